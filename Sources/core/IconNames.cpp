@@ -1,0 +1,36 @@
+#include "IconNames.h"
+
+const char* const IconNames::ApplicationIcon = "Application_icon_48x48.png";
+
+wxString IconNames::VolumeState(int state)
+{
+    switch (state)
+    {
+    case 1:
+        return "hdd_mount_32x32.png";
+    case 2:
+        return "network_32x32.png";
+    default:
+        return "hdd_unmount_32x32.png";
+    }
+}
+
+wxString IconNames::DeviceModel(wxString& model)
+{
+    model.Replace(" ", "_");
+    return model + "_48x48.png";
+}
+
+wxString IconNames::MountState(int state, bool& shown)
+{
+    shown = state == 2 || state == 3;
+    switch (state)
+    {
+    case 2:
+        return "green_16x16.png";
+    case 3:
+        return "error_16x16.png";
+    default:
+        return wxString();
+    }
+}

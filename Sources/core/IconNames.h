@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/string.h>
+
+// File names of the pictures that depend on a state or a model; the user
+// interface reads them from the icons folder.
+class IconNames
+{
+public:
+    static const char* const ApplicationIcon;
+
+    // 1 mounted, 2 network volume, anything else unmounted.
+    static wxString VolumeState(int state);
+    // "<model>_48x48.png" with every space of `model` turned into "_"; the
+    // caller's string is changed in place.
+    static wxString DeviceModel(wxString& model);
+    // 2 mounted, 3 failed; empty (and `shown` false) otherwise.
+    static wxString MountState(int state, bool& shown);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <wx/string.h>
+
+// Where the program's installed data lives, derived from the running
+// executable: <prefix>/bin/Vantrel reads <prefix>/share/icons/vantrel/...
+// The build tree has the same layout, so a program run from it finds its
+// data the same way.
+class InstallPaths
+{
+public:
+    // "<prefix>" for an executable "<prefix>/bin/Vantrel".
+    static wxString PrefixFor(const wxString& executable);
+    // "<prefix>/share/icons/vantrel/icons/", with the trailing "/".
+    static wxString IconsFolderFor(const wxString& executable);
+    // "<prefix>/share/icons/vantrel/internat/", with the trailing "/".
+    static wxString CatalogFolderFor(const wxString& executable);
+
+    // The same for the running program; computed afresh at every call.
+    static wxString Prefix();
+    static wxString IconsFolder();
+    static wxString CatalogFolder();
+    static wxString AutostartEntry();
+};

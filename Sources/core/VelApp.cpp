@@ -1,0 +1,164 @@
+#include "VelApp.h"
+
+#include "AssertReporter.h"
+#include "CredentialStore.h"
+#include "InstallPaths.h"
+#include "SettingsStore.h"
+#include "VelListDevice.h"
+#include "configuration/VelBoxConfiguration.h"
+#include "dialogs/VelBoxPreferences.h"
+#include "dialogs/VelWakeOnLan.h"
+#include "dialogs/VelWakeOnLanMessage.h"
+#include "discovery/VelAvahi.h"
+#include "discovery/VelLOOKBrowser.h"
+#include "tray/VelTaskbar.h"
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/sysopt.h>
+
+namespace
+{
+const char* const Title = ApplicationName;
+
+// Vossel listener states shown in the preferences.
+constexpr int VosselActive = 600;
+constexpr int VosselInactive = 601;
+
+wxIcon LoadIcon(const wxString& file)
+{
+    wxIcon icon;
+    const wxString path = InstallPaths::IconsFolder() + file;
+    if (wxFileName::FileExists(path))
+    {
+        wxLogNull quiet;
+        icon.LoadFile(path, wxBITMAP_TYPE_ANY);
+    }
+    return icon;
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(VelApp, wxApp)
+    EVT_VEL(VelApp::OnVelEvent)
+wxEND_EVENT_TABLE()
+
+VelApp::VelApp()
+{
+    // The settings file is $HOME/.Vantrel whatever the executable is called.
+    SetAppName(ApplicationName);
+    AssertReporter::Install();
+}
+
+VelApp::~VelApp() = default;
+
+bool VelApp::OnInit()
+{
+    wxInitAllImageHandlers();
+    LoadIcons();
+    InitLocale();
+    {
+        SettingsStore settings;
+        m_credentials = CredentialStore::CreateDefault();
+        settings.MoveLegacyPasswords(*m_credentials);
+
+        m_devices = std::make_unique<VelListDevice>();
+        wxSystemOptions::SetOption("msw.window.no-clip-children", 1);
+        m_configuration = std::make_unique<VelBoxConfiguration>(Title, m_iconDefault);
+        m_preferences = std::make_unique<VelBoxPreferences>(Title, m_iconDefault);
+        m_taskbar = std::make_unique<VelTaskbar>(m_iconDefault, m_iconBlinking);
+        m_wakeOnLan = std::make_unique<VelWakeOnLan>(Title, m_iconDefault);
+        m_wakeOnLanMessage = std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetSize().GetWidth());
+        m_avahi = std::make_unique<VelAvahi>();
+        m_avahi->start();
+        m_lookBrowser = std::make_unique<VelLOOKBrowser>();
+        ApplyVosselSetting(settings.Config().ReadLong(SettingsEntry::Vossel, 0));
+
+        m_configuration->Bind(wxEventTypeTag<wxCommandEvent>(DeviceListChangedType),
+                              &VelBoxConfiguration::OnDeviceListChanged, m_configuration.get(),
+                              DeviceListChangedId);
+        m_taskbar->Bind(wxEventTypeTag<wxCommandEvent>(DeviceListChangedType), &VelTaskbar::StartBlinking,
+                        m_taskbar.get(), DeviceListChangedId);
+    }
+    return true;
+}
+
+void VelApp::LoadIcons()
+{
+    m_iconDefault = LoadIcon("StatusItemDefault.png");
+    m_iconBlinking = LoadIcon("StatusItemBlinking.png");
+}
+
+void VelApp::InitLocale()
+{
+    // Without the system's locale data (or without a catalogue) the texts
+    // simply stay as written; the toolkit's warnings about that would pop up
+    // as message boxes, so they are silenced.
+    wxLogNull quiet;
+    wxLocale::AddCatalogLookupPathPrefix(InstallPaths::CatalogFolder());
+    m_locale.Init(wxLocale::GetSystemLanguage(), wxLOCALE_LOAD_DEFAULT);
+    m_locale.AddCatalog("internat");
+}
+
+void VelApp::ApplyVosselSetting(int vossel)
+{
+    const bool enabled = vossel != 0;
+    m_preferences->SetVosselEnabled(enabled);
+    if (enabled)
+    {
+        m_preferences->ShowVosselStatus(VosselActive);
+        m_lookBrowser->StartLooking();
+        m_preferences->GetVosselButton()->SetLabel(_("Deactivate"));
+    }
+    else
+    {
+        m_preferences->ShowVosselStatus(VosselInactive);
+        m_preferences->GetVosselButton()->SetLabel(_("Activate"));
+    }
+}
+
+int VelApp::OnExit()
+{
+    if (m_lookBrowser)
+        m_lookBrowser->StopLooking();
+    m_lookBrowser.reset();
+    if (m_avahi)
+        m_avahi->quit();
+    m_avahi.reset();
+    m_devices.reset();
+    m_wakeOnLanMessage.reset();
+    m_wakeOnLan.reset();
+    m_taskbar.reset();
+    m_preferences.reset();
+    m_configuration.reset();
+    m_credentials.reset();
+    return wxApp::OnExit();
+}
+
+void VelApp::OnVelEvent(VelEvent& event)
+{
+    SettingsStore settings;
+    switch (event.Kind)
+    {
+    case ShowConfiguration:
+        m_configuration->ShowAndRaise();
+        break;
+    case ShowPreferences:
+        m_preferences->Show();
+        m_preferences->Raise();
+        break;
+    case ShowWakeOnLan:
+        m_wakeOnLan->Show();
+        m_wakeOnLan->Raise();
+        break;
+    case VosselStatus:
+        m_preferences->ShowVosselStatus(event.GetId());
+        break;
+    case QuitRequest:
+        ExitMainLoop();
+        break;
+    default:
+        break;
+    }
+}

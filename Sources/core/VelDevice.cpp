@@ -1,0 +1,5 @@
+#include "VelDevice.h"
+
+VelDevice::VelDevice() : Shares(std::make_unique<VelListShare>())
+{
+}

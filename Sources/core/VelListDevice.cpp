@@ -1,0 +1,53 @@
+#include "VelListDevice.h"
+
+#include <wx/listimpl.cpp>
+
+WX_DEFINE_LIST(VelListDeviceBase);
+
+VelListDevice::VelListDevice()
+{
+    DeleteContents(true);
+}
+
+VelDevice* VelListDevice::FindByName(const wxString& name) const
+{
+    for (auto node = GetFirst(); node; node = node->GetNext())
+    {
+        if (node->GetData()->DeviceName == name)
+            return node->GetData();
+    }
+    return nullptr;
+}
+
+VelDevice* VelListDevice::FindByMac(const wxString& mac) const
+{
+    for (auto node = GetFirst(); node; node = node->GetNext())
+    {
+        if (node->GetData()->MacAddress == mac)
+            return node->GetData();
+    }
+    return nullptr;
+}
+
+bool VelListDevice::HasMac(const wxString& mac) const
+{
+    return FindByMac(mac) != nullptr;
+}
+
+void VelListDevice::RemoveByMac(const wxString& mac)
+{
+    if (VelDevice* device = FindByMac(mac))
+        DeleteObject(device);
+}
+
+wxString VelListDevice::IpForMac(const wxString& mac) const
+{
+    const VelDevice* device = FindByMac(mac);
+    return device ? device->IpAddress : wxString();
+}
+
+wxString VelListDevice::NameForMac(const wxString& mac) const
+{
+    const VelDevice* device = FindByMac(mac);
+    return device ? device->DeviceName : wxString();
+}

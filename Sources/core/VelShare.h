@@ -1,0 +1,20 @@
+#pragma once
+
+#include <wx/string.h>
+
+// One shared volume of a device, as the device's share list describes it.
+class VelShare
+{
+public:
+    wxString ShareName;
+    wxString Status;     // "enabled" for a usable share
+    wxString External;
+    wxString Http;       // "yes" when published over HTTP
+    wxString Netatalk;   // ... over AFP
+    wxString Proftpd;    // ... over FTP
+    wxString Samba;      // ... over SMB
+    wxString Protocol;   // the user's choice: "samba", "http", "ftp" or "afp"
+    bool AutoMount = false;
+    bool Mounted = false;
+    int MountState = 0;  // 0 not mounted, 2 mounted, 3 last mount failed
+};

@@ -1,0 +1,3 @@
+#include "VelApp.h"
+
+wxIMPLEMENT_APP(VelApp);

@@ -1,0 +1,36 @@
+#include "Images.h"
+
+#include "core/IconNames.h"
+#include "core/InstallPaths.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+wxBitmap Images::Load(const wxString& file)
+{
+    wxBitmap bitmap;
+    const wxString path = InstallPaths::IconsFolder() + file;
+    if (!file.empty() && wxFileName::FileExists(path))
+    {
+        wxLogNull quiet;
+        bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    return bitmap;
+}
+
+wxBitmap Images::VolumeStateImage(int state)
+{
+    return Load(IconNames::VolumeState(state));
+}
+
+wxBitmap Images::DeviceImage(wxString& model)
+{
+    const wxBitmap picture = Load(IconNames::DeviceModel(model));
+    return picture.IsOk() ? picture : Load(IconNames::ApplicationIcon);
+}
+
+wxBitmap Images::MountStateImage(int state, bool& shown)
+{
+    const wxString file = IconNames::MountState(state, shown);
+    return shown ? Load(file) : wxBitmap();
+}

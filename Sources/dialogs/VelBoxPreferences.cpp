@@ -1,0 +1,96 @@
+#include "VelBoxPreferences.h"
+
+#include "Images.h"
+#include "core/SettingsStore.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace
+{
+constexpr int AutostartId = 100;
+constexpr int BlinkId = 101;
+constexpr int VosselId = 102;
+
+constexpr int VosselPortsTaken = 604;
+constexpr int VosselActive = 600;
+constexpr int RequestPort = 4445;
+constexpr int AnswerPort = 4446;
+
+wxFont SmallFont(wxFontStyle style)
+{
+    return wxFont(7, wxFONTFAMILY_SWISS, style, wxFONTWEIGHT_NORMAL);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(VelBoxPreferences, wxDialog)
+    EVT_CHECKBOX(BlinkId, VelBoxPreferences::OnBlinkClicked)
+    EVT_PAINT(VelBoxPreferences::OnPaint)
+    EVT_CLOSE(VelBoxPreferences::OnClose)
+wxEND_EVENT_TABLE()
+
+VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxIcon& icon)
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(380, 215),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
+{
+    SetIcon(icon);
+    m_autostartBox = new wxCheckBox(this, AutostartId, _("Start Vantrel at login"), wxPoint(20, 25));
+    m_blinkBox = new wxCheckBox(this, BlinkId, _("Make menu item icon blink when a device appears"), wxPoint(20, 55));
+    new wxStaticText(this, wxID_ANY, _("Vossel Support:"), wxPoint(20, 105));
+    m_vosselButton = new wxButton(this, VosselId, wxEmptyString, wxPoint(140, 100), wxSize(100, 25));
+    m_statusIcon = new wxStaticBitmap(this, wxID_ANY, Images::Load("grey_16x16.png"), wxPoint(260, 105));
+    m_statusText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxPoint(40, 135));
+    m_statusText->SetFont(SmallFont(wxFONTSTYLE_ITALIC));
+    auto version = new wxStaticText(this, wxID_ANY, "Vantrel Version 1.1.0.(31)", wxPoint(15, 180));
+    version->SetFont(SmallFont(wxFONTSTYLE_NORMAL));
+
+    SettingsStore settings;
+    m_autostartBox->SetValue(settings.Config().ReadBool(SettingsEntry::LoadAtOpenSession, false));
+    m_blinkBox->SetValue(settings.Config().ReadBool(SettingsEntry::ActivateBuble, false));
+}
+
+void VelBoxPreferences::ShowVosselStatus(int status)
+{
+    wxString text;
+    wxString picture = "green_16x16.png";
+    if (status == VosselActive)
+        text = _("Vossel Support is active.");
+    else if (status == VosselPortsTaken)
+        text = wxString::Format(_("Vossel Support couldn’t be started: another application is using the ports %d "
+                                  "and %d (UDP). Please quit this application to use Vossel Support."),
+                                RequestPort, AnswerPort);
+    else
+    {
+        text = _("Activate Vossel Support to detect and configure previous generation of Kelvo network disks.");
+        picture = "grey_16x16.png";
+    }
+    m_statusText->SetLabel(text);
+    m_statusIcon->SetBitmap(Images::Load(picture));
+    m_statusText->Wrap(300);
+}
+
+wxString VelBoxPreferences::GetVosselStatusText() const
+{
+    return m_statusText->GetLabel();
+}
+
+void VelBoxPreferences::OnBlinkClicked(wxCommandEvent&)
+{
+    SettingsStore settings;
+    settings.Config().Write(SettingsEntry::ActivateBuble, m_blinkBox->GetValue());
+}
+
+void VelBoxPreferences::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.DrawLine(15, 170, 365, 170);
+}
+
+void VelBoxPreferences::OnClose(wxCloseEvent&)
+{
+    Hide();
+}

@@ -1,0 +1,9 @@
+#include "VelLOOKBrowser.h"
+
+void VelLOOKBrowser::StartLooking()
+{
+}
+
+void VelLOOKBrowser::StopLooking()
+{
+}

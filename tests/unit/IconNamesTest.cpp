@@ -1,0 +1,40 @@
+#include "core/IconNames.h"
+#include "core/InstallPaths.h"
+
+#include <gtest/gtest.h>
+
+TEST(IconNames, StatePictures)
+{
+    EXPECT_EQ("hdd_mount_32x32.png", IconNames::VolumeState(1));
+    EXPECT_EQ("network_32x32.png", IconNames::VolumeState(2));
+    EXPECT_EQ("hdd_unmount_32x32.png", IconNames::VolumeState(0));
+    EXPECT_EQ("hdd_unmount_32x32.png", IconNames::VolumeState(3));
+
+    const struct
+    {
+        int state;
+        const char* file;
+        bool shown;
+    } mountCases[] = {{2, "green_16x16.png", true}, {3, "error_16x16.png", true}, {0, "", false}, {1, "", false}};
+    for (const auto& c : mountCases)
+    {
+        bool shown = !c.shown;
+        EXPECT_EQ(wxString(c.file), IconNames::MountState(c.state, shown)) << c.state;
+        EXPECT_EQ(c.shown, shown) << c.state;
+    }
+}
+
+TEST(IconNames, DevicePictureTurnsSpacesIntoUnderscoresInPlace)
+{
+    wxString model = "Torvik Duo";
+    EXPECT_EQ("Torvik_Duo_48x48.png", IconNames::DeviceModel(model));
+    EXPECT_EQ("Torvik_Duo", model);
+}
+
+TEST(InstallPaths, DataFoldersFollowTheExecutable)
+{
+    EXPECT_EQ("/usr", InstallPaths::PrefixFor("/usr/bin/Vantrel"));
+    EXPECT_EQ("/usr/share/icons/vantrel/icons/", InstallPaths::IconsFolderFor("/usr/bin/Vantrel"));
+    EXPECT_EQ("/usr/share/icons/vantrel/internat/", InstallPaths::CatalogFolderFor("/usr/bin/Vantrel"));
+    EXPECT_EQ("/opt/my apps/share/icons/vantrel/icons/", InstallPaths::IconsFolderFor("/opt/my apps/bin/Vantrel"));
+}
