@@ -1,0 +1,5 @@
+#include "ShareListingJob.h"
+
+void ShareListingJob::Start(const wxString&, const wxString&, const wxString&, const wxString&, int)
+{
+}
