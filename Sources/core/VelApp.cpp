@@ -18,6 +18,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
+#include <wx/translation.h>
 
 namespace
 {
@@ -97,8 +98,19 @@ void VelApp::InitLocale()
     // as message boxes, so they are silenced.
     wxLogNull quiet;
     wxLocale::AddCatalogLookupPathPrefix(InstallPaths::CatalogFolder());
-    m_locale.Init(wxLocale::GetSystemLanguage(), wxLOCALE_LOAD_DEFAULT);
-    m_locale.AddCatalog("internat");
+    const int language = wxLocale::GetSystemLanguage();
+    m_locale.Init(language, wxLOCALE_LOAD_DEFAULT);
+    // When the system lacks the locale data for the user's language the
+    // toolkit gives up before loading any translation, yet the catalogue
+    // needs none of that data.
+    wxTranslations* translations = wxTranslations::Get();
+    if (!translations)
+    {
+        translations = new wxTranslations;
+        translations->SetLanguage(static_cast<wxLanguage>(language));
+        wxTranslations::Set(translations);
+    }
+    translations->AddCatalog("internat");
 }
 
 void VelApp::ApplyVosselSetting(int vossel)

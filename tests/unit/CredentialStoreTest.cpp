@@ -1,6 +1,9 @@
+#include "TempHome.h"
+
 #include "core/CredentialStore.h"
 #include "core/MemoryCredentialStore.h"
 #include "core/SecretServiceCredentialStore.h"
+#include "core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +96,25 @@ TEST(CredentialStore, SecretServiceRoundTripSurvivesANewConnection)
     EXPECT_EQ("kept", found);
     EXPECT_TRUE(second->Erase("02:00:00:00:00:01", "bob"));
     EXPECT_FALSE(second->Lookup("02:00:00:00:00:01", "bob", found));
+}
+
+TEST(SecretServiceMigration, PasswordOfAnOlderSettingsFileMovesIntoTheKeyring)
+{
+    if (!SecretServiceExpected())
+        GTEST_SKIP() << "no Secret Service in this run";
+    TempHome home;
+    {
+        SettingsStore settings;
+        settings.Config().Write("/02:00:00:00:00:07/Username", "carol");
+        settings.Config().Write("/02:00:00:00:00:07/Password", "from-old-file");
+    }
+    std::unique_ptr<CredentialStore> keyring = CredentialStore::CreateDefault();
+    ASSERT_TRUE(keyring->IsPersistent());
+    SettingsStore().MoveLegacyPasswords(*keyring);
+
+    EXPECT_FALSE(SettingsStore().Config().HasEntry("/02:00:00:00:00:07/Password"));
+    wxString found;
+    ASSERT_TRUE(SecretServiceCredentialStore::Connect(found)->Lookup("02:00:00:00:00:07", "carol", found));
+    EXPECT_EQ("from-old-file", found);
+    keyring->Erase("02:00:00:00:00:07", "carol");
 }

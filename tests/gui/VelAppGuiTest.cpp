@@ -1,0 +1,218 @@
+#include "GuiScenario.h"
+
+#include "configuration/VelBoxConfiguration.h"
+#include "core/VelApp.h"
+#include "core/VelListDevice.h"
+#include "dialogs/VelBoxPreferences.h"
+#include "dialogs/VelMessage.h"
+#include "dialogs/VelWakeOnLan.h"
+#include "dialogs/VelWakeOnLanMessage.h"
+#include "discovery/VelLOOKBrowser.h"
+#include "tray/VelTaskbar.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+VelApp& App()
+{
+    return wxGetApp();
+}
+
+// Static texts come back with the line breaks their wrapping put in.
+wxString Unwrapped(wxString text)
+{
+    text.Replace("\n", " ");
+    return text;
+}
+
+wxString French(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+// Lets the main loop run until `done` says so; false after `seconds`.
+template <typename Done> bool YieldUntil(Done done, int seconds = 10)
+{
+    bool timedOut = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { timedOut = true; });
+    guard.StartOnce(seconds * 1000);
+    for (int round = 0; round < 1000000 && !done() && !timedOut; ++round)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+    }
+    return done();
+}
+
+void ClickOk(wxWindow* notice)
+{
+    auto ok = wxDynamicCast(notice->FindWindow(0), wxButton);
+    ASSERT_NE(nullptr, ok);
+    wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
+    click.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(click);
+}
+} // namespace
+
+TEST(Startup, VosselSettingDecidesTheButtonAndTheStatus)
+{
+    const GuiScenario& scenario = GuiScenario::current;
+    VelBoxPreferences* preferences = App().GetPreferences();
+    ASSERT_NE(nullptr, preferences);
+    EXPECT_EQ(scenario.vosselOn, preferences->IsVosselEnabled());
+    const wxString label = preferences->GetVosselButton()->GetLabel();
+    const wxString status = Unwrapped(preferences->GetVosselStatusText());
+    if (scenario.french)
+    {
+        EXPECT_EQ("Activer", label);
+        EXPECT_EQ(French("Activez la prise en charge de Vossel pour détecter et configurer les disques réseau Kelvo "
+                         "de la génération précédente."),
+                  status);
+    }
+    else if (scenario.vosselOn)
+    {
+        EXPECT_EQ("Deactivate", label);
+        EXPECT_EQ("Vossel Support is active.", status);
+    }
+    else
+    {
+        EXPECT_EQ("Activate", label);
+        EXPECT_EQ("Activate Vossel Support to detect and configure previous generation of Kelvo network disks.",
+                  status);
+    }
+}
+
+TEST(Startup, TextsFollowTheLanguageExactly)
+{
+    const bool french = GuiScenario::current.french;
+    EXPECT_EQ(french ? French("Quitter Vantrel") : wxString("Quit Vantrel"), wxGetTranslation("Quit Vantrel"));
+    EXPECT_EQ(french ? French("Réveiller un appareil…") : French("Wake Up a Device…"),
+              wxGetTranslation(French("Wake Up a Device…")));
+    const wxString portsText = wxString::Format(
+        wxGetTranslation(French("Vossel Support couldn’t be started: another application is using the ports %d and "
+                                "%d (UDP). Please quit this application to use Vossel Support.")),
+        4445, 4446);
+    EXPECT_NE(wxNOT_FOUND, portsText.Find("4445"));
+    EXPECT_NE(wxNOT_FOUND, portsText.Find("4446"));
+    EXPECT_EQ(!french, portsText.StartsWith("Vossel Support couldn"));
+}
+
+TEST(Startup, WindowsStartHiddenAroundAnEmptyDeviceList)
+{
+    ASSERT_NE(nullptr, App().GetDevices());
+    EXPECT_EQ(0u, App().GetDevices()->GetCount());
+    EXPECT_FALSE(App().GetConfiguration()->IsShown());
+    EXPECT_FALSE(App().GetPreferences()->IsShown());
+    EXPECT_FALSE(App().GetWakeOnLan()->IsShown());
+    EXPECT_FALSE(App().GetWakeOnLanMessage()->IsShown());
+    EXPECT_EQ("Vantrel", App().GetConfiguration()->GetTitle());
+    EXPECT_NE(nullptr, App().GetTaskbar());
+    EXPECT_NE(nullptr, App().GetAvahi());
+    EXPECT_NE(nullptr, App().GetLookBrowser());
+    // The result dialog is as wide as the Wake-on-LAN dialog plus its margin.
+    EXPECT_EQ(App().GetWakeOnLan()->GetSize().GetWidth() + 10, App().GetWakeOnLanMessage()->GetSize().GetWidth());
+}
+
+TEST(Startup, TrayCommandsReachTheWindows)
+{
+    VelEvent show;
+    show.Kind = ShowPreferences;
+    show.Post();
+    EXPECT_TRUE(YieldUntil([] { return App().GetPreferences()->IsShown(); }));
+    App().GetPreferences()->Close();
+    EXPECT_FALSE(App().GetPreferences()->IsShown()) << "closing the preferences only hides them";
+}
+
+TEST(Notices, TwoAtOnceAndClosingOneLeavesTheOther)
+{
+    const wxString longText =
+        "The volume //192.168.1.20/Music could not be mounted. The mount point at /home/someone/kelvo_mount/Office/"
+        "Music could not be created: please check the permissions.";
+    wxWeakRef<VelMessage> first(new VelMessage(nullptr, longText));
+    wxWeakRef<VelMessage> second(new VelMessage(App().GetConfiguration(), "Second notice"));
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_TRUE(second->IsShown());
+    EXPECT_FALSE(first->IsModal());
+    EXPECT_EQ("Velmora", first->GetTitle());
+    EXPECT_EQ(wxSize(400, 150), first->GetSize());
+
+    // The long text is wrapped to fit its area.
+    wxStaticText* text = nullptr;
+    for (wxWindow* child : first->GetChildren())
+        text = text ? text : wxDynamicCast(child, wxStaticText);
+    ASSERT_NE(nullptr, text);
+    EXPECT_NE(wxNOT_FOUND, text->GetLabel().Find('\n'));
+    EXPECT_EQ(longText, Unwrapped(text->GetLabel()));
+
+    ClickOk(first);
+    EXPECT_TRUE(YieldUntil([&] { return !first; })) << "a closed notice goes away for good";
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->IsShown());
+
+    second->Close();
+    EXPECT_TRUE(YieldUntil([&] { return !second; }));
+}
+
+// Must stay the last test: it ends the application's run.
+TEST(Shutdown, QuitRequestEndsTheLoopAndEverythingGoesInOrder)
+{
+    struct Step
+    {
+        std::string window;
+        bool lookBrowserGone, avahiGone, devicesGone, taskbarGone;
+    };
+    std::vector<Step> steps;
+    wxWeakRef<VelTaskbar> taskbar(App().GetTaskbar());
+    const auto record = [&](wxWindow* window, const std::string& name) {
+        window->Bind(wxEVT_DESTROY, [&, window, name](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == window)
+                steps.push_back({name, !App().GetLookBrowser(), !App().GetAvahi(), !App().GetDevices(), !taskbar});
+            event.Skip();
+        });
+    };
+    record(App().GetWakeOnLanMessage(), "wake-on-lan result");
+    record(App().GetWakeOnLan(), "wake-on-lan");
+    record(App().GetPreferences(), "preferences");
+    record(App().GetConfiguration(), "configuration");
+
+    // A quit request that sits in the queue ends the main loop.
+    VelEvent quit;
+    quit.Kind = QuitRequest;
+    quit.Post();
+    bool loopStillRunning = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        loopStillRunning = true;
+        wxTheApp->ExitMainLoop();
+    });
+    guard.StartOnce(10000);
+    wxTheApp->OnRun();
+    guard.Stop();
+    EXPECT_FALSE(loopStillRunning) << "QuitRequest did not end the main loop";
+
+    EXPECT_EQ(0, App().OnExit());
+    GuiScenario::current.exited = true;
+
+    ASSERT_EQ(4u, steps.size());
+    EXPECT_EQ("wake-on-lan result", steps[0].window);
+    EXPECT_EQ("wake-on-lan", steps[1].window);
+    EXPECT_EQ("preferences", steps[2].window);
+    EXPECT_EQ("configuration", steps[3].window);
+    EXPECT_TRUE(steps[0].lookBrowserGone && steps[0].avahiGone && steps[0].devicesGone)
+        << "discovery and the device list go before any window";
+    EXPECT_FALSE(steps[1].taskbarGone) << "the tray icon goes after the Wake-on-LAN dialogs";
+    EXPECT_TRUE(steps[2].taskbarGone) << "the tray icon goes before the preferences";
+    EXPECT_EQ(nullptr, App().GetConfiguration());
+    EXPECT_EQ(nullptr, App().GetTaskbar());
+}
