@@ -18,17 +18,25 @@ struct NetworkSettings
 };
 
 // The Vossel configuration command: "CONF/MAC/DHCP/PASSWORD/IP/MASK/GATEWAY/
-// DNS/WINS", broadcast to UDP port 4445.
+// DNS/WINS" in UTF-8, broadcast to UDP port 4445.
 class VosselCommand
 {
 public:
+    // The largest datagram the protocol carries (the receiving side reads at
+    // most this many bytes).
     static constexpr size_t MaxLength = 1024;
 
-    // The datagram's bytes; false (and nothing built) when the command would
-    // not fit in MaxLength bytes.
+    // The datagram's bytes; false (and `datagram` left empty) when the
+    // command would not fit in MaxLength bytes, when the MAC address is not
+    // six ":"-separated hexadecimal pairs, when an address field holds a "/"
+    // (it would shift the fields the device reads) or when any field holds a
+    // NUL character.
     static bool Build(const NetworkSettings& settings, std::string& datagram);
 
-    // Builds the command and broadcasts it once; false when it was not sent
-    // (too long, or the socket refused).
+    // Builds the command and broadcasts it once to 255.255.255.255:4445;
+    // false when it was not sent (it could not be built, or the socket
+    // refused). The password's bytes are wiped from the buffers used here.
     static bool Send(const NetworkSettings& settings);
+
+    static constexpr unsigned short RequestPort = 4445;
 };

@@ -1,0 +1,36 @@
+#include "discovery/AddressText.h"
+
+#include <gtest/gtest.h>
+
+TEST(AddressText, MacAddresses)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"00:11:22:33:44:55", true},  {"aa:BB:cc:DD:ee:FF", true}, {"00-11-22-33-44-55", false},
+        {"00:11:22:33:44", false},    {"00:11:22:33:44:55:", false}, {"0:011:22:33:44:55", false},
+        {"00:11:22:33:44:5g", false}, {"", false},                 {"../../x/11:22:33:44", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.valid, AddressText::IsMac(c.text)) << c.text;
+}
+
+TEST(AddressText, IPv4Addresses)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"192.168.1.9", true}, {"0.0.0.0", true},     {"255.255.255.255", true}, {"256.1.1.1", false},
+        {"1.2.3", false},      {"1.2.3.4.5", false},  {"1..3.4", false},         {"1.2.3.4 ", false},
+        {"0001.2.3.4", false}, {"../../etc", false},  {"", false},               {"a.b.c.d", false},
+        {"1.2.3.-4", false},   {"evil.example", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.valid, AddressText::IsIPv4(c.text)) << c.text;
+}
