@@ -1,16 +1,8 @@
 #include "CredentialStore.h"
 
-#include "MemoryCredentialStore.h"
-#include "SecretServiceCredentialStore.h"
-
-#include <cstdio>
+#include "DeferredCredentialStore.h"
 
 std::unique_ptr<CredentialStore> CredentialStore::CreateDefault()
 {
-    wxString why;
-    if (auto secretService = SecretServiceCredentialStore::Connect(why))
-        return secretService;
-    std::fprintf(stderr, "No Secret Service (%s): remembered passwords last for this session only.\n",
-                 static_cast<const char*>(why.utf8_str()));
-    return std::make_unique<MemoryCredentialStore>();
+    return std::make_unique<DeferredCredentialStore>();
 }

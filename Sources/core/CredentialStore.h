@@ -20,8 +20,8 @@ public:
     // Whether stored passwords outlive the running program.
     virtual bool IsPersistent() const = 0;
 
-    // The desktop's Secret Service when one answers; otherwise a store that
-    // keeps passwords for this session only, with a one-line diagnostic on
-    // standard error saying why.
+    // The desktop's Secret Service when one answers at the first use;
+    // otherwise a store that keeps passwords for this session only, with a
+    // one-line diagnostic on standard error saying why.
     static std::unique_ptr<CredentialStore> CreateDefault();
 };

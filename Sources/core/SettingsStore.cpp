@@ -121,21 +121,27 @@ wxArrayString SettingsStore::StoredWakeableDevices(const VelListDevice& devices)
 
 void SettingsStore::MoveLegacyPasswords(CredentialStore& credentials)
 {
-    if (!credentials.IsPersistent())
-        return;
-    wxArrayString moved;
+    wxArrayString macs;
     ForEachDeviceGroup([&](const wxString& mac) {
+        if (m_config->HasEntry(DeviceKey(mac, SettingsEntry::Password)))
+            macs.Add(mac);
+        return true;
+    });
+    // Only a file that holds passwords needs the credential store at all.
+    if (macs.empty() || !credentials.IsPersistent())
+        return;
+    bool moved = false;
+    for (const wxString& mac : macs)
+    {
         const wxString key = DeviceKey(mac, SettingsEntry::Password);
-        if (!m_config->HasEntry(key))
-            return true;
         const wxString password = m_config->Read(key, wxString());
         const wxString user = m_config->Read(DeviceKey(mac, SettingsEntry::Username), wxString());
         if (password.empty() || credentials.Store(mac, user, password))
-            moved.Add(key);
-        return true;
-    });
-    for (const wxString& key : moved)
-        m_config->DeleteEntry(key, false);
-    if (!moved.empty())
+        {
+            m_config->DeleteEntry(key, false);
+            moved = true;
+        }
+    }
+    if (moved)
         Save();
 }

@@ -63,16 +63,18 @@ TEST(CredentialStore, DefaultStoreFollowsTheSecretServiceAvailability)
 {
     testing::internal::CaptureStderr();
     std::unique_ptr<CredentialStore> store = CredentialStore::CreateDefault();
-    const std::string diagnostic = testing::internal::GetCapturedStderr();
     ASSERT_NE(nullptr, store);
+    const bool persistent = store->IsPersistent();
+    store->IsPersistent();
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
     if (SecretServiceExpected())
     {
-        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(persistent);
         EXPECT_EQ("", diagnostic);
     }
     else
     {
-        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_FALSE(persistent);
         EXPECT_NE(std::string::npos, diagnostic.find("this session only")) << diagnostic;
         EXPECT_EQ(1, std::count(diagnostic.begin(), diagnostic.end(), '\n'));
     }

@@ -57,7 +57,12 @@ public:
     {
         return !refuse && MemoryCredentialStore::Store(mac, user, password);
     }
-    bool IsPersistent() const override { return true; }
+    bool IsPersistent() const override
+    {
+        ++asked;
+        return true;
+    }
+    mutable int asked = 0;
 };
 } // namespace
 
@@ -239,4 +244,15 @@ TEST_F(SettingsStoreTest, LegacyPasswordsStayWhenTheyCannotBeMoved)
     SettingsStore().MoveLegacyPasswords(sessionOnly);
 
     EXPECT_EQ("s3cret", SettingsStore().Config().Read("/00:00:00:00:00:01/Password"));
+}
+
+TEST_F(SettingsStoreTest, WithoutLegacyPasswordsTheCredentialStoreIsNotAsked)
+{
+    {
+        SettingsStore settings;
+        settings.Config().Write("/00:00:00:00:00:01/Username", "bob");
+    }
+    PersistentStore keyring;
+    SettingsStore().MoveLegacyPasswords(keyring);
+    EXPECT_EQ(0, keyring.asked) << "start-up must not wait on the Secret Service for nothing";
 }
