@@ -7,10 +7,12 @@
 #include "VelListDevice.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "dialogs/VelBoxPreferences.h"
+#include "dialogs/VelMessage.h"
 #include "dialogs/VelWakeOnLan.h"
 #include "dialogs/VelWakeOnLanMessage.h"
 #include "discovery/VelAvahi.h"
 #include "discovery/VelLOOKBrowser.h"
+#include "discovery/VelVossel.h"
 #include "tray/VelTaskbar.h"
 
 #include <wx/button.h>
@@ -72,7 +74,8 @@ bool VelApp::OnInit()
         m_wakeOnLan = std::make_unique<VelWakeOnLan>(Title, m_iconDefault);
         m_wakeOnLanMessage = std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetSize().GetWidth());
         m_avahi = std::make_unique<VelAvahi>();
-        m_avahi->start();
+        if (!m_avahi->start())
+            new VelMessage(nullptr, _("Avahi fails. Please start again the application"));
         m_lookBrowser = std::make_unique<VelLOOKBrowser>();
         ApplyVosselSetting(settings.Config().ReadLong(SettingsEntry::Vossel, 0));
 
@@ -132,6 +135,8 @@ void VelApp::ApplyVosselSetting(int vossel)
 
 int VelApp::OnExit()
 {
+    // StopLooking joins the Vossel receiver, which ends only on request.
+    VelVossel::Instance().RequestStop(true);
     if (m_lookBrowser)
         m_lookBrowser->StopLooking();
     m_lookBrowser.reset();

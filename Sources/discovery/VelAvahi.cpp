@@ -1,19 +1,59 @@
 #include "VelAvahi.h"
 
+#include "Utf8Text.h"
+#include "core/VelEvent.h"
+
+namespace
+{
+void PostServiceEvent(VelEventKind kind, const char* name, const char* txt = nullptr)
+{
+    VelEvent event;
+    event.Kind = kind;
+    event.Name = Utf8Text::Decode(name);
+    event.Text = Utf8Text::Decode(txt);
+    event.Post();
+}
+} // namespace
+
 VelAvahi::~VelAvahi()
 {
     stop();
 }
 
-void VelAvahi::start()
+bool VelAvahi::start()
 {
-}
-
-void VelAvahi::quit()
-{
+    if (m_started)
+        return true;
+    m_started = pthread_create(&m_thread, nullptr, &VelAvahi::ThreadBody, this) == 0;
+    return m_started;
 }
 
 void VelAvahi::stop()
 {
     quit();
+    if (!m_started)
+        return;
+    pthread_join(m_thread, nullptr);
+    m_started = false;
+}
+
+void* VelAvahi::ThreadBody(void* self)
+{
+    static_cast<VelAvahi*>(self)->run();
+    return nullptr;
+}
+
+void VelAvahi::service_removed(const char* name)
+{
+    PostServiceEvent(DeviceRemoved, name);
+}
+
+void VelAvahi::service_resolved(const char* name, const char* txt)
+{
+    PostServiceEvent(DeviceResolved, name, txt);
+}
+
+void VelAvahi::resolve_failed(const char* name)
+{
+    PostServiceEvent(DeviceResolveFailed, name);
 }

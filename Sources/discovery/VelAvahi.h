@@ -1,17 +1,35 @@
 #pragma once
 
-// Browses the network for the devices' DNS-SD service on a thread of its
-// own and reports what it finds as application events.
-class VelAvahi
+#include "GenericAvahi.h"
+
+#include <pthread.h>
+
+// The application's DNS-SD browser: runs GenericAvahi on a thread of its own
+// for the whole run and posts what it sees as application events (VelEvent
+// kinds DeviceRemoved, DeviceResolved and DeviceResolveFailed), with the
+// names and the TXT text decoded from UTF-8.
+class VelAvahi : public GenericAvahi
 {
 public:
     VelAvahi() = default;
-    ~VelAvahi();
+    ~VelAvahi() override; // stop()
 
-    VelAvahi(const VelAvahi&) = delete;
-    VelAvahi& operator=(const VelAvahi&) = delete;
+    // Starts the browsing thread; false when it could not be created (the
+    // caller tells the user; the program goes on without DNS-SD).
+    bool start();
 
-    void start();
-    void quit();
+    // quit(), then waits for the browsing thread to end. Safe to call more
+    // than once and without start().
     void stop();
+
+protected:
+    void service_removed(const char* name) override;
+    void service_resolved(const char* name, const char* txt) override;
+    void resolve_failed(const char* name) override;
+
+private:
+    static void* ThreadBody(void* self);
+
+    pthread_t m_thread{};
+    bool m_started = false; // touched by the thread that calls start/stop only
 };

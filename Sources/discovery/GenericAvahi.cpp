@@ -1,0 +1,200 @@
+#include "GenericAvahi.h"
+
+#include "Utf8Text.h"
+
+#include <avahi-common/error.h>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+GenericAvahi::GenericAvahi() : m_quitSignal(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+GenericAvahi::~GenericAvahi()
+{
+    free_objects();
+    if (m_quitSignal >= 0)
+        close(m_quitSignal);
+}
+
+int GenericAvahi::run()
+{
+    // Without the quit signal the loop could never be ended: that counts as
+    // a poll object that could not be made.
+    poll = m_quitSignal >= 0 ? avahi_simple_poll_new() : nullptr;
+    if (!poll)
+    {
+        std::fputs("Failed to create simple poll object.\n", stderr);
+        return free_objects();
+    }
+    avahi_simple_poll_set_func(poll, &GenericAvahi::PollWithQuitSignal, this);
+
+    int error = 0;
+    client = avahi_client_new(avahi_simple_poll_get(poll), AvahiClientFlags(0), &GenericAvahi::ClientTrampoline,
+                              this, &error);
+    if (!client)
+    {
+        std::fprintf(stderr, "Failed to create client: %s\n", avahi_strerror(error));
+        return free_objects();
+    }
+
+    browser = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, ServiceType, nullptr,
+                                        AvahiLookupFlags(0), &GenericAvahi::BrowseTrampoline, this);
+    if (!browser)
+    {
+        std::fprintf(stderr, "Failed to create service browser: %s\n", avahi_strerror(avahi_client_errno(client)));
+        return free_objects();
+    }
+
+    avahi_simple_poll_loop(poll);
+    result = 0;
+    return free_objects();
+}
+
+void GenericAvahi::quit()
+{
+    if (m_quitSignal < 0)
+        return;
+    const uint64_t one = 1;
+    // A full counter (impossible in practice) still leaves the signal raised.
+    [[maybe_unused]] const ssize_t written = write(m_quitSignal, &one, sizeof one);
+}
+
+int GenericAvahi::free_objects()
+{
+    if (browser)
+        avahi_service_browser_free(browser);
+    browser = nullptr;
+    if (client)
+        avahi_client_free(client);
+    client = nullptr;
+    if (poll)
+        avahi_simple_poll_free(poll);
+    poll = nullptr;
+    return result;
+}
+
+std::string GenericAvahi::TxtText(const AvahiStringList* txt)
+{
+    std::string text;
+    for (const AvahiStringList* item = txt; item; item = item->next)
+    {
+        if (item != txt)
+            text += ' ';
+        text += '"';
+        for (char c : Utf8Text::Sanitize(reinterpret_cast<const char*>(item->text), item->size))
+        {
+            if (c == '"')
+                text += Utf8Text::Replacement;
+            else
+                text += c;
+        }
+        text += '"';
+    }
+    return text;
+}
+
+void GenericAvahi::service_removed(const char*)
+{
+}
+
+void GenericAvahi::service_resolved(const char*, const char*)
+{
+}
+
+void GenericAvahi::resolve_failed(const char*)
+{
+}
+
+void GenericAvahi::client_callback(AvahiClient*, AvahiClientState state)
+{
+    if (state == AVAHI_CLIENT_FAILURE)
+        avahi_simple_poll_quit(poll);
+}
+
+void GenericAvahi::browse_callback(AvahiServiceBrowser* from, AvahiIfIndex interface, AvahiProtocol protocol,
+                                   AvahiBrowserEvent event, const char* name, const char* type,
+                                   const char* domain, AvahiLookupResultFlags)
+{
+    switch (event)
+    {
+    case AVAHI_BROWSER_NEW:
+        // The resolver frees itself in its callback.
+        if (avahi_service_resolver_new(avahi_service_browser_get_client(from), interface, protocol, name, type,
+                                       domain, AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0),
+                                       &GenericAvahi::ResolveTrampoline, this))
+        {
+            // A new instance is first reported gone, so that whatever was
+            // known under its name is dropped before the resolved one comes.
+            service_removed(name);
+        }
+        break;
+    case AVAHI_BROWSER_REMOVE:
+        service_removed(name);
+        break;
+    case AVAHI_BROWSER_FAILURE:
+        avahi_simple_poll_quit(poll);
+        break;
+    case AVAHI_BROWSER_CACHE_EXHAUSTED:
+    case AVAHI_BROWSER_ALL_FOR_NOW:
+        break;
+    }
+}
+
+void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol,
+                                    AvahiResolverEvent event, const char* name, const char*, const char*,
+                                    const char*, const AvahiAddress*, uint16_t, AvahiStringList* txt,
+                                    AvahiLookupResultFlags)
+{
+    if (event == AVAHI_RESOLVER_FOUND)
+        service_resolved(name, TxtText(txt).c_str());
+    else if (event == AVAHI_RESOLVER_FAILURE)
+        resolve_failed(name);
+    avahi_service_resolver_free(resolver);
+}
+
+void GenericAvahi::ClientTrampoline(AvahiClient* client, AvahiClientState state, void* self)
+{
+    static_cast<GenericAvahi*>(self)->client_callback(client, state);
+}
+
+void GenericAvahi::BrowseTrampoline(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
+                                    AvahiBrowserEvent event, const char* name, const char* type,
+                                    const char* domain, AvahiLookupResultFlags flags, void* self)
+{
+    static_cast<GenericAvahi*>(self)->browse_callback(browser, interface, protocol, event, name, type, domain,
+                                                      flags);
+}
+
+void GenericAvahi::ResolveTrampoline(AvahiServiceResolver* resolver, AvahiIfIndex interface,
+                                     AvahiProtocol protocol, AvahiResolverEvent event, const char* name,
+                                     const char* type, const char* domain, const char* host_name,
+                                     const AvahiAddress* address, uint16_t port, AvahiStringList* txt,
+                                     AvahiLookupResultFlags flags, void* self)
+{
+    static_cast<GenericAvahi*>(self)->resolve_callback(resolver, interface, protocol, event, name, type, domain,
+                                                       host_name, address, port, txt, flags);
+}
+
+int GenericAvahi::PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self)
+{
+    GenericAvahi& avahi = *static_cast<GenericAvahi*>(self);
+    avahi.m_fds.assign(fds, fds + count);
+    avahi.m_fds.push_back({avahi.m_quitSignal, POLLIN, 0});
+    int ready = ::poll(avahi.m_fds.data(), avahi.m_fds.size(), timeout);
+    if (ready < 0)
+        return ready;
+    for (unsigned int i = 0; i < count; ++i)
+        fds[i].revents = avahi.m_fds[i].revents;
+    if (avahi.m_fds.back().revents != 0)
+    {
+        // On the loop's own thread, where Avahi's quit request is safe.
+        avahi_simple_poll_quit(avahi.poll);
+        --ready;
+    }
+    return ready;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <avahi-client/client.h>
+#include <avahi-client/lookup.h>
+#include <avahi-common/simple-watch.h>
+#include <avahi-common/strlst.h>
+
+#include <poll.h>
+
+#include <string>
+#include <vector>
+
+// Browses for the devices' DNS-SD service type "_skcp._udp" with the Avahi
+// client library, resolves every instance announced, and reports what it sees
+// through three hooks. It knows nothing of the application: VelAvahi runs it
+// on a thread and turns the hooks into application events.
+//
+// Every Avahi call happens on the thread that calls run(), hooks included.
+// quit() may be called from any thread, at any time, any number of times.
+class GenericAvahi
+{
+public:
+    GenericAvahi();
+    virtual ~GenericAvahi();
+
+    GenericAvahi(const GenericAvahi&) = delete;
+    GenericAvahi& operator=(const GenericAvahi&) = delete;
+
+    // Creates the poll object, the client and the browser, runs the poll
+    // loop until quit() or a failure, frees everything and returns the result
+    // (0 when the loop ended normally, 1 when something could not be
+    // created). Creation failures are written to standard error.
+    int run();
+
+    // Asks the poll loop to end. Avahi's own quit request is not safe from
+    // another thread, so this only raises a signal the loop watches; the loop
+    // thread then ends itself. A quit before run() makes run() end at once.
+    void quit();
+
+    // Frees, each only if present, the browser, the client (with any
+    // resolver still pending) and the poll object; returns the result.
+    int free_objects();
+
+    // The TXT record as one text: every item in double quotes, items
+    // separated by one space. Items are made valid UTF-8 (Utf8Text), and a
+    // double quote inside an item becomes U+FFFD so that it cannot end the
+    // item early for the parser. (Avahi's own text form writes every byte
+    // above 126 as a "\ddd" escape, which would hide non-ASCII values.)
+    static std::string TxtText(const AvahiStringList* txt);
+
+    static constexpr const char* ServiceType = "_skcp._udp";
+
+protected:
+    // Byte strings in UTF-8 as the library delivers them, valid UTF-8
+    // guaranteed for the TXT text. Called on the loop thread.
+    virtual void service_removed(const char* name);
+    virtual void service_resolved(const char* name, const char* txt);
+    virtual void resolve_failed(const char* name);
+
+private:
+    void client_callback(AvahiClient* client, AvahiClientState state);
+    void browse_callback(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
+                         AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
+                         AvahiLookupResultFlags flags);
+    void resolve_callback(AvahiServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
+                          AvahiResolverEvent event, const char* name, const char* type, const char* domain,
+                          const char* host_name, const AvahiAddress* address, uint16_t port,
+                          AvahiStringList* txt, AvahiLookupResultFlags flags);
+
+    static void ClientTrampoline(AvahiClient* client, AvahiClientState state, void* self);
+    static void BrowseTrampoline(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
+                                 AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
+                                 AvahiLookupResultFlags flags, void* self);
+    static void ResolveTrampoline(AvahiServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
+                                  AvahiResolverEvent event, const char* name, const char* type,
+                                  const char* domain, const char* host_name, const AvahiAddress* address,
+                                  uint16_t port, AvahiStringList* txt, AvahiLookupResultFlags flags,
+                                  void* self);
+
+    // The loop's poll(): Avahi's descriptors plus the quit signal.
+    static int PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self);
+
+    AvahiClient* client = nullptr;
+    AvahiServiceBrowser* browser = nullptr;
+    int result = 1;
+    AvahiSimplePoll* poll = nullptr;
+
+    int m_quitSignal = -1;             // eventfd, readable once quit() was called
+    std::vector<struct pollfd> m_fds;  // loop thread only
+};

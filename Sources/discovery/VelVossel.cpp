@@ -1,0 +1,285 @@
+#include "VelVossel.h"
+
+#include "Utf8Text.h"
+#include "core/VelEvent.h"
+
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+// Pause between two attempts to open ports that are taken, watched in
+// slices so that a stop request is still seen within a slice.
+constexpr auto RetryPause = 1s;
+constexpr auto StopCheckSlice = 100ms;
+
+bool BeginsWith(const wxString& text, const char* prefix)
+{
+    return text.StartsWith(prefix);
+}
+
+void PostStatus(int status)
+{
+    VelEvent event;
+    event.Kind = VosselStatus;
+    event.SetId(status);
+    event.Post();
+}
+
+void PostOutcome(VelEventKind kind, const wxString& mac)
+{
+    VelEvent event;
+    event.Kind = kind;
+    event.Text = mac;
+    event.Post();
+}
+
+// A non-blocking UDP socket bound to `port` on every local address, or -1;
+// each failure is written to standard output with its error number.
+int OpenReceiveSocket(unsigned short port)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        std::printf("Error creating receive socket:%d", errno);
+        return -1;
+    }
+    const int on = 1;
+    if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+    {
+        std::printf("Error in setsockopt:%d", errno);
+        close(fd);
+        return -1;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        std::printf("Error binding socket:%d", errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void CloseIfOpen(int fd)
+{
+    if (fd >= 0)
+        close(fd);
+}
+
+// Receives one datagram into `buffer` (MaxDatagram bytes); its length, or -1
+// when there was none, it failed, or it was longer than the buffer. An
+// over-long datagram is dropped whole rather than taken as its beginning:
+// MSG_TRUNC makes the kernel report its real length.
+ssize_t ReceiveDatagram(int socket, char* buffer)
+{
+    const ssize_t length = recv(socket, buffer, VelVossel::MaxDatagram, MSG_TRUNC);
+    if (length < 0)
+    {
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            std::printf("Error in recvfrom:%d", errno);
+        return -1;
+    }
+    if (static_cast<size_t>(length) > VelVossel::MaxDatagram)
+    {
+        std::printf("Datagram of %zd bytes ignored: longer than %zu\n", length, VelVossel::MaxDatagram);
+        return -1;
+    }
+    return length;
+}
+} // namespace
+
+VelVossel& VelVossel::Instance()
+{
+    static VelVossel instance;
+    return instance;
+}
+
+VelVossel::VelVossel(int idleSeconds) : m_idleSeconds(idleSeconds)
+{
+}
+
+VelVossel::~VelVossel()
+{
+    RequestStop(true);
+    Join();
+}
+
+bool VelVossel::Start()
+{
+    RequestStop(false);
+    if (m_running)
+        return true;
+    if (pthread_create(&m_thread, nullptr, &VelVossel::DiscoveryThreadRoutine, this) != 0)
+    {
+        std::printf("pb creating the thread vossel \n");
+        return false;
+    }
+    m_running = true;
+    return true;
+}
+
+void VelVossel::RequestStop(bool stop)
+{
+    m_stopRequest.store(stop);
+}
+
+void VelVossel::Join()
+{
+    if (!m_running)
+        return;
+    pthread_join(m_thread, nullptr);
+    m_running = false;
+}
+
+bool VelVossel::IsRunning() const
+{
+    return m_running;
+}
+
+void VelVossel::SetLookBrowser(wxEvtHandler* browser)
+{
+    std::lock_guard<std::mutex> lock(m_browserLock);
+    m_browser = browser;
+}
+
+VelVossel::Answer VelVossel::ClassifyAnswer(const char* data, size_t size)
+{
+    Answer answer;
+    answer.text = Utf8Text::Decode(data, size);
+    answer.field = answer.text.AfterFirst('/').BeforeFirst('/');
+    const wxString& text = answer.text;
+    if (BeginsWith(text, "CONF"))
+        answer.kind = AnswerKind::LookAnswer;
+    else if (BeginsWith(text, "ERR_PASS") || BeginsWith(text, "ERR_CONF"))
+        answer.kind = AnswerKind::Failed;
+    else if (BeginsWith(text, "OK_CONF"))
+        answer.kind = AnswerKind::Applied;
+    else if (BeginsWith(text, "OK_NET"))
+        answer.kind = AnswerKind::Ignored;
+    else if (BeginsWith(text, "ERR"))
+        answer.kind = AnswerKind::Failed;
+    return answer;
+}
+
+bool VelVossel::IsErrorNotice(const char* data, size_t size)
+{
+    constexpr size_t PrefixLength = 8;
+    return size >= PrefixLength &&
+           (std::memcmp(data, "ERR_PASS", PrefixLength) == 0 || std::memcmp(data, "ERR_CONF", PrefixLength) == 0);
+}
+
+void* VelVossel::DiscoveryThreadRoutine(void* self)
+{
+    static_cast<VelVossel*>(self)->ListenUntilStopped();
+    return nullptr;
+}
+
+bool VelVossel::StopRequested() const
+{
+    return m_stopRequest.load();
+}
+
+void VelVossel::ListenUntilStopped()
+{
+    while (!StopRequested())
+    {
+        const int answers = OpenReceiveSocket(AnswerPort);
+        const int requests = answers >= 0 ? OpenReceiveSocket(RequestPort) : -1;
+        if (answers >= 0 && requests >= 0)
+        {
+            PostStatus(StatusActive);
+            ListenOnPair(answers, requests);
+        }
+        else
+        {
+            PostStatus(StatusPortsTaken);
+        }
+        CloseIfOpen(answers);
+        CloseIfOpen(requests);
+        if (answers < 0 || requests < 0)
+            PauseBeforeRetry();
+    }
+}
+
+void VelVossel::PauseBeforeRetry() const
+{
+    const auto end = std::chrono::steady_clock::now() + RetryPause;
+    while (!StopRequested() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(StopCheckSlice);
+}
+
+// Until a stop request, or until the idle budget is spent: one unit per
+// one-second wait that saw nothing (traffic does not refill it). A failing
+// wait costs a unit too, so that a broken descriptor cannot spin forever.
+void VelVossel::ListenOnPair(int answers, int requests)
+{
+    for (int budget = m_idleSeconds; budget > 0 && !StopRequested();)
+    {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(answers, &readable);
+        FD_SET(requests, &readable);
+        timeval wait{1, 0};
+        const int ready = select(std::max(answers, requests) + 1, &readable, nullptr, nullptr, &wait);
+        if (ready <= 0)
+        {
+            if (ready < 0)
+                std::printf("Error in select: %d\n", errno);
+            --budget;
+            continue;
+        }
+        if (FD_ISSET(requests, &readable))
+            ReceiveRequest(requests);
+        if (FD_ISSET(answers, &readable))
+            ReceiveAnswer(answers);
+    }
+}
+
+void VelVossel::ReceiveRequest(int socket)
+{
+    char buffer[MaxDatagram];
+    const ssize_t length = ReceiveDatagram(socket, buffer);
+    if (length >= 0 && IsErrorNotice(buffer, static_cast<size_t>(length)))
+        ToLookBrowser(LookRestartType, LookRestartId, wxString());
+}
+
+void VelVossel::ReceiveAnswer(int socket)
+{
+    char buffer[MaxDatagram];
+    const ssize_t length = ReceiveDatagram(socket, buffer);
+    if (length < 0)
+        return;
+    const Answer answer = ClassifyAnswer(buffer, static_cast<size_t>(length));
+    switch (answer.kind)
+    {
+    case AnswerKind::LookAnswer: ToLookBrowser(LookAnswerType, LookAnswerId, answer.text); break;
+    case AnswerKind::Failed: PostOutcome(VosselFailed, answer.field); break;
+    case AnswerKind::Applied: PostOutcome(VosselApplied, answer.field); break;
+    case AnswerKind::Ignored: break;
+    }
+}
+
+void VelVossel::ToLookBrowser(wxEventType type, int id, const wxString& text)
+{
+    std::lock_guard<std::mutex> lock(m_browserLock);
+    if (!m_browser)
+        return;
+    auto* event = new wxThreadEvent(type, id);
+    event->SetString(DeepCopy(text));
+    m_browser->QueueEvent(event);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+
+// The Vossel receiver: one thread listening on UDP 4446 (answers from the
+// devices) and 4445 (requests, where error notices show up). It posts its
+// state as VosselStatus (600 listening, 604 ports taken), the outcome of a
+// configuration command as VosselApplied / VosselFailed, and hands
+// configuration answers (command event 6002) and error notices (6003) to the
+// LOOK browser through that handler's thread-safe queue.
+//
+// Start, RequestStop, Join, IsRunning and SetLookBrowser are called on the
+// user-interface thread; the receiver shares only the stop request (atomic)
+// and the LOOK browser pointer (under a lock) with it.
+class VelVossel
+{
+public:
+    static constexpr unsigned short RequestPort = 4445;
+    static constexpr unsigned short AnswerPort = 4446;
+    static constexpr size_t MaxDatagram = 1024;
+    static constexpr int StatusActive = 600;
+    static constexpr int StatusPortsTaken = 604;
+
+    // The application's receiver, created on first use.
+    static VelVossel& Instance();
+
+    // `idleSeconds`: one-second waits without traffic after which the socket
+    // pair is closed and opened again (the protocol's 30; tests use less).
+    explicit VelVossel(int idleSeconds = 30);
+    ~VelVossel(); // RequestStop(true) and Join()
+
+    VelVossel(const VelVossel&) = delete;
+    VelVossel& operator=(const VelVossel&) = delete;
+
+    // Clears the stop request and starts the thread unless it runs; false
+    // when the thread could not be created.
+    bool Start();
+    void RequestStop(bool stop);
+    // Waits for the thread to end, if it runs. Set the stop request first:
+    // the thread sees it within about a second.
+    void Join();
+    bool IsRunning() const;
+
+    // Where command events 6002/6003 go; null (the default) drops them.
+    void SetLookBrowser(wxEvtHandler* browser);
+
+    // What a datagram arriving on the answer port means; the first matching
+    // beginning wins: "CONF", "ERR_PASS"/"ERR_CONF", "OK_CONF", "OK_NET",
+    // "ERR".
+    enum class AnswerKind
+    {
+        LookAnswer, // configuration answer, for the LOOK browser
+        Failed,     // VosselFailed
+        Applied,    // VosselApplied
+        Ignored,
+    };
+    struct Answer
+    {
+        AnswerKind kind = AnswerKind::Ignored;
+        wxString text;  // the whole datagram, decoded (invalid UTF-8 bytes become U+FFFD)
+        wxString field; // what lies between the first and the second "/"
+    };
+    static Answer ClassifyAnswer(const char* data, size_t size);
+
+    // Whether a datagram on the request port is a device's error notice
+    // (begins with "ERR_PASS" or "ERR_CONF"); everything else there,
+    // including the host's own LOOK requests and commands, is not.
+    static bool IsErrorNotice(const char* data, size_t size);
+
+private:
+    static void* DiscoveryThreadRoutine(void* self);
+    void ListenUntilStopped();
+    bool StopRequested() const;
+    void PauseBeforeRetry() const;
+    void ListenOnPair(int answers, int requests);
+    void ReceiveAnswer(int socket);
+    void ReceiveRequest(int socket);
+    void ToLookBrowser(wxEventType type, int id, const wxString& text);
+
+    const int m_idleSeconds;
+    std::atomic<bool> m_stopRequest{false};
+    bool m_running = false;
+    pthread_t m_thread{};
+    std::mutex m_browserLock;
+    wxEvtHandler* m_browser = nullptr;
+};

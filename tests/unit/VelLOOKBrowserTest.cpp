@@ -1,0 +1,210 @@
+#include "DiscoveryListener.h"
+#include "discovery/VelLOOKBrowser.h"
+#include "discovery/VelVossel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const wxString OfficeAnswer = "CONF/00-11-22-33-44-55/false/192.168.1.9/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0";
+
+// A browser whose receiver is never started: these tests hand it answers the
+// way the receiver would, through its event queue.
+struct BrowserTest : testing::Test
+{
+    void Answer(const wxString& text)
+    {
+        auto* event = new wxThreadEvent(LookAnswerType, LookAnswerId);
+        event->SetString(text);
+        browser.QueueEvent(event);
+        DiscoveryListener::Settle(0);
+    }
+
+    DiscoveryListener listener;
+    VelVossel receiver;
+    VelLOOKBrowser browser{receiver};
+};
+} // namespace
+
+TEST(VelLOOKDevice, RecordFromAnAnswer)
+{
+    const auto device = VelLOOKDevice::FromAnswer(OfficeAnswer);
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->Seen);
+    EXPECT_EQ("192.168.1.9", device->Name);
+    EXPECT_EQ("192.168.1.9", device->IP);
+    EXPECT_EQ(8, device->ModelCode);
+    EXPECT_EQ("00:11:22:33:44:55", device->MAC);
+    EXPECT_FALSE(device->DHCP);
+    EXPECT_EQ("255.255.255.0", device->Mask);
+    EXPECT_EQ("192.168.1.1", device->Gateway);
+    EXPECT_EQ("192.168.1.2", device->DNS);
+    EXPECT_EQ("0.0.0.0", device->WINS);
+    EXPECT_EQ("n/a", device->Version);
+    EXPECT_EQ("Legacy", device->Type);
+}
+
+TEST(VelLOOKDevice, OnlyTheWordTrueMeansDhcp)
+{
+    const struct
+    {
+        const char* dhcp;
+        bool expected;
+    } cases[] = {{"true", true}, {"false", false}, {"yes", false}, {"TRUE", false}, {"", false}};
+    for (const auto& c : cases)
+    {
+        const auto device =
+            VelLOOKDevice::FromAnswer(wxString::Format("CONF/00:11:22:33:44:55/%s/10.0.0.2", c.dhcp));
+        ASSERT_TRUE(device) << c.dhcp;
+        EXPECT_EQ(c.expected, device->DHCP) << c.dhcp;
+    }
+}
+
+// The IP address becomes the device's name, hence a mount folder name and a
+// URL host: only a plain dotted-decimal address is taken.
+TEST(VelLOOKDevice, AnswersThatCannotNameADeviceAreRefused)
+{
+    const char* refused[] = {
+        "CONF",
+        "CONF/",
+        "CONF/00:11:22:33:44:55",
+        "CONF/00:11:22:33:44:55/true/../../etc",
+        "CONF/00:11:22:33:44:55/true/evil.example:80",
+        "CONF/not a mac/true/192.168.1.9",
+        "CONF/00:11:22:33:44/true/192.168.1.9",
+    };
+    for (const char* answer : refused)
+        EXPECT_FALSE(VelLOOKDevice::FromAnswer(answer)) << answer;
+}
+
+TEST(VelLOOKDevice, OddAddressFieldsAreLeftEmptyAndExtraFieldsIgnored)
+{
+    const auto device =
+        VelLOOKDevice::FromAnswer("CONF/00:11:22:33:44:55/true/10.0.0.2/255.0.0.0/x/y/z/ninth/tenth");
+    ASSERT_TRUE(device);
+    EXPECT_EQ("255.0.0.0", device->Mask);
+    EXPECT_TRUE(device->Gateway.empty());
+    EXPECT_TRUE(device->DNS.empty());
+    EXPECT_TRUE(device->WINS.empty());
+}
+
+TEST(VelLOOKDevice, FoundEventCarriesAWholeCopy)
+{
+    auto original = VelLOOKDevice::FromAnswer("CONF/aa-bb-cc-dd-ee-ff/true/10.1.2.3/255.255.0.0/10.1.0.1/10.1.0.2/");
+    ASSERT_TRUE(original);
+    const VelEvent event = original->FoundEvent();
+    original.reset();
+    EXPECT_EQ(LegacyDeviceFound, event.Kind);
+    EXPECT_EQ("aa:bb:cc:dd:ee:ff", event.Text);
+    EXPECT_EQ("10.1.2.3", event.Detail);
+
+    const auto copy = VelLOOKDevice::FromEvent(event);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ("aa:bb:cc:dd:ee:ff", copy->MAC);
+    EXPECT_TRUE(copy->DHCP);
+    EXPECT_EQ("10.1.2.3", copy->IP);
+    EXPECT_EQ("10.1.2.3", copy->Name);
+    EXPECT_EQ("255.255.0.0", copy->Mask);
+    EXPECT_EQ("10.1.0.1", copy->Gateway);
+    EXPECT_EQ("10.1.0.2", copy->DNS);
+    EXPECT_TRUE(copy->WINS.empty());
+
+    VelEvent other;
+    other.Kind = LegacyDeviceLost;
+    other.Name = event.Name;
+    EXPECT_FALSE(VelLOOKDevice::FromEvent(other));
+}
+
+TEST_F(BrowserTest, SameMacWithDashesOrColonsIsOneDevice)
+{
+    Answer(OfficeAnswer);
+    Answer("CONF/00:11:22:33:44:55/true/192.168.1.77/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0");
+    ASSERT_EQ(1u, browser.Devices().size());
+    EXPECT_EQ("192.168.1.9", browser.Devices()[0].IP); // the first answer is kept as it was
+    EXPECT_EQ(1u, listener.CountOf(LegacyDeviceFound));
+    const VelEvent* found = listener.Find(LegacyDeviceFound);
+    ASSERT_TRUE(found);
+    EXPECT_EQ("00:11:22:33:44:55", found->Text);
+}
+
+TEST_F(BrowserTest, RefusedAnswersAddNothing)
+{
+    Answer("CONF/00:11:22:33:44:55/true/../x");
+    EXPECT_TRUE(browser.Devices().empty());
+    EXPECT_TRUE(listener.events.empty());
+}
+
+TEST_F(BrowserTest, StopLookingReportsEveryDeviceLostInOrder)
+{
+    const char* macs[] = {"00:00:00:00:00:01", "00:00:00:00:00:02", "00:00:00:00:00:03"};
+    for (int i = 0; i < 3; ++i)
+        Answer(wxString::Format("CONF/%s/false/10.0.0.%d", macs[i], i + 1));
+    ASSERT_EQ(3u, listener.CountOf(LegacyDeviceFound));
+    std::vector<VelEvent> found;
+    for (const auto& event : listener.events)
+        found.push_back(*event);
+    listener.events.clear();
+
+    browser.StopLooking();
+    DiscoveryListener::Settle(0);
+    EXPECT_TRUE(browser.Devices().empty());
+    ASSERT_EQ(3u, listener.events.size());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(LegacyDeviceLost, listener.events[i]->Kind);
+        EXPECT_EQ(macs[i], listener.events[i]->Text);
+        EXPECT_EQ(wxString::Format("10.0.0.%d", i + 1), listener.events[i]->Detail);
+    }
+    // The found events still describe their devices after the list is gone.
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto device = VelLOOKDevice::FromEvent(found[i]);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(macs[i], device->MAC);
+    }
+}
+
+TEST_F(BrowserTest, AgeingKeepsDevicesThatWereSeen)
+{
+    Answer(OfficeAnswer);
+    listener.events.clear();
+    browser.CheckAgeing();
+    DiscoveryListener::Settle(0);
+    EXPECT_EQ(1u, browser.Devices().size());
+    EXPECT_TRUE(listener.events.empty());
+}
+
+TEST_F(BrowserTest, RestartRearmsTheSendTimerAndStartsAnIdleAgeingTimer)
+{
+    EXPECT_FALSE(browser.SendTimer().IsRunning());
+    browser.QueueEvent(new wxThreadEvent(LookRestartType, LookRestartId));
+    DiscoveryListener::Settle(0);
+    ASSERT_TRUE(browser.SendTimer().IsRunning());
+    EXPECT_TRUE(browser.SendTimer().IsOneShot());
+    EXPECT_GE(browser.SendTimer().GetInterval(), 31000);
+    EXPECT_LE(browser.SendTimer().GetInterval(), 40000);
+    EXPECT_EQ(0, browser.SendTimer().GetInterval() % 1000);
+    ASSERT_TRUE(browser.AgeingTimer().IsRunning());
+    EXPECT_EQ(30000, browser.AgeingTimer().GetInterval());
+    EXPECT_TRUE(browser.AgeingTimer().IsOneShot());
+    browser.StopLooking();
+    EXPECT_FALSE(browser.SendTimer().IsRunning());
+    EXPECT_FALSE(browser.AgeingTimer().IsRunning());
+}
+
+// The receiver may hand over an answer right before the browser goes away;
+// the queued event goes with the browser and nothing is delivered to it
+// afterwards.
+TEST(VelLOOKBrowserLifetime, QueuedAnswersGoAwayWithTheBrowser)
+{
+    DiscoveryListener listener;
+    VelVossel receiver;
+    {
+        VelLOOKBrowser browser(receiver);
+        auto* event = new wxThreadEvent(LookAnswerType, LookAnswerId);
+        event->SetString(OfficeAnswer);
+        browser.QueueEvent(event);
+    }
+    DiscoveryListener::Settle(0.05);
+    EXPECT_TRUE(listener.events.empty());
+}
