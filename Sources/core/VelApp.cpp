@@ -21,6 +21,7 @@
 #include <wx/log.h>
 #include <wx/sysopt.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 namespace
 {
@@ -29,6 +30,16 @@ const char* const Title = ApplicationName;
 // Vossel listener states shown in the preferences.
 constexpr int VosselActive = 600;
 constexpr int VosselInactive = 601;
+
+// The language of the user interface, by gettext's rule: the first entry of
+// LANGUAGE when it is set, otherwise the locale's language.
+wxString UserLanguage()
+{
+    wxString preferred;
+    if (wxGetEnv("LANGUAGE", &preferred) && !preferred.empty())
+        return preferred.BeforeFirst(':');
+    return wxUILocale::GetLanguageCanonicalName(wxUILocale::GetSystemLanguage());
+}
 
 wxIcon LoadIcon(const wxString& file)
 {
@@ -96,23 +107,19 @@ void VelApp::LoadIcons()
 
 void VelApp::InitLocale()
 {
-    // Without the system's locale data (or without a catalogue) the texts
-    // simply stay as written; the toolkit's warnings about that would pop up
-    // as message boxes, so they are silenced.
+    // The user's locale as the desktop set it, and the translations for the
+    // language the environment asks for. Naming that language up front spares
+    // the toolkit a scan of every installed language at start-up. Without
+    // the system's locale data, or without a catalogue, the texts simply stay
+    // as written; the toolkit's warnings about that would pop up as message
+    // boxes, so they are silenced.
     wxLogNull quiet;
-    wxLocale::AddCatalogLookupPathPrefix(InstallPaths::CatalogFolder());
-    const int language = wxLocale::GetSystemLanguage();
-    m_locale.Init(language, wxLOCALE_LOAD_DEFAULT);
-    // When the system lacks the locale data for the user's language the
-    // toolkit gives up before loading any translation, yet the catalogue
-    // needs none of that data.
-    wxTranslations* translations = wxTranslations::Get();
-    if (!translations)
-    {
-        translations = new wxTranslations;
-        translations->SetLanguage(static_cast<wxLanguage>(language));
-        wxTranslations::Set(translations);
-    }
+    wxUILocale::UseDefault();
+    auto translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage(UserLanguage());
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(InstallPaths::CatalogFolder());
+    translations->AddStdCatalog();
     translations->AddCatalog("internat");
 }
 

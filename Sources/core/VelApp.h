@@ -4,7 +4,6 @@
 
 #include <wx/app.h>
 #include <wx/icon.h>
-#include <wx/intl.h>
 
 #include <memory>
 
@@ -60,7 +59,6 @@ private:
     std::unique_ptr<CredentialStore> m_credentials;
     wxIcon m_iconDefault;
     wxIcon m_iconBlinking;
-    wxLocale m_locale;
 
     wxDECLARE_EVENT_TABLE();
 };
