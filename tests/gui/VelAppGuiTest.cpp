@@ -3,6 +3,7 @@
 #include "configuration/VelBoxConfiguration.h"
 #include "core/VelApp.h"
 #include "core/VelListDevice.h"
+#include "dialogs/Images.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"
 #include "dialogs/VelWakeOnLan.h"
@@ -17,6 +18,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,34 @@ TEST(Startup, TrayCommandsReachTheWindows)
     EXPECT_TRUE(YieldUntil([] { return App().GetPreferences()->IsShown(); }));
     App().GetPreferences()->Close();
     EXPECT_FALSE(App().GetPreferences()->IsShown()) << "closing the preferences only hides them";
+}
+
+TEST(Pictures, ChoosersReadTheRightFilesAndFallBack)
+{
+    wxString model = "Torvik Duo";
+    const wxBitmap duo = Images::DeviceImage(model);
+    EXPECT_EQ("Torvik_Duo", model);
+    ASSERT_TRUE(duo.IsOk());
+    EXPECT_EQ(wxSize(48, 48), duo.GetSize());
+
+    // A model without a picture of its own shows the application icon.
+    wxString unknown = "Model From The Future";
+    const wxBitmap fallback = Images::DeviceImage(unknown);
+    ASSERT_TRUE(fallback.IsOk());
+    const wxImage expected = Images::Load("Application_icon_48x48.png").ConvertToImage();
+    const wxImage shown = fallback.ConvertToImage();
+    ASSERT_EQ(expected.GetSize(), shown.GetSize());
+    EXPECT_EQ(0, memcmp(expected.GetData(), shown.GetData(), expected.GetWidth() * expected.GetHeight() * 3));
+    EXPECT_NE(0, memcmp(expected.GetData(), duo.ConvertToImage().GetData(), 48 * 48 * 3));
+
+    for (int state : {0, 1, 2, 3})
+        EXPECT_EQ(wxSize(32, 32), Images::VolumeStateImage(state).GetSize()) << state;
+    bool visible = false;
+    EXPECT_EQ(wxSize(16, 16), Images::MountStateImage(2, visible).GetSize());
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(Images::MountStateImage(0, visible).IsOk());
+    EXPECT_FALSE(visible);
+    EXPECT_FALSE(Images::Load("no_such_picture.png").IsOk());
 }
 
 TEST(Notices, TwoAtOnceAndClosingOneLeavesTheOther)
