@@ -1,5 +1,7 @@
 #include "VelListDevice.h"
 
+#include "ListSearch.h"
+
 #include <wx/listimpl.cpp>
 
 WX_DEFINE_LIST(VelListDeviceBase);
@@ -11,22 +13,12 @@ VelListDevice::VelListDevice()
 
 VelDevice* VelListDevice::FindByName(const wxString& name) const
 {
-    for (auto node = GetFirst(); node; node = node->GetNext())
-    {
-        if (node->GetData()->DeviceName == name)
-            return node->GetData();
-    }
-    return nullptr;
+    return FindFirst(*this, [&](const VelDevice& device) { return device.DeviceName == name; });
 }
 
 VelDevice* VelListDevice::FindByMac(const wxString& mac) const
 {
-    for (auto node = GetFirst(); node; node = node->GetNext())
-    {
-        if (node->GetData()->MacAddress == mac)
-            return node->GetData();
-    }
-    return nullptr;
+    return FindFirst(*this, [&](const VelDevice& device) { return device.MacAddress == mac; });
 }
 
 bool VelListDevice::HasMac(const wxString& mac) const

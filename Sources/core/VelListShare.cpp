@@ -1,5 +1,7 @@
 #include "VelListShare.h"
 
+#include "ListSearch.h"
+
 #include <wx/listimpl.cpp>
 
 WX_DEFINE_LIST(VelListShareBase);
@@ -11,10 +13,5 @@ VelListShare::VelListShare()
 
 VelShare* VelListShare::FindByName(const wxString& name) const
 {
-    for (auto node = GetFirst(); node; node = node->GetNext())
-    {
-        if (node->GetData()->ShareName == name)
-            return node->GetData();
-    }
-    return nullptr;
+    return FindFirst(*this, [&](const VelShare& share) { return share.ShareName == name; });
 }
