@@ -25,10 +25,11 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run)
     {
         const auto start = std::chrono::steady_clock::now();
-        VelShareListingLinux1 listing("00:00:00:00:00:01", ip);
+        VelShareListingLinux1 listing(ip);
         listing.SetCredentials("bob", "secret");
         const VelShareListing::Result result = listing.List();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
         if (result.code != VelShareListing::Listed || !result.document.Contains("name=\"bob\""))
         {
             std::fprintf(stderr, "listing failed with code %d\n", result.code);

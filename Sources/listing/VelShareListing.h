@@ -1,0 +1,73 @@
+#pragma once
+
+#include "HttpClient.h"
+
+#include <wx/string.h>
+
+#include <string>
+
+// One conversation with a device about its share list: the HTTP plumbing
+// and the steps the variants are built from. A variant object lives for one
+// listing and is used by one thread; it never touches a record or a window,
+// and leaves reporting the result to its job.
+class VelShareListing
+{
+public:
+    // Result codes, stored by the dispatcher as the device's list status.
+    enum Code
+    {
+        Listed = 900,
+        ChallengeFailed = 904,
+        SidFailed = 905,
+        ListFailed = 906,
+        NoAddress = 907,
+    };
+
+    struct Result
+    {
+        int code;
+        // The share list document for Listed, empty otherwise.
+        wxString document;
+    };
+
+    // `host`: the device's IPv4 address.
+    explicit VelShareListing(const wxString& host);
+    virtual ~VelShareListing();
+    VelShareListing(const VelShareListing&) = delete;
+    VelShareListing& operator=(const VelShareListing&) = delete;
+
+    // The variant's whole exchange with the device.
+    virtual Result List() = 0;
+
+    void SetCredentials(const wxString& login, const wxString& password);
+
+    // The body as text: decoded from UTF-8 and cut to begin at its first "<"
+    // (a body without one gives "<"), so that a byte-order mark or white
+    // space before the XML declaration is dropped.
+    static wxString ReadBody(const std::string& body);
+
+protected:
+    // Empty or exactly "Guest".
+    bool IsGuest() const;
+
+    bool Get(const wxString& path, HttpClient::Response& response);
+
+    // The common last step: Listed with the body, or ListFailed.
+    Result FetchList(const wxString& path);
+
+    // The challenge login's steps; `pathFormat` holds one "%s" for the login
+    // (challenge) or two for the hash and the challenge (SID).
+    bool RequestChallenge(const wxString& pathFormat);
+    bool RequestSid(const wxString& pathFormat);
+    bool SetSidCookie();
+
+    HttpClient m_http;
+    wxString m_login;
+    wxString m_password;
+    wxString m_challenge;
+    wxString m_salt;
+
+private:
+    // The "Set-Cookie" value of the SID answer.
+    wxString m_sidSetCookie;
+};
