@@ -1,0 +1,60 @@
+// LOOK discovery end to end: the browser's request goes out as a broadcast,
+// simulated devices on the device side answer, the receiver hands the
+// answers to the browser.
+#include "SimulatedDevice.h"
+#include "discovery/VelLOOKBrowser.h"
+#include "discovery/VelVossel.h"
+#include "unit/DiscoveryListener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(Look, DevicesAnsweringTheRequestAreFoundOncePerMac)
+{
+    // The same device twice, writing its MAC with "-" and with ":".
+    SimulatedDevice dashes({"--no-dnssd", "--mac", "02:10:20:11:22:88", "--mac-dashes", "--ip", "192.0.2.2"});
+    SimulatedDevice colons({"--no-dnssd", "--mac", "02:10:20:11:22:88", "--ip", "192.0.2.2"});
+    SimulatedDevice other({"--no-dnssd", "--mac", "02:10:20:11:22:99", "--ip", "192.0.2.3", "--dhcp"});
+    ASSERT_TRUE(dashes.IsReady() && colons.IsReady() && other.IsReady());
+
+    DiscoveryListener listener;
+    VelVossel receiver;
+    VelLOOKBrowser browser(receiver);
+    browser.StartLooking();
+    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return listener.Find(VosselStatus, 600) != nullptr; }, 5));
+    // No request before the send timer fires, 31 to 40 s after the start.
+    EXPECT_TRUE(browser.SendTimer().IsRunning());
+    EXPECT_GE(browser.SendTimer().GetInterval(), 31000);
+    EXPECT_LE(browser.SendTimer().GetInterval(), 40000);
+    DiscoveryListener::Settle(0.3);
+    EXPECT_EQ(0u, listener.CountOf(LegacyDeviceFound));
+
+    browser.SendLookRequest();
+    browser.SendLookRequest();
+    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return listener.CountOf(LegacyDeviceFound) >= 2; }, 5));
+    DiscoveryListener::Settle(0.5);
+    EXPECT_EQ(2u, listener.CountOf(LegacyDeviceFound));
+    ASSERT_EQ(2u, browser.Devices().size());
+    std::vector<wxString> macs;
+    for (const auto& event : listener.events)
+    {
+        if (event->Kind != LegacyDeviceFound)
+            continue;
+        const auto device = VelLOOKDevice::FromEvent(*event);
+        ASSERT_TRUE(device);
+        macs.push_back(device->MAC);
+        EXPECT_EQ(device->MAC == "02:10:20:11:22:99", device->DHCP);
+        EXPECT_EQ(device->MAC == "02:10:20:11:22:99" ? "192.0.2.3" : "192.0.2.2", device->Name);
+    }
+    std::sort(macs.begin(), macs.end());
+    EXPECT_EQ((std::vector<wxString>{"02:10:20:11:22:88", "02:10:20:11:22:99"}), macs);
+
+    listener.events.clear();
+    receiver.RequestStop(true);
+    browser.StopLooking();
+    EXPECT_FALSE(receiver.IsRunning());
+    DiscoveryListener::Settle(0);
+    EXPECT_EQ(2u, listener.CountOf(LegacyDeviceLost));
+    EXPECT_TRUE(browser.Devices().empty());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+// A plain UDP socket of the test's own: sends datagrams, or holds a port.
+class UdpSocket
+{
+public:
+    UdpSocket() : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        const int on = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    }
+    ~UdpSocket() { Close(); }
+    UdpSocket(const UdpSocket&) = delete;
+    UdpSocket& operator=(const UdpSocket&) = delete;
+
+    // Binds without SO_REUSEADDR, so that nobody else can bind the port.
+    bool Hold(unsigned short port)
+    {
+        sockaddr_in address = Address("0.0.0.0", port);
+        return bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    bool Send(const std::string& bytes, unsigned short port, const char* to = "127.0.0.1")
+    {
+        sockaddr_in address = Address(to, port);
+        return sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
+                      sizeof address) == static_cast<ssize_t>(bytes.size());
+    }
+
+    void Close()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    static sockaddr_in Address(const char* ip, unsigned short port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        inet_pton(AF_INET, ip, &address.sin_addr);
+        return address;
+    }
+
+    int m_fd;
+};
