@@ -2,9 +2,11 @@
 
 #include "AssertReporter.h"
 #include "CredentialStore.h"
+#include "EventDispatcher.h"
 #include "InstallPaths.h"
 #include "SettingsStore.h"
 #include "VelListDevice.h"
+#include "configuration/AppWindows.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"
@@ -95,6 +97,8 @@ bool VelApp::OnInit()
                               DeviceListChangedId);
         m_taskbar->Bind(wxEventTypeTag<wxCommandEvent>(DeviceListChangedType), &VelTaskbar::StartBlinking,
                         m_taskbar.get(), DeviceListChangedId);
+        m_windows = std::make_unique<AppWindows>(*this);
+        m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows);
     }
     return true;
 }
@@ -142,6 +146,10 @@ void VelApp::ApplyVosselSetting(int vossel)
 
 int VelApp::OnExit()
 {
+    // Events posted from here on (LegacyDeviceLost by StopLooking) are not
+    // dispatched any more.
+    m_dispatcher.reset();
+    m_windows.reset();
     // StopLooking joins the Vossel receiver, which ends only on request.
     VelVossel::Instance().RequestStop(true);
     if (m_lookBrowser)
@@ -162,27 +170,6 @@ int VelApp::OnExit()
 
 void VelApp::OnVelEvent(VelEvent& event)
 {
-    SettingsStore settings;
-    switch (event.Kind)
-    {
-    case ShowConfiguration:
-        m_configuration->ShowAndRaise();
-        break;
-    case ShowPreferences:
-        m_preferences->Show();
-        m_preferences->Raise();
-        break;
-    case ShowWakeOnLan:
-        m_wakeOnLan->Show();
-        m_wakeOnLan->Raise();
-        break;
-    case VosselStatus:
-        m_preferences->ShowVosselStatus(event.GetId());
-        break;
-    case QuitRequest:
-        ExitMainLoop();
-        break;
-    default:
-        break;
-    }
+    if (m_dispatcher)
+        m_dispatcher->Dispatch(event);
 }

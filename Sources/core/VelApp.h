@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class AppWindows;
 class CredentialStore;
+class EventDispatcher;
 class VelAvahi;
 class VelBoxConfiguration;
 class VelBoxPreferences;
@@ -57,6 +59,8 @@ private:
     std::unique_ptr<VelListDevice> m_devices;
     std::unique_ptr<VelWakeOnLanMessage> m_wakeOnLanMessage;
     std::unique_ptr<CredentialStore> m_credentials;
+    std::unique_ptr<AppWindows> m_windows;
+    std::unique_ptr<EventDispatcher> m_dispatcher;
     wxIcon m_iconDefault;
     wxIcon m_iconBlinking;
 

@@ -1,0 +1,467 @@
+#include "EventDispatcher.h"
+
+#include "CredentialStore.h"
+#include "DispatcherWindows.h"
+#include "MountStruct.h"
+#include "RecordParser.h"
+#include "SettingsStore.h"
+#include "ShareListParser.h"
+#include "UnmountStruct.h"
+#include "VelEvent.h"
+#include "VelListDevice.h"
+#include "VolumeJobs.h"
+#include "discovery/DeviceModels.h"
+#include "discovery/VelLOOKDevice.h"
+#include "discovery/VelVossel.h"
+#include "discovery/VosselCommand.h"
+#include "listing/ShareListingJob.h"
+
+#include <wx/intl.h>
+
+#include <cstdio>
+
+namespace
+{
+// A device the configuration window should add, or drop.
+constexpr int DeviceAdded = 0;
+constexpr int DeviceGone = 1;
+
+// The login dialog's modal run ended to bring the preferences forward; it is
+// run again when the configuration window is shown.
+constexpr int LoginSuspended = 33;
+
+constexpr int OpenAfterMount = 1;
+
+wxString VolumeNotMounted(const wxString& volume)
+{
+    return wxString::Format(_("The volume %s could not be mounted."), volume);
+}
+
+// The share part of "//IP/SHARE".
+wxString ShareOfAddress(const wxString& address)
+{
+    return address.AfterLast('/');
+}
+} // namespace
+
+EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
+                                 ListingStarter startListing, CommandSender sendCommand)
+    : m_devices(devices),
+      m_credentials(credentials),
+      m_windows(windows),
+      m_startListing(startListing ? std::move(startListing) : ListingStarter(&ShareListingJob::Start)),
+      m_sendCommand(sendCommand ? std::move(sendCommand) : CommandSender(&VosselCommand::Send))
+{
+}
+
+void EventDispatcher::Dispatch(const VelEvent& event)
+{
+    switch (event.Kind)
+    {
+    case DeviceResolved: OnDeviceResolved(event); break;
+    case LegacyDeviceFound: OnLegacyDeviceFound(event); break;
+    case DeviceRemoved: m_windows.NotifyConfiguration(event.Name, DeviceGone); break;
+    case LegacyDeviceLost: OnLegacyDeviceLost(event); break;
+    case DeviceForgotten: m_devices.RemoveByMac(event.Text); break;
+    case ShareListReceived: OnShareListReceived(event); break;
+    case DeviceSelected:
+    case CredentialsChanged: OnDeviceSelected(event); break;
+    case ShareListRefresh: OnShareListRefresh(event); break;
+    case ShowWakeOnLan: m_windows.ShowWakeOnLan(); break;
+    case ShowConfiguration: OnShowConfiguration(); break;
+    case ShowPreferences: OnShowPreferences(); break;
+    case VosselStatus: m_windows.ShowVosselStatus(event.GetId()); break;
+    case QuitRequest: OnQuitRequest(); break;
+    case ApplyNetworkSettings: OnApplyNetworkSettings(event); break;
+    case VosselFailed: OnVosselFailed(event); break;
+    case VosselApplied: OnVosselApplied(event); break;
+    case MountRequest: OnMountRequest(event); break;
+    case VolumeMounted: OnVolumeMounted(event); break;
+    case UnmountRequest: OnUnmountRequest(event); break;
+    case UnmountDone: OnUnmountDone(event); break;
+    case FtpOpenRequest: OnFtpOpenRequest(event); break;
+    case MountPointFailed: OnMountPointFailed(event); break;
+    case MountFailed: OnMountFailed(event); break;
+    case UnmountFailed: OnUnmountFailed(event); break;
+    default: break;
+    }
+}
+
+void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
+{
+    const wxScopedCharBuffer model = device.Model.utf8_str();
+    if (!DeviceModels::CanListShares(model))
+    {
+        device.ShareListStatus = ShareListUnavailable;
+        m_windows.RefreshCurrentDevice();
+        return;
+    }
+    if (!quiet)
+    {
+        device.ShareListStatus = ShareListRequested;
+        m_windows.RefreshCurrentDevice();
+    }
+    m_startListing(device.MacAddress, device.IpAddress, device.UserName, device.Password,
+                   DeviceModels::ListingVariant(model));
+}
+
+void EventDispatcher::OnDeviceResolved(const VelEvent& event)
+{
+    m_windows.ClearNoDeviceYet();
+    RecordSlots slots;
+    RecordParser::ParseTxtRecord("\" " + event.Text, slots);
+    const wxString& mac = slots[SlotMac];
+    // The first announcement of a MAC address wins; later ones (renamed,
+    // readdressed or from LOOK discovery) change nothing.
+    if (mac.empty() || m_devices.HasMac(mac))
+        return;
+
+    auto device = std::make_unique<VelDevice>();
+    device->IpAddress = slots[SlotIp];
+    device->ModelCode = DeviceModels::ModelCode(slots[SlotName], device->ModelCode);
+    device->DHCP = slots[SlotDhcp] == "true" || slots[SlotDhcp] == "yes";
+    device->DNS = slots[SlotDns];
+    device->MacAddress = mac;
+    device->WINS = slots[SlotWins];
+    device->Netmask = slots[SlotMask];
+    device->Gateway = slots[SlotGateway];
+    device->Version = slots[SlotVersion];
+    device->Model = slots[SlotName];
+    device->DeviceName = event.Name;
+    device->ModelFamily = DeviceModels::ModelClass(slots[SlotName], device->ModelFamily);
+
+    SettingsStore settings;
+    LoadAccount(*device, settings, true);
+    wxConfigBase& config = settings.Config();
+    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device->Model);
+    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Version), device->Version);
+    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Name), device->DeviceName);
+
+    VelDevice& added = *device;
+    m_devices.Append(device.release());
+    RequestShareList(added, false);
+    AnnounceNewDevice(event.Name, settings);
+}
+
+void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
+{
+    if (!m_windows.IsVosselEnabled())
+        return;
+    m_windows.ClearNoDeviceYet();
+    const std::optional<VelLOOKDevice> found = VelLOOKDevice::FromEvent(event);
+    if (!found || found->MAC.empty() || m_devices.HasMac(found->MAC))
+        return;
+
+    auto device = std::make_unique<VelDevice>();
+    device->IpAddress = found->IP;
+    device->MacAddress = found->MAC;
+    device->Netmask = found->Mask;
+    device->Gateway = found->Gateway;
+    device->DNS = found->DNS;
+    device->WINS = found->WINS;
+    device->DeviceName = found->Name;
+    device->DHCP = found->DHCP;
+    device->ModelCode = DeviceModels::ModelCode(DeviceModels::LegacyModel, device->ModelCode);
+    device->Version = "n/a";
+    device->Model = DeviceModels::LegacyModel;
+
+    SettingsStore settings;
+    LoadAccount(*device, settings, false);
+    m_devices.Append(device.release());
+    AnnounceNewDevice(found->Name, settings);
+}
+
+// The account a new record uses: the stored user name, its password from the
+// credential store, and the login dialog's remembered choices.
+void EventDispatcher::LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest)
+{
+    wxConfigBase& config = settings.Config();
+    const wxString& mac = device.MacAddress;
+    device.Remember = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::Remember), false);
+    device.AuthenAsGuest = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::AuthenAs), false);
+    const wxString userKey = SettingsStore::DeviceKey(mac, SettingsEntry::Username);
+    if (!config.HasEntry(userKey))
+        return;
+    const wxString user = config.Read(userKey, wxString());
+    if (!user.empty())
+    {
+        device.UserName = user;
+        m_credentials.Lookup(mac, user, device.Password);
+    }
+    else if (emptyMeansGuest)
+    {
+        device.UserName = "Guest";
+    }
+}
+
+void EventDispatcher::AnnounceNewDevice(const wxString& name, SettingsStore& settings)
+{
+    if (settings.Config().ReadBool(SettingsEntry::ActivateBuble, false))
+        m_windows.NotifyTray();
+    m_windows.NotifyConfiguration(name, DeviceAdded);
+}
+
+void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
+{
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+    {
+        if (node->GetData()->MacAddress == event.Text)
+            m_windows.NotifyConfiguration(event.Detail, DeviceGone);
+    }
+}
+
+void EventDispatcher::OnShareListReceived(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    device->ShareListStatus = event.GetId();
+    if (event.GetId() == ShareListParsed)
+    {
+        ParseShareList(*device, event.Text, event.Detail);
+        if (device->Shares->IsEmpty())
+            device->ShareListStatus = ShareListEmpty;
+    }
+    m_windows.RefreshCurrentDevice();
+}
+
+void EventDispatcher::ParseShareList(VelDevice& device, const wxString& mac, const wxString& text)
+{
+    std::vector<std::unique_ptr<VelShare>> parsed;
+    if (!ShareListParser::Parse(text, parsed))
+        return;
+    VelListShare& shares = *device.Shares;
+    shares.Lock();
+    shares.Clear();
+    shares.Unlock();
+
+    SettingsStore settings;
+    wxConfigBase& config = settings.Config();
+    for (std::unique_ptr<VelShare>& share : parsed)
+    {
+        if (share->Status != "enabled")
+            continue;
+        // The automount entry lives under the device's MAC address, which is
+        // `mac`: the record was found by it.
+        const wxString autoMountKey = SettingsStore::AutoMountKey(mac, share->ShareName);
+        if (config.ReadBool(autoMountKey, false))
+            StartMount(device, share->ShareName, false);
+        VelShare& added = *share;
+        shares.Lock();
+        shares.Append(share.release());
+        shares.Unlock();
+        m_windows.RefreshVolumeList();
+
+        added.MountState = VolumeJobs::IsMounted(device.IpAddress, device.DeviceName, added.ShareName) ? 2 : 0;
+        if (config.HasEntry(autoMountKey))
+            added.AutoMount = config.ReadBool(autoMountKey, false);
+    }
+}
+
+void EventDispatcher::OnDeviceSelected(const VelEvent& event)
+{
+    VelDevice* selected = SelectedDevice();
+    if (!selected)
+        return;
+    if (m_windows.VolumeListHasRows())
+        m_windows.ClearVolumeRows();
+    selected->Shares->Lock();
+    selected->Shares->Clear();
+    selected->Shares->Unlock();
+
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    m_windows.RefreshVolumeList();
+    m_windows.DisableListingButtons();
+    RequestShareList(*device, false);
+}
+
+// Looked up by the MAC address the event names: two devices may share a name.
+void EventDispatcher::OnShareListRefresh(const VelEvent& event)
+{
+    if (VelDevice* device = m_devices.FindByMac(event.Text))
+        RequestShareList(*device, true);
+}
+
+void EventDispatcher::OnShowConfiguration()
+{
+    m_windows.ShowConfiguration();
+    if (m_windows.LastReturnCode(DispatcherWindows::Dialog::Login) == LoginSuspended)
+        m_windows.RunModal(DispatcherWindows::Dialog::Login);
+}
+
+void EventDispatcher::OnShowPreferences()
+{
+    using Dialog = DispatcherWindows::Dialog;
+    if (m_windows.IsShown(Dialog::Login))
+    {
+        m_windows.EndModal(Dialog::Login, LoginSuspended);
+        m_windows.ShowModeless(Dialog::Login);
+    }
+    m_windows.ShowPreferences();
+}
+
+void EventDispatcher::OnQuitRequest()
+{
+    using Dialog = DispatcherWindows::Dialog;
+    VelVossel::Instance().RequestStop(true);
+    for (Dialog dialog : {Dialog::Login, Dialog::AdminPassword, Dialog::WakeOnLanResult})
+    {
+        if (m_windows.DialogExists(dialog) && m_windows.IsRunningModal(dialog))
+            m_windows.EndModal(dialog, QuitReturnCode);
+    }
+    if (m_windows.IsRunningModal(Dialog::UnsavedChanges))
+        m_windows.EndModal(Dialog::UnsavedChanges, m_windows.LastReturnCode(Dialog::UnsavedChanges));
+    m_windows.ExitMainLoop();
+}
+
+void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
+{
+    using Address = DispatcherWindows::Address;
+    const bool dialogExists = m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword);
+    if (dialogExists)
+        m_windows.StartAdminProgress();
+    const VelDevice* device = SelectedDevice();
+    bool sent = false;
+    if (device)
+    {
+        NetworkSettings settings;
+        settings.mac = device->MacAddress;
+        settings.dhcp = m_windows.IsDhcpSelected();
+        settings.password = device->Password;
+        settings.ip = m_windows.AddressText(Address::Ip);
+        settings.mask = m_windows.AddressText(Address::Mask);
+        settings.gateway = m_windows.AddressText(Address::Gateway);
+        settings.dns = m_windows.AddressText(Address::Dns);
+        settings.wins = m_windows.AddressText(Address::Wins);
+        sent = m_sendCommand(settings);
+    }
+    // No answer will come for a command that did not go out: say so now
+    // rather than leave the dialog waiting.
+    if (!sent && dialogExists)
+        m_windows.ShowAdminFailed(device ? device->DeviceName : event.Name);
+}
+
+void EventDispatcher::OnVosselFailed(const VelEvent& event)
+{
+    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
+        m_windows.ShowAdminFailed(m_devices.NameForMac(event.Text));
+    StopVosselUnlessEnabled();
+}
+
+void EventDispatcher::OnVosselApplied(const VelEvent& event)
+{
+    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword))
+        m_windows.ShowAdminApplied();
+    m_windows.NotifyConfiguration(m_devices.NameForMac(event.Text), DeviceGone);
+    StopVosselUnlessEnabled();
+}
+
+// The listener ran only to hear the answer to a configuration command.
+void EventDispatcher::StopVosselUnlessEnabled()
+{
+    if (m_windows.IsVosselEnabled())
+        return;
+    VelVossel& listener = VelVossel::Instance();
+    listener.RequestStop(true);
+    listener.Join();
+}
+
+void EventDispatcher::OnMountRequest(const VelEvent& event)
+{
+    const VelDevice* device = m_devices.FindByName(event.Detail);
+    if (device && device->Shares->FindByName(event.Text))
+        StartMount(*device, event.Text, event.GetId() != 0);
+}
+
+void EventDispatcher::StartMount(const VelDevice& device, const wxString& share, bool openAfter)
+{
+    MountStruct request;
+    request.Device = device.DeviceName;
+    request.Ip = device.IpAddress;
+    request.Share = share;
+    request.User = device.UserName;
+    request.Password = device.Password;
+    request.OpenAfter = openAfter;
+    if (VolumeJobs::StartMount(request) == VolumeJobs::Start::Refused)
+        m_windows.ShowMessage(VolumeNotMounted(share));
+}
+
+void EventDispatcher::OnVolumeMounted(const VelEvent& event)
+{
+    const VelDevice* device = m_devices.FindByName(event.Detail);
+    VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
+    if (!share || !VolumeJobs::IsMounted(device->IpAddress, device->DeviceName, share->ShareName))
+        return;
+    share->Mounted = true;
+    share->MountState = 2;
+    m_windows.RefreshVolumeList();
+    if (event.GetId() == OpenAfterMount)
+        VolumeJobs::OpenMountedFolder(device->DeviceName, share->ShareName);
+}
+
+void EventDispatcher::OnUnmountRequest(const VelEvent& event)
+{
+    UnmountStruct request;
+    request.Device = event.Text;
+    request.Share = event.Detail;
+    if (!VolumeJobs::StartUnmount(request))
+        std::fputs("Impossible de créer le thread 1\n", stderr);
+}
+
+void EventDispatcher::OnUnmountDone(const VelEvent& event)
+{
+    MarkUnmounted(event.Detail, event.Text, 0);
+}
+
+void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
+{
+    const VelDevice* device = m_devices.FindByName(event.Detail);
+    if (!device || !device->Shares->FindByName(event.Text))
+        return;
+    MountStruct request;
+    request.Device = device->DeviceName;
+    request.Ip = device->IpAddress;
+    request.Share = event.Text;
+    if (!VolumeJobs::StartOpenVolume(request))
+        m_windows.ShowMessage(VolumeNotMounted(event.Text));
+}
+
+void EventDispatcher::OnMountPointFailed(const VelEvent& event)
+{
+    MarkUnmounted(event.Name, ShareOfAddress(event.Text), 3);
+    m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " +
+                          wxString::Format(_("The mount point at %s could not be created: please check the permissions."),
+                                           event.Detail));
+}
+
+void EventDispatcher::OnMountFailed(const VelEvent& event)
+{
+    MarkUnmounted(event.Name, ShareOfAddress(event.Text), 3);
+    m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " + _("Please check the name of the volume and try again."));
+}
+
+void EventDispatcher::OnUnmountFailed(const VelEvent& event)
+{
+    m_windows.ShowMessage(wxString::Format(_("The volume %s has not been correctly unmounted."), event.Text));
+}
+
+// The workers name the device their volume belongs to; an event without that
+// name concerns the configuration window's current device.
+void EventDispatcher::MarkUnmounted(const wxString& deviceName, const wxString& shareName, int state)
+{
+    const VelDevice* device = deviceName.empty() ? SelectedDevice() : m_devices.FindByName(deviceName);
+    VelShare* share = device ? device->Shares->FindByName(shareName) : nullptr;
+    if (!share)
+        return;
+    share->Mounted = false;
+    share->MountState = state;
+    m_windows.RefreshVolumeList();
+}
+
+VelDevice* EventDispatcher::SelectedDevice() const
+{
+    const wxString mac = m_windows.SelectedDeviceMac();
+    return mac.empty() ? nullptr : m_devices.FindByMac(mac);
+}

@@ -1,0 +1,163 @@
+#include "VolumeJobs.h"
+
+#include "FileManagers.h"
+#include "MountStruct.h"
+#include "MountTable.h"
+#include "NativeText.h"
+#include "ToolRunner.h"
+#include "UnmountStruct.h"
+#include "VelEvent.h"
+#include "WorkerThread.h"
+
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace
+{
+const char* const MountTool = "smbmount";
+const char* const UnmountTool = "smbumount";
+
+wxString PathComponent(const wxString& name)
+{
+    if (name == "." || name == "..")
+        return name == "." ? "%2E" : "%2E%2E";
+    wxString component(name);
+    component.Replace("/", "%2F");
+    component.Replace(wxString(wxUniChar(0)), "%00");
+    return component;
+}
+
+// Texts cross to the worker as UTF-8 bytes (for the events it posts) or
+// native bytes (for the system), never as wxStrings shared with this thread.
+struct MountJob
+{
+    std::string share;
+    std::string device;
+    std::string addressText;
+    std::string folderText;
+    std::string folder;
+    ToolRunner::Command command;
+    bool openAfter = false;
+};
+
+wxString FromUtf8(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+void PostEvent(int kind, int id, const std::string& text, const std::string& detail, const std::string& name = {})
+{
+    VelEvent event;
+    event.Kind = kind;
+    event.SetId(id);
+    event.Text = FromUtf8(text);
+    event.Detail = FromUtf8(detail);
+    event.Name = FromUtf8(name);
+    event.Post();
+}
+
+// What `mkdir -p` does, with the permissions the umask leaves.
+bool MakeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
+    {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info;
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void RunMount(const MountJob& job)
+{
+    if (!MakeFolders(job.folder))
+    {
+        PostEvent(MountPointFailed, 0, job.addressText, job.folderText, job.device);
+        return;
+    }
+    const int status = ToolRunner::Run(job.command);
+    if (status == 0)
+        PostEvent(VolumeMounted, job.openAfter ? 1 : 0, job.share, job.device);
+    else
+        PostEvent(MountFailed, 0, job.addressText, job.folderText, job.device);
+}
+} // namespace
+
+wxString VolumeJobs::SmbAddress(const wxString& ip, const wxString& share)
+{
+    return "//" + ip + "/" + share;
+}
+
+wxString VolumeJobs::MountFolder(const wxString& device, const wxString& share)
+{
+    return wxGetHomeDir() + "/kelvo_mount/" + PathComponent(device) + "/" + PathComponent(share);
+}
+
+bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)
+{
+    return MountTable::IsMounted(NativeText::From(SmbAddress(ip, share)),
+                                 NativeText::From(MountFolder(device, share)));
+}
+
+VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
+{
+    const wxString address = SmbAddress(request.Ip, request.Share);
+    const wxString folder = MountFolder(request.Device, request.Share);
+    const std::string nativeAddress = NativeText::From(address);
+    MountJob job;
+    job.folder = NativeText::From(folder);
+    if (MountTable::IsMounted(nativeAddress, job.folder))
+        return Start::AlreadyMounted;
+    job.share = request.Share.utf8_string();
+    job.device = request.Device.utf8_string();
+    job.addressText = address.utf8_string();
+    job.folderText = folder.utf8_string();
+    job.openAfter = request.OpenAfter;
+    if (request.User.empty())
+    {
+        job.command = ToolRunner::Prepare({MountTool, nativeAddress, job.folder, "-o", "guest"});
+    }
+    else
+    {
+        const std::string password = NativeText::From(request.Password);
+        job.command = ToolRunner::Prepare(
+            {MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)}, &password);
+    }
+    return WorkerThread::Start([job] { RunMount(job); }) ? Start::Started : Start::Refused;
+}
+
+bool VolumeJobs::StartUnmount(const UnmountStruct& request)
+{
+    const ToolRunner::Command command =
+        ToolRunner::Prepare({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
+    const std::string share = request.Share.utf8_string();
+    const std::string device = request.Device.utf8_string();
+    return WorkerThread::Start([command, share, device] {
+        const bool done = ToolRunner::Run(command) == 0;
+        PostEvent(done ? UnmountDone : UnmountFailed, 0, share, device);
+    });
+}
+
+bool VolumeJobs::StartOpenVolume(const MountStruct& request)
+{
+    const std::string location = NativeText::From("ftp://" + request.Ip + "/" + request.Share);
+    std::vector<ToolRunner::Command> commands;
+    for (const std::string& program : FileManagers::Present())
+        commands.push_back(ToolRunner::Prepare({program, location}));
+    // One after the other: the next file manager opens once the previous one
+    // has been closed.
+    return WorkerThread::Start([commands] {
+        for (const ToolRunner::Command& command : commands)
+            ToolRunner::Run(command);
+    });
+}
+
+void VolumeJobs::OpenMountedFolder(const wxString& device, const wxString& share)
+{
+    FileManagers::OpenFolder(NativeText::From(MountFolder(device, share)));
+}

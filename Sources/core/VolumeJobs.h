@@ -1,0 +1,45 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+class MountStruct;
+class UnmountStruct;
+
+// Mounting, unmounting and opening volumes. Each job runs on a detached
+// thread of its own with copies of the texts it needs, and reports back with
+// VelEvents: VolumeMounted, MountPointFailed or MountFailed for a mount,
+// UnmountDone or UnmountFailed for an unmount; opening reports nothing.
+// The starters run on the user-interface thread.
+class VolumeJobs
+{
+public:
+    // "//IP/SHARE", the volume's SMB address.
+    static wxString SmbAddress(const wxString& ip, const wxString& share);
+    // "$HOME/kelvo_mount/<device>/<share>". Names come from the network, so
+    // each is kept to one path component: "/" and NUL are escaped, as are
+    // names that are "." or "..".
+    static wxString MountFolder(const wxString& device, const wxString& share);
+    // The mount table test for one volume of a device.
+    static bool IsMounted(const wxString& ip, const wxString& device, const wxString& share);
+
+    enum class Start
+    {
+        Started,
+        AlreadyMounted, // nothing was started and nothing will be reported
+        Refused,        // the system refused the thread
+    };
+
+    // Creates the mount folder and runs
+    // `smbmount //IP/SHARE FOLDER -o guest|username=USER`, the password going
+    // only into the tool's environment as PASSWD.
+    static Start StartMount(const MountStruct& request);
+    // Runs `smbumount FOLDER`. False when the thread was refused.
+    static bool StartUnmount(const UnmountStruct& request);
+    // Opens "ftp://IP/SHARE" in each file manager present, one after the
+    // other. False when the thread was refused.
+    static bool StartOpenVolume(const MountStruct& request);
+    // Opens a mounted volume's folder in the first file manager present.
+    static void OpenMountedFolder(const wxString& device, const wxString& share);
+};

@@ -1,0 +1,472 @@
+#include "DispatcherWorld.h"
+
+#include "core/VolumeJobs.h"
+#include "discovery/VelLOOKDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+using Dialog = DispatcherWindows::Dialog;
+using Address = DispatcherWindows::Address;
+using Calls = std::vector<std::string>;
+using W = DispatcherWorld;
+
+const wxString NewTxt = "\"NAME=Torvik Quint\" \"VERSION=2.1\" \"TYPE=nas\" \"WINS=0.0.0.0\" \"DNS=127.0.0.53\" "
+                        "\"GTWY=127.0.0.1\" \"MASK=255.0.0.0\" \"IP=127.0.0.9\" \"DHCP=yes\" \"MAC=02-10-20-11-22-33\"";
+const char* const NewMac = "02:10:20:11:22:33";
+
+wxString Txt(const wxString& model, const wxString& mac, const wxString& ip = "127.0.0.9")
+{
+    wxString txt = "\"NAME=" + model + "\" \"IP=" + ip + "\"";
+    if (!mac.empty())
+        txt += " \"MAC=" + mac + "\"";
+    return txt;
+}
+
+VelEvent LegacyFound(const wxString& mac)
+{
+    const auto device = VelLOOKDevice::FromAnswer("CONF/" + mac + "/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    return device->FoundEvent();
+}
+
+const wxString ShareList = "<?xml version=\"1.0\"?><response><shares>"
+                           "<share name=\"A\" status=\"enabled\" external=\"no\"><path/>"
+                           "<protocols http=\"yes\" proftpd=\"no\" netatalk=\"no\" samba=\"yes\"/></share>"
+                           "<share name=\"B\" status=\"disabled\"/>"
+                           "<share name=\"C\"/>"
+                           "<share name=\"D\" status=\"enabled\"/>"
+                           "</shares></response>";
+
+// One event and what it must do: the window calls in order, and whatever
+// else `check` looks at. `prepare` sets the world up before the event.
+struct Case
+{
+    const char* name;
+    std::function<void(W&)> prepare;
+    std::function<VelEvent()> event;
+    Calls calls;
+    std::function<void(W&)> check;
+};
+
+void Nothing(W&)
+{
+}
+
+void Unchanged(W& w)
+{
+    EXPECT_EQ(2u, w.devices.GetCount());
+    EXPECT_EQ((std::vector<wxString>{"Docs", "Media"}), w.ShareNames(w.Office()));
+    EXPECT_EQ(ShareListParsed, w.Office().ShareListStatus);
+    EXPECT_TRUE(w.listings.empty());
+    EXPECT_TRUE(w.commands.empty());
+}
+
+void SelectOffice(W& w)
+{
+    w.windows.selectedMac = W::OfficeMac;
+}
+
+const std::string QuitCode = std::to_string(QuitReturnCode);
+
+const Case cases[] = {
+    {"DeviceResolved creates the record, stores its identity and asks for its shares", Nothing,
+     [] { return W::Event(DeviceResolved, NewTxt, "", "New Box"); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New Box,0)"},
+     [](W& w) {
+         ASSERT_EQ(3u, w.devices.GetCount());
+         const VelDevice& d = *w.devices.FindByMac(NewMac);
+         EXPECT_EQ(&d, w.devices.Item(2)->GetData());
+         EXPECT_EQ("New Box", d.DeviceName);
+         EXPECT_EQ("127.0.0.9", d.IpAddress);
+         EXPECT_EQ("Torvik Quint", d.Model);
+         EXPECT_EQ(6, d.ModelCode);
+         EXPECT_EQ(1, d.ModelFamily);
+         EXPECT_TRUE(d.DHCP);
+         EXPECT_EQ("127.0.0.53", d.DNS);
+         EXPECT_EQ("0.0.0.0", d.WINS);
+         EXPECT_EQ("255.0.0.0", d.Netmask);
+         EXPECT_EQ("127.0.0.1", d.Gateway);
+         EXPECT_EQ("2.1", d.Version);
+         EXPECT_EQ("", d.UserName);
+         EXPECT_EQ(ShareListRequested, d.ShareListStatus);
+         ASSERT_EQ(1u, w.listings.size());
+         EXPECT_EQ(NewMac, w.listings[0].mac);
+         EXPECT_EQ("127.0.0.9", w.listings[0].ip);
+         EXPECT_EQ(0, w.listings[0].variant);
+         EXPECT_EQ("Torvik Quint", w.ReadSetting(SettingsStore::DeviceKey(NewMac, "modele")));
+         EXPECT_EQ("2.1", w.ReadSetting(SettingsStore::DeviceKey(NewMac, "version")));
+         EXPECT_EQ("New Box", w.ReadSetting(SettingsStore::DeviceKey(NewMac, "name")));
+     }},
+    {"DHCP other than true or yes is false, and SK lists its shares by variant 2", Nothing,
+     [] { return W::Event(DeviceResolved, Txt("SK", "02:00:00:00:00:01") + " \"DHCP=True\"", "", "Sk"); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(Sk,0)"},
+     [](W& w) {
+         const VelDevice& d = *w.devices.FindByName("Sk");
+         EXPECT_FALSE(d.DHCP);
+         EXPECT_EQ(1, d.ModelCode);
+         EXPECT_EQ(2, d.ModelFamily);
+         ASSERT_EQ(1u, w.listings.size());
+         EXPECT_EQ(2, w.listings[0].variant);
+     }},
+    {"a second DeviceResolved for a known MAC changes nothing", Nothing,
+     [] { return W::Event(DeviceResolved, Txt("SK", W::OfficeMac, "127.0.0.99"), "", "Renamed"); },
+     {"ClearNoDeviceYet"},
+     [](W& w) {
+         Unchanged(w);
+         EXPECT_EQ("127.0.0.2", w.Office().IpAddress);
+         EXPECT_EQ("Office", w.Office().DeviceName);
+         EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::DeviceKey(W::OfficeMac, "name")));
+     }},
+    {"a TXT record without MAC creates nothing", Nothing,
+     [] { return W::Event(DeviceResolved, Txt("Torvik Duo", ""), "", "NoMac"); }, {"ClearNoDeviceYet"}, Unchanged},
+    {"with blinking on, a new device notifies the tray icon too",
+     [](W& w) { w.WriteSetting("/ActivateBuble", true); }, [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyTray", "NotifyConfiguration(New,0)"}, Nothing},
+    {"a model without share list gets status 908 and no job", Nothing,
+     [] { return W::Event(DeviceResolved, Txt("Torvik duo", "02:00:00:00:00:02"), "", "Lower"); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(Lower,0)"},
+     [](W& w) {
+         EXPECT_EQ(ShareListUnavailable, w.devices.FindByName("Lower")->ShareListStatus);
+         EXPECT_TRUE(w.listings.empty());
+     }},
+    {"a stored account is loaded with its password from the credential store and the login choices",
+     [](W& w) {
+         w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Username"), wxString("bob"));
+         w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Password"), wxString("from the file"));
+         w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Remember"), true);
+         w.WriteSetting(SettingsStore::DeviceKey(NewMac, "AuthenAs"), true);
+         w.credentials.Store(NewMac, "bob", "s3cret");
+     },
+     [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
+     [](W& w) {
+         const VelDevice& d = *w.devices.FindByMac(NewMac);
+         EXPECT_EQ("bob", d.UserName);
+         EXPECT_EQ("s3cret", d.Password);
+         EXPECT_TRUE(d.Remember);
+         EXPECT_TRUE(d.AuthenAsGuest);
+         ASSERT_EQ(1u, w.listings.size());
+         EXPECT_EQ("bob", w.listings[0].user);
+         EXPECT_EQ("s3cret", w.listings[0].password);
+     }},
+    {"a password only in the settings file is not used",
+     [](W& w) {
+         w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Username"), wxString("bob"));
+         w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Password"), wxString("from the file"));
+     },
+     [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
+     [](W& w) {
+         const VelDevice& d = *w.devices.FindByMac(NewMac);
+         EXPECT_EQ("bob", d.UserName);
+         EXPECT_EQ("", d.Password);
+         EXPECT_FALSE(d.Remember);
+         EXPECT_FALSE(d.AuthenAsGuest);
+     }},
+    {"an empty stored user name stands for the guest account",
+     [](W& w) { w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Username"), wxString()); },
+     [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
+     [](W& w) { EXPECT_EQ("Guest", w.devices.FindByMac(NewMac)->UserName); }},
+    {"LegacyDeviceFound with Vossel support off adds nothing", Nothing,
+     [] { return LegacyFound("02-00-00-00-00-07"); }, {}, Unchanged},
+    {"LegacyDeviceFound with Vossel support on adds a Stordeck record",
+     [](W& w) {
+         w.windows.vosselEnabled = true;
+         w.WriteSetting(SettingsStore::DeviceKey("02:00:00:00:00:07", "Username"), wxString("ann"));
+         w.credentials.Store("02:00:00:00:00:07", "ann", "pw");
+     },
+     [] { return LegacyFound("02-00-00-00-00-07"); },
+     {"ClearNoDeviceYet", "NotifyConfiguration(127.0.0.7,0)"},
+     [](W& w) {
+         ASSERT_EQ(3u, w.devices.GetCount());
+         const VelDevice& d = *w.devices.FindByMac("02:00:00:00:00:07");
+         EXPECT_EQ("127.0.0.7", d.DeviceName);
+         EXPECT_EQ("127.0.0.7", d.IpAddress);
+         EXPECT_EQ("255.0.0.0", d.Netmask);
+         EXPECT_EQ("127.0.0.1", d.Gateway);
+         EXPECT_EQ("127.0.0.53", d.DNS);
+         EXPECT_EQ("0.0.0.0", d.WINS);
+         EXPECT_TRUE(d.DHCP);
+         EXPECT_EQ(8, d.ModelCode);
+         EXPECT_EQ("Stordeck", d.Model);
+         EXPECT_EQ("n/a", d.Version);
+         EXPECT_EQ(0, d.ModelFamily);
+         EXPECT_EQ(0, d.ShareListStatus);
+         EXPECT_EQ("ann", d.UserName);
+         EXPECT_EQ("pw", d.Password);
+         EXPECT_TRUE(w.listings.empty());
+         EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::DeviceKey("02:00:00:00:00:07", "modele")));
+     }},
+    {"a device announced by DNS-SD and by LOOK is listed once", [](W& w) { w.windows.vosselEnabled = true; },
+     [] { return LegacyFound("00-11-22-33-44-55"); }, {"ClearNoDeviceYet"}, Unchanged},
+    {"DeviceRemoved tells the window and keeps the record", Nothing,
+     [] { return W::Event(DeviceRemoved, "", "", "Office"); }, {"NotifyConfiguration(Office,1)"}, Unchanged},
+    {"LegacyDeviceLost tells the window about a known MAC", Nothing,
+     [] { return W::Event(LegacyDeviceLost, W::OfficeMac, "Office"); }, {"NotifyConfiguration(Office,1)"},
+     Unchanged},
+    {"LegacyDeviceLost for an unknown MAC does nothing", Nothing,
+     [] { return W::Event(LegacyDeviceLost, "02:00:00:00:00:09", "Gone"); }, {}, Unchanged},
+    {"DeviceForgotten deletes the record", Nothing, [] { return W::Event(DeviceForgotten, W::OfficeMac); }, {},
+     [](W& w) {
+         EXPECT_EQ(1u, w.devices.GetCount());
+         EXPECT_FALSE(w.devices.HasMac(W::OfficeMac));
+     }},
+    {"a share list keeps its enabled shares in document order", Nothing,
+     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListParsed); },
+     {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ((std::vector<wxString>{"A", "D"}), w.ShareNames(w.Office()));
+         EXPECT_EQ(ShareListParsed, w.Office().ShareListStatus);
+         const VelShare& a = *w.Office().Shares->FindByName("A");
+         EXPECT_EQ("yes", a.Http);
+         EXPECT_EQ("yes", a.Samba);
+         EXPECT_EQ(0, a.MountState);
+         EXPECT_FALSE(a.AutoMount);
+     }},
+    {"a share already mounted shows state 2 but not Mounted",
+     [](W& w) {
+         w.AddMountEntry("//127.0.0.2/D", VolumeJobs::MountFolder("Office", "D"));
+         w.AddMountEntry("//127.0.0.2/A", VolumeJobs::MountFolder("Office", "A"), "nfs");
+     },
+     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListParsed); },
+     {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ(0, w.Office().Shares->FindByName("A")->MountState);
+         EXPECT_EQ(2, w.Office().Shares->FindByName("D")->MountState);
+         EXPECT_FALSE(w.Office().Shares->FindByName("D")->Mounted);
+     }},
+    {"a stored automount entry that is off is copied and mounts nothing",
+     [](W& w) { w.WriteSetting(SettingsStore::AutoMountKey(W::OfficeMac, "A"), false); },
+     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListParsed); },
+     {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
+     [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("A")->AutoMount); }},
+    {"a share-list event with id 906 stores 906 and parses nothing", Nothing,
+     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListRequestFailed); },
+     {"RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ(ShareListRequestFailed, w.Office().ShareListStatus);
+         EXPECT_EQ((std::vector<wxString>{"Docs", "Media"}), w.ShareNames(w.Office()));
+     }},
+    {"a malformed share list leaves the shares as they were", Nothing,
+     [] { return W::Event(ShareListReceived, W::OfficeMac, "<response><shares><share name=\"X\">", "",
+                          ShareListParsed); },
+     {"RefreshCurrentDevice"}, Unchanged},
+    {"a share list without shares gives status 901", Nothing,
+     [] { return W::Event(ShareListReceived, W::OfficeMac, "<response><shares/></response>", "", ShareListParsed); },
+     {"RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_TRUE(w.ShareNames(w.Office()).empty());
+         EXPECT_EQ(ShareListEmpty, w.Office().ShareListStatus);
+     }},
+    {"a share list for an unknown MAC does nothing", Nothing,
+     [] { return W::Event(ShareListReceived, "02:00:00:00:00:09", ShareList, "", ShareListParsed); }, {},
+     Unchanged},
+    {"DeviceSelected without a current device does nothing", [](W& w) { w.windows.volumeRows = true; },
+     [] { return W::Event(DeviceSelected, W::OfficeMac); }, {}, Unchanged},
+    {"DeviceSelected clears the volumes and asks for the list again",
+     [](W& w) {
+         SelectOffice(w);
+         w.windows.volumeRows = true;
+     },
+     [] { return W::Event(DeviceSelected, W::OfficeMac); },
+     {"ClearVolumeRows", "RefreshVolumeList", "DisableListingButtons", "RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_TRUE(w.ShareNames(w.Office()).empty());
+         EXPECT_EQ(ShareListRequested, w.Office().ShareListStatus);
+         ASSERT_EQ(1u, w.listings.size());
+         EXPECT_EQ(W::OfficeMac, w.listings[0].mac);
+         EXPECT_EQ("127.0.0.2", w.listings[0].ip);
+     }},
+    {"CredentialsChanged does what DeviceSelected does", SelectOffice,
+     [] { return W::Event(CredentialsChanged, W::OfficeMac); },
+     {"RefreshVolumeList", "DisableListingButtons", "RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_TRUE(w.ShareNames(w.Office()).empty());
+         EXPECT_EQ(1u, w.listings.size());
+     }},
+    {"DeviceSelected for an unknown MAC only clears the current device's volumes", SelectOffice,
+     [] { return W::Event(DeviceSelected, "02:00:00:00:00:09"); }, {},
+     [](W& w) {
+         EXPECT_TRUE(w.ShareNames(w.Office()).empty());
+         EXPECT_TRUE(w.listings.empty());
+     }},
+    {"ShareListRefresh asks again without changing the status", Nothing,
+     [] { return W::Event(ShareListRefresh, W::OfficeMac); }, {},
+     [](W& w) {
+         EXPECT_EQ(ShareListParsed, w.Office().ShareListStatus);
+         ASSERT_EQ(1u, w.listings.size());
+         EXPECT_EQ(W::OfficeMac, w.listings[0].mac);
+     }},
+    {"ShareListRefresh of a model without share list marks it 908", Nothing,
+     [] { return W::Event(ShareListRefresh, W::BackupMac); }, {"RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ(ShareListUnavailable, w.Backup().ShareListStatus);
+         EXPECT_TRUE(w.listings.empty());
+     }},
+    {"ShowWakeOnLan resets and raises the Wake-on-LAN dialog", Nothing, [] { return W::Event(ShowWakeOnLan); },
+     {"ShowWakeOnLan"}, Unchanged},
+    {"ShowConfiguration shows the window", Nothing, [] { return W::Event(ShowConfiguration); },
+     {"ShowConfiguration"}, Unchanged},
+    {"ShowConfiguration runs a suspended login dialog again",
+     [](W& w) { w.windows.lastCode[Dialog::Login] = 33; }, [] { return W::Event(ShowConfiguration); },
+     {"ShowConfiguration", "RunModal(Login)"}, Unchanged},
+    {"ShowPreferences suspends a shown login dialog first", [](W& w) { w.windows.shown[Dialog::Login] = true; },
+     [] { return W::Event(ShowPreferences); }, {"EndModal(Login,33)", "ShowModeless(Login)", "ShowPreferences"},
+     Unchanged},
+    {"ShowPreferences shows the preferences", Nothing, [] { return W::Event(ShowPreferences); },
+     {"ShowPreferences"}, Unchanged},
+    {"VosselStatus goes to the preferences", Nothing,
+     [] { return W::Event(VosselStatus, "", "", "", 604); }, {"ShowVosselStatus(604)"}, Unchanged},
+    {"QuitRequest with no dialog open ends the main loop", Nothing, [] { return W::Event(QuitRequest); },
+     {"ExitMainLoop"}, Unchanged},
+    {"QuitRequest ends every modal dialog first",
+     [](W& w) {
+         for (Dialog d : {Dialog::Login, Dialog::AdminPassword, Dialog::UnsavedChanges, Dialog::WakeOnLanResult})
+             w.windows.modal[d] = true;
+         w.windows.exists[Dialog::AdminPassword] = true;
+         w.windows.lastCode[Dialog::UnsavedChanges] = 5;
+     },
+     [] { return W::Event(QuitRequest); },
+     {"EndModal(Login," + QuitCode + ")", "EndModal(AdminPassword," + QuitCode + ")",
+      "EndModal(WakeOnLanResult," + QuitCode + ")", "EndModal(UnsavedChanges,5)", "ExitMainLoop"},
+     Unchanged},
+    {"QuitRequest leaves alone an administration password dialog that does not exist",
+     [](W& w) { w.windows.modal[Dialog::AdminPassword] = true; }, [] { return W::Event(QuitRequest); },
+     {"ExitMainLoop"}, Unchanged},
+    {"the configuration command carries false and the typed addresses when Manual is selected",
+     [](W& w) {
+         SelectOffice(w);
+         w.windows.exists[Dialog::AdminPassword] = true;
+         w.windows.dhcp = false;
+         w.windows.addresses = {{Address::Ip, "127.0.0.50"},
+                                {Address::Mask, "255.0.0.0"},
+                                {Address::Gateway, "127.0.0.1"},
+                                {Address::Dns, "127.0.0.53"},
+                                {Address::Wins, "0.0.0.0"}};
+         w.Office().Password = "admin pw";
+     },
+     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); }, {"StartAdminProgress"},
+     [](W& w) {
+         ASSERT_EQ(1u, w.commands.size());
+         std::string datagram;
+         ASSERT_TRUE(VosselCommand::Build(w.commands[0], datagram));
+         EXPECT_EQ("CONF/00:11:22:33:44:55/false/admin pw/127.0.0.50/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0",
+                   datagram);
+     }},
+    {"the configuration command carries true when DHCP is selected", SelectOffice,
+     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); }, {},
+     [](W& w) {
+         ASSERT_EQ(1u, w.commands.size());
+         EXPECT_TRUE(w.commands[0].dhcp);
+         EXPECT_EQ(W::OfficeMac, w.commands[0].mac);
+     }},
+    {"a configuration command that does not go out is shown as failed",
+     [](W& w) {
+         SelectOffice(w);
+         w.windows.exists[Dialog::AdminPassword] = true;
+         w.commandGoesOut = false;
+     },
+     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); },
+     {"StartAdminProgress", "ShowAdminFailed(Office)"}, [](W& w) { EXPECT_EQ(1u, w.commands.size()); }},
+    {"without a current device no command is sent and the dialog says so",
+     [](W& w) { w.windows.exists[Dialog::AdminPassword] = true; },
+     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); },
+     {"StartAdminProgress", "ShowAdminFailed(Office)"}, Unchanged},
+    {"VosselFailed for the current device shows the failure",
+     [](W& w) {
+         SelectOffice(w);
+         w.windows.vosselEnabled = true;
+         w.windows.exists[Dialog::AdminPassword] = true;
+     },
+     [] { return W::Event(VosselFailed, W::OfficeMac); }, {"ShowAdminFailed(Office)"}, Unchanged},
+    {"VosselFailed for another device shows nothing",
+     [](W& w) {
+         w.windows.selectedMac = W::BackupMac;
+         w.windows.vosselEnabled = true;
+         w.windows.exists[Dialog::AdminPassword] = true;
+     },
+     [] { return W::Event(VosselFailed, W::OfficeMac); }, {}, Unchanged},
+    {"VosselApplied shows the outcome and has the device's row dropped",
+     [](W& w) {
+         w.windows.vosselEnabled = true;
+         w.windows.exists[Dialog::AdminPassword] = true;
+     },
+     [] { return W::Event(VosselApplied, W::OfficeMac); }, {"ShowAdminApplied", "NotifyConfiguration(Office,1)"},
+     Unchanged},
+    {"MountRequest for an unknown share starts nothing", Nothing,
+     [] { return W::Event(MountRequest, "Nope", "Office", "", 1); }, {}, Unchanged},
+    {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
+     [] { return W::Event(VolumeMounted, "Docs", "Office"); }, {},
+     [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted); }},
+    {"VolumeMounted with id 0 marks the share mounted",
+     [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"), "smbfs"); },
+     [] { return W::Event(VolumeMounted, "Docs", "Office"); }, {"RefreshVolumeList"},
+     [](W& w) {
+         EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->Mounted);
+         EXPECT_EQ(2, w.Office().Shares->FindByName("Docs")->MountState);
+     }},
+    {"UnmountDone marks the device's share unmounted",
+     [](W& w) {
+         VelShare& docs = *w.Office().Shares->FindByName("Docs");
+         docs.Mounted = true;
+         docs.MountState = 2;
+     },
+     [] { return W::Event(UnmountDone, "Docs", "Office"); }, {"RefreshVolumeList"},
+     [](W& w) {
+         EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
+         EXPECT_EQ(0, w.Office().Shares->FindByName("Docs")->MountState);
+     }},
+    {"UnmountDone without a device name concerns the current device",
+     [](W& w) {
+         SelectOffice(w);
+         w.Office().Shares->FindByName("Media")->MountState = 2;
+     },
+     [] { return W::Event(UnmountDone, "Media"); }, {"RefreshVolumeList"},
+     [](W& w) { EXPECT_EQ(0, w.Office().Shares->FindByName("Media")->MountState); }},
+    {"MountPointFailed marks the share failed and explains", Nothing,
+     [] { return W::Event(MountPointFailed, "//127.0.0.2/Docs", "/home/u/kelvo_mount/Office/Docs", "Office"); },
+     {"RefreshVolumeList",
+      "ShowMessage(The volume //127.0.0.2/Docs could not be mounted. The mount point at "
+      "/home/u/kelvo_mount/Office/Docs could not be created: please check the permissions.)"},
+     [](W& w) { EXPECT_EQ(3, w.Office().Shares->FindByName("Docs")->MountState); }},
+    {"MountFailed marks the share failed and explains", Nothing,
+     [] { return W::Event(MountFailed, "//127.0.0.2/Media", "/home/u/kelvo_mount/Office/Media", "Office"); },
+     {"RefreshVolumeList", "ShowMessage(The volume //127.0.0.2/Media could not be mounted. Please check the name of "
+                           "the volume and try again.)"},
+     [](W& w) { EXPECT_EQ(3, w.Office().Shares->FindByName("Media")->MountState); }},
+    {"MountFailed for an unknown share only explains", Nothing,
+     [] { return W::Event(MountFailed, "//127.0.0.2/Nope", "/x", "Office"); },
+     {"ShowMessage(The volume //127.0.0.2/Nope could not be mounted. Please check the name of the volume and try "
+      "again.)"},
+     Unchanged},
+    {"UnmountFailed explains and changes nothing",
+     [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = 2; },
+     [] { return W::Event(UnmountFailed, "Docs", "Office"); },
+     {"ShowMessage(The volume Docs has not been correctly unmounted.)"},
+     [](W& w) { EXPECT_EQ(2, w.Office().Shares->FindByName("Docs")->MountState); }},
+    {"kind 0 does nothing", Nothing, [] { return W::Event(0, W::OfficeMac); }, {}, Unchanged},
+    {"kind 104 does nothing", Nothing, [] { return W::Event(DeviceResolveFailed, "", "", "Office"); }, {},
+     Unchanged},
+    {"kind 107 does nothing", Nothing, [] { return W::Event(107, W::OfficeMac); }, {}, Unchanged},
+    {"kind 111 does nothing", Nothing, [] { return W::Event(111, W::OfficeMac); }, {}, Unchanged},
+    {"kind 128 does nothing", Nothing, [] { return W::Event(128, W::OfficeMac); }, {}, Unchanged},
+};
+} // namespace
+
+TEST(EventDispatcher, EachEventHasExactlyItsEffects)
+{
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto world = std::make_unique<W>();
+        c.prepare(*world);
+        world->dispatcher.Dispatch(c.event());
+        EXPECT_EQ(c.calls, world->windows.calls);
+        c.check(*world);
+    }
+}

@@ -1,0 +1,365 @@
+#include "EventWaiter.h"
+#include "FakeTools.h"
+#include "TempHome.h"
+
+#include "core/FileManagers.h"
+#include "core/MountStruct.h"
+#include "core/MountTable.h"
+#include "core/UnmountStruct.h"
+#include "core/VolumeJobs.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+// Names that a shell would take apart or expand.
+const wxString HostileDevice = "Office \"A\" $HOME `id` ;x";
+const wxString HostileShare = "Share 'x' $(reboot) `uname` a\\b";
+const wxString TestIp = "192.0.2.10";
+
+MountStruct Request(const wxString& user, const wxString& password, bool openAfter,
+                    const wxString& device = HostileDevice, const wxString& share = HostileShare)
+{
+    MountStruct request;
+    request.Device = device;
+    request.Share = share;
+    request.Ip = TestIp;
+    request.User = user;
+    request.Password = password;
+    request.OpenAfter = openAfter;
+    return request;
+}
+
+std::string Utf8(const wxString& text)
+{
+    return text.utf8_string();
+}
+
+// The fake tools first on PATH, an empty mount table of the test's own and a
+// fresh HOME; everything restored afterwards.
+class VolumeJobsThreads : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_tools.Add("smbmount");
+        m_tools.Add("smbumount");
+        const char* path = std::getenv("PATH");
+        m_previousPath = path ? path : "";
+        ::setenv("PATH", (m_tools.Folder() + ":" + m_previousPath).c_str(), 1);
+        m_table = Utf8(m_home.File("mtab"));
+        std::ofstream(m_table).flush();
+        MountTable::SetPathForTests(m_table);
+    }
+    void TearDown() override
+    {
+        MountTable::SetPathForTests("");
+        FileManagers::SetPathsForTests("", "");
+        ::setenv("PATH", m_previousPath.c_str(), 1);
+    }
+
+    void AddMountEntry(const std::string& source, const std::string& folder, const std::string& type)
+    {
+        std::ofstream(m_table, std::ios::app) << Escaped(source) << " " << Escaped(folder) << " " << type
+                                              << " rw,relatime 0 0\n";
+    }
+
+    // The mount table writes spaces and tabs as octal escapes.
+    static std::string Escaped(const std::string& text)
+    {
+        std::string escaped;
+        for (char c : text)
+            escaped += c == ' ' ? std::string("\\040") : c == '\t' ? std::string("\\011") : std::string(1, c);
+        return escaped;
+    }
+
+    std::string Folder(const wxString& device = HostileDevice, const wxString& share = HostileShare) const
+    {
+        return Utf8(VolumeJobs::MountFolder(device, share));
+    }
+    std::string Address(const wxString& share = HostileShare) const
+    {
+        return Utf8(VolumeJobs::SmbAddress(TestIp, share));
+    }
+
+    TempHome m_home;
+    FakeTools m_tools;
+    EventWaiter m_events;
+    std::string m_table;
+    std::string m_previousPath;
+};
+} // namespace
+
+TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswordOnlyInItsEnvironment)
+{
+    const wxString password = "s3cr$t `x` \"q\" 'p' ;rm";
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", password, false)));
+    ASSERT_TRUE(m_events.WaitFor(1));
+
+    const auto calls = m_tools.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("smbmount", calls[0].program);
+    const std::vector<std::string> expected = {Address(), Folder(), "-o", "username=bob"};
+    EXPECT_EQ(expected, calls[0].arguments);
+    EXPECT_TRUE(calls[0].hasPassword);
+    EXPECT_EQ(Utf8(password), calls[0].password);
+    for (const std::string& argument : calls[0].arguments)
+        EXPECT_EQ(std::string::npos, argument.find(Utf8(password))) << argument;
+    EXPECT_EQ(nullptr, std::getenv("PASSWD"));
+    EXPECT_TRUE(wxFileName::DirExists(VolumeJobs::MountFolder(HostileDevice, HostileShare)));
+
+    const VelEvent& event = *m_events.received[0];
+    EXPECT_EQ(VolumeMounted, event.Kind);
+    EXPECT_EQ(HostileShare, event.Text);
+    EXPECT_EQ(HostileDevice, event.Detail);
+    EXPECT_EQ(0, event.GetId());
+}
+
+// A PASSWD that Vantrel itself was started with reaches no tool.
+TEST_F(VolumeJobsThreads, EmptyUserMountsAsGuestWithoutAnyPassword)
+{
+    ::setenv("PASSWD", "inherited", 1);
+    const VolumeJobs::Start started = VolumeJobs::StartMount(Request("", "ignored", false));
+    ::unsetenv("PASSWD");
+    ASSERT_EQ(VolumeJobs::Start::Started, started);
+    ASSERT_TRUE(m_events.WaitFor(1));
+
+    const auto calls = m_tools.Calls();
+    ASSERT_EQ(1u, calls.size());
+    const std::vector<std::string> expected = {Address(), Folder(), "-o", "guest"};
+    EXPECT_EQ(expected, calls[0].arguments);
+    EXPECT_FALSE(calls[0].hasPassword);
+    EXPECT_EQ(VolumeMounted, m_events.received[0]->Kind);
+}
+
+TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)
+{
+    const struct
+    {
+        bool openAfter;
+        int id;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases)
+    {
+        m_events.received.clear();
+        ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", c.openAfter)));
+        ASSERT_TRUE(m_events.WaitFor(1));
+        EXPECT_EQ(VolumeMounted, m_events.received[0]->Kind);
+        EXPECT_EQ(c.id, m_events.received[0]->GetId()) << "open after: " << c.openAfter;
+    }
+}
+
+TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
+{
+    m_tools.SetStatus("smbmount", 32);
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_TRUE(m_events.WaitFor(1));
+
+    const VelEvent& event = *m_events.received[0];
+    EXPECT_EQ(MountFailed, event.Kind);
+    EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
+    EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
+    EXPECT_EQ(HostileDevice, event.Name);
+    EXPECT_TRUE(wxFileName::DirExists(event.Detail));
+}
+
+TEST_F(VolumeJobsThreads, MissingToolReportsMountFailed)
+{
+    ::setenv("PATH", "/nonexistent", 1);
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("", "", false)));
+    ASSERT_TRUE(m_events.WaitFor(1));
+    EXPECT_EQ(MountFailed, m_events.received[0]->Kind);
+}
+
+TEST_F(VolumeJobsThreads, FolderThatCannotBeCreatedReportsMountPointFailedAndRunsNothing)
+{
+    // A file where the mount folders' parent should be.
+    std::ofstream(Utf8(m_home.File("kelvo_mount"))) << "not a folder\n";
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_TRUE(m_events.WaitFor(1));
+
+    const VelEvent& event = *m_events.received[0];
+    EXPECT_EQ(MountPointFailed, event.Kind);
+    EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
+    EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
+    EXPECT_TRUE(m_tools.Calls().empty());
+}
+
+TEST_F(VolumeJobsThreads, VolumeInTheMountTableStartsNothingUnlessItsTypeIsNotSmb)
+{
+    const struct
+    {
+        const char* type;
+        bool counts;
+    } cases[] = {{"cifs", true}, {"smbfs", true}, {"smb3", true}, {"nfs", false}, {"fuse.sshfs", false}};
+    int runs = 0;
+    for (const auto& c : cases)
+    {
+        std::ofstream(m_table, std::ios::trunc).flush();
+        AddMountEntry(Address(), Folder(), c.type);
+        m_events.received.clear();
+        const VolumeJobs::Start started = VolumeJobs::StartMount(Request("bob", "pw", false));
+        if (c.counts)
+        {
+            EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, started) << c.type;
+            continue;
+        }
+        EXPECT_EQ(VolumeJobs::Start::Started, started) << c.type;
+        ASSERT_TRUE(m_events.WaitFor(1));
+        ++runs;
+    }
+    EXPECT_EQ(static_cast<size_t>(runs), m_tools.Calls().size());
+    EXPECT_EQ(2, runs);
+}
+
+TEST_F(VolumeJobsThreads, MountTableMatchesSourceAndFolderExactly)
+{
+    AddMountEntry(Address(), Folder(), "cifs");
+    EXPECT_TRUE(VolumeJobs::IsMounted(TestIp, HostileDevice, HostileShare));
+    EXPECT_FALSE(VolumeJobs::IsMounted("192.0.2.11", HostileDevice, HostileShare));
+    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, "Other", HostileShare));
+    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, HostileDevice, "Share"));
+    MountTable::SetPathForTests(Utf8(m_home.File("no-such-table")));
+    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, HostileDevice, HostileShare));
+}
+
+TEST_F(VolumeJobsThreads, UnmountRunsTheToolOnTheFolderAndReportsTheOutcome)
+{
+    const struct
+    {
+        int status;
+        int kind;
+    } cases[] = {{0, UnmountDone}, {1, UnmountFailed}};
+    for (const auto& c : cases)
+    {
+        m_tools.SetStatus("smbumount", c.status);
+        m_events.received.clear();
+        UnmountStruct request;
+        request.Device = HostileDevice;
+        request.Share = HostileShare;
+        ASSERT_TRUE(VolumeJobs::StartUnmount(request));
+        ASSERT_TRUE(m_events.WaitFor(1));
+        const VelEvent& event = *m_events.received[0];
+        EXPECT_EQ(c.kind, event.Kind);
+        EXPECT_EQ(HostileShare, event.Text);
+        EXPECT_EQ(HostileDevice, event.Detail);
+    }
+    const auto calls = m_tools.Calls();
+    ASSERT_EQ(2u, calls.size());
+    for (const auto& call : calls)
+    {
+        EXPECT_EQ("smbumount", call.program);
+        EXPECT_EQ(std::vector<std::string>{Folder()}, call.arguments);
+        EXPECT_FALSE(call.hasPassword);
+    }
+}
+
+TEST(VolumeJobs, MountFolderKeepsEachNameToOneFolder)
+{
+    TempHome home;
+    const wxString base = home.Path() + "/kelvo_mount/";
+    EXPECT_EQ(base + "Office/Docs", VolumeJobs::MountFolder("Office", "Docs"));
+    EXPECT_EQ(base + "..%2F..%2Fetc/%2E%2E", VolumeJobs::MountFolder("../../etc", ".."));
+    EXPECT_EQ(base + "%2E/a%2Fb", VolumeJobs::MountFolder(".", "a/b"));
+    EXPECT_EQ("//192.168.1.20/My Share", VolumeJobs::SmbAddress("192.168.1.20", "My Share"));
+}
+
+namespace
+{
+// File managers of the test's own at the two fixed paths; konqueror stays
+// open a moment and nautilus notes whether konqueror had been closed.
+class FileManagerThreads : public VolumeJobsThreads
+{
+protected:
+    void SetUp() override
+    {
+        VolumeJobsThreads::SetUp();
+        const std::string closed = m_tools.Folder() + "/konqueror-closed";
+        m_konqueror = m_tools.Add("konqueror", "sleep 0.3; : > '" + closed + "'");
+        m_nautilus = m_tools.Add("nautilus", "[ -e '" + closed + "' ] && echo after > '" + m_tools.Folder() +
+                                                 "/order' || echo before > '" + m_tools.Folder() + "/order'");
+    }
+
+    bool WaitForCalls(size_t count)
+    {
+        return EventWaiter::WaitUntil([&] { return m_tools.Calls().size() >= count; });
+    }
+
+    std::string Order() const
+    {
+        std::string order;
+        std::ifstream(m_tools.Folder() + "/order") >> order;
+        return order;
+    }
+
+    std::string m_konqueror;
+    std::string m_nautilus;
+};
+
+MountStruct FtpRequest()
+{
+    MountStruct request;
+    request.Device = "Office";
+    request.Ip = "192.168.1.20";
+    request.Share = "My Share";
+    return request;
+}
+} // namespace
+
+TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorIsClosed)
+{
+    FileManagers::SetPathsForTests(m_konqueror, m_nautilus);
+    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    ASSERT_TRUE(WaitForCalls(2));
+    ASSERT_TRUE(EventWaiter::WaitUntil([&] { return !Order().empty(); }));
+
+    const auto calls = m_tools.Calls();
+    EXPECT_EQ("konqueror", calls[0].program);
+    EXPECT_EQ("nautilus", calls[1].program);
+    for (const auto& call : calls)
+        EXPECT_EQ(std::vector<std::string>{"ftp://192.168.1.20/My Share"}, call.arguments);
+    EXPECT_EQ("after", Order());
+}
+
+TEST_F(FileManagerThreads, FtpVolumeOpensInNautilusAloneWhenKonquerorIsMissing)
+{
+    FileManagers::SetPathsForTests(m_tools.Folder() + "/no-konqueror", m_nautilus);
+    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    ASSERT_TRUE(WaitForCalls(1));
+    ASSERT_TRUE(EventWaiter::WaitUntil([&] { return !Order().empty(); }));
+    const auto calls = m_tools.Calls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("nautilus", calls[0].program);
+    EXPECT_EQ(std::vector<std::string>{"ftp://192.168.1.20/My Share"}, calls[0].arguments);
+}
+
+TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
+{
+    const struct
+    {
+        bool konqueror;
+        const char* expected;
+    } cases[] = {{true, "konqueror"}, {false, "nautilus"}};
+    for (const auto& c : cases)
+    {
+        std::remove((m_tools.Folder() + "/calls").c_str());
+        std::remove((m_tools.Folder() + "/order").c_str());
+        FileManagers::SetPathsForTests(c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus);
+        VolumeJobs::OpenMountedFolder("Office", "My Share");
+        ASSERT_TRUE(WaitForCalls(1));
+        if (c.konqueror)
+            EventWaiter::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });
+        else
+            EventWaiter::WaitUntil([&] { return !Order().empty(); });
+        const auto calls = m_tools.Calls();
+        ASSERT_EQ(1u, calls.size());
+        EXPECT_EQ(c.expected, calls[0].program);
+        EXPECT_EQ(std::vector<std::string>{Utf8(VolumeJobs::MountFolder("Office", "My Share"))}, calls[0].arguments);
+    }
+}
