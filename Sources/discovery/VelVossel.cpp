@@ -122,8 +122,11 @@ VelVossel::~VelVossel()
 bool VelVossel::Start()
 {
     RequestStop(false);
+    if (m_running && m_ended.load())
+        Join();
     if (m_running)
         return true;
+    m_ended.store(false);
     if (pthread_create(&m_thread, nullptr, &VelVossel::DiscoveryThreadRoutine, this) != 0)
     {
         std::printf("pb creating the thread vossel \n");
@@ -185,7 +188,9 @@ bool VelVossel::IsErrorNotice(const char* data, size_t size)
 
 void* VelVossel::DiscoveryThreadRoutine(void* self)
 {
-    static_cast<VelVossel*>(self)->ListenUntilStopped();
+    auto* receiver = static_cast<VelVossel*>(self);
+    receiver->ListenUntilStopped();
+    receiver->m_ended.store(true);
     return nullptr;
 }
 

@@ -39,8 +39,9 @@ public:
     VelVossel(const VelVossel&) = delete;
     VelVossel& operator=(const VelVossel&) = delete;
 
-    // Clears the stop request and starts the thread unless it runs; false
-    // when the thread could not be created.
+    // Clears the stop request and starts the thread unless it runs (a thread
+    // that already ended on a stop request nobody joined is joined and
+    // replaced); false when the thread could not be created.
     bool Start();
     void RequestStop(bool stop);
     // Waits for the thread to end, if it runs. Set the stop request first:
@@ -86,6 +87,7 @@ private:
 
     const int m_idleSeconds;
     std::atomic<bool> m_stopRequest{false};
+    std::atomic<bool> m_ended{false}; // set by the thread as it ends
     bool m_running = false;
     pthread_t m_thread{};
     std::mutex m_browserLock;

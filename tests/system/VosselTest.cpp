@@ -160,6 +160,19 @@ TEST_F(Vossel, StopRequestIsSeenWithinASecond)
     EXPECT_FALSE(receiver.IsRunning());
 }
 
+// A stop request that nobody joined, then a new start (Vossel Support
+// switched off and on again while a configuration answer was awaited).
+TEST_F(Vossel, StartAfterAnUnjoinedStopListensAgain)
+{
+    receiver.RequestStop(true);
+    DiscoveryListener::Settle(1.5); // the thread sees the request and ends
+    ASSERT_TRUE(receiver.Start());
+    EXPECT_TRUE(WaitForStatus(VelVossel::StatusActive, 2, 5));
+    UdpSocket sender;
+    ASSERT_TRUE(sender.Send("OK_CONF/again", AnswerPort));
+    EXPECT_TRUE(WaitForSentinel(*this, "119:again"));
+}
+
 TEST(VosselPorts, TakenPortsGive604UntilTheyAreFree)
 {
     for (unsigned short port : {AnswerPort, RequestPort})
