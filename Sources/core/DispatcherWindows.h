@@ -69,6 +69,7 @@ public:
     virtual void ShowPreferences() = 0;
     virtual bool IsVosselEnabled() const = 0;
     virtual void ShowVosselStatus(int status) = 0;
+    // Resets the Wake-on-LAN dialog and raises it (which shows it).
     virtual void ShowWakeOnLan() = 0;
 
     // Ends the application's main loop.
