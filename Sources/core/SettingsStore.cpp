@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "CredentialStore.h"
+#include "PathComponent.h"
 #include "VelListDevice.h"
 #include "discovery/DeviceModels.h"
 
@@ -12,15 +13,6 @@
 namespace
 {
 constexpr mode_t OwnerOnly = 0600;
-
-wxString PathComponent(const wxString& name)
-{
-    if (name == "." || name == "..")
-        return name == "." ? "%2E" : "%2E%2E";
-    wxString component(name);
-    component.Replace("/", "%2F");
-    return component;
-}
 } // namespace
 
 wxString SettingsStore::DefaultPath()
@@ -69,17 +61,17 @@ void SettingsStore::KeepOwnerOnly() const
 
 wxString SettingsStore::DeviceKey(const wxString& mac, const wxString& entry)
 {
-    return "/" + PathComponent(mac) + "/" + entry;
+    return "/" + PathComponent::Escaped(mac) + "/" + entry;
 }
 
 wxString SettingsStore::ShareProtocolKey(const wxString& mac, const wxString& share)
 {
-    return DeviceKey(mac, PathComponent(share));
+    return DeviceKey(mac, PathComponent::Escaped(share));
 }
 
 wxString SettingsStore::AutoMountKey(const wxString& mac, const wxString& share)
 {
-    return DeviceKey(mac, PathComponent(share) + "/automountstr");
+    return DeviceKey(mac, PathComponent::Escaped(share) + "/automountstr");
 }
 
 template <typename Visit> void SettingsStore::ForEachDeviceGroup(Visit visit)

@@ -3,6 +3,7 @@
 #include "FileManagers.h"
 #include "MountStruct.h"
 #include "MountTable.h"
+#include "PathComponent.h"
 #include "NativeText.h"
 #include "ToolRunner.h"
 #include "UnmountStruct.h"
@@ -18,16 +19,6 @@ namespace
 {
 const char* const MountTool = "smbmount";
 const char* const UnmountTool = "smbumount";
-
-wxString PathComponent(const wxString& name)
-{
-    if (name == "." || name == "..")
-        return name == "." ? "%2E" : "%2E%2E";
-    wxString component(name);
-    component.Replace("/", "%2F");
-    component.Replace(wxString(wxUniChar(0)), "%00");
-    return component;
-}
 
 // Texts cross to the worker as UTF-8 bytes (for the events it posts) or
 // native bytes (for the system), never as wxStrings shared with this thread.
@@ -95,7 +86,7 @@ wxString VolumeJobs::SmbAddress(const wxString& ip, const wxString& share)
 
 wxString VolumeJobs::MountFolder(const wxString& device, const wxString& share)
 {
-    return wxGetHomeDir() + "/kelvo_mount/" + PathComponent(device) + "/" + PathComponent(share);
+    return wxGetHomeDir() + "/kelvo_mount/" + PathComponent::Escaped(device) + "/" + PathComponent::Escaped(share);
 }
 
 bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -14,18 +15,30 @@ void* RunJob(void* argument)
 }
 } // namespace
 
+// Detached, so that a finished job's thread is freed without a join. The
+// attributes are only the preferred way to detach it: when they cannot be
+// prepared, that is reported and the thread is started all the same and
+// detached afterwards.
 bool WorkerThread::Start(std::function<void()> job)
 {
     auto owned = std::make_unique<std::function<void()>>(std::move(job));
     pthread_attr_t attributes;
-    if (::pthread_attr_init(&attributes) != 0)
-        return false;
-    // Detached, so that a finished job's thread is freed without a join.
-    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    bool detachedByAttributes = false;
+    const bool haveAttributes = ::pthread_attr_init(&attributes) == 0;
+    if (!haveAttributes)
+        std::fputs("pthread_attr_init error", stderr);
+    else if (::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) != 0)
+        std::fputs("pthread_attr_setdetachstate error", stderr);
+    else
+        detachedByAttributes = true;
     pthread_t thread;
-    const bool started = ::pthread_create(&thread, &attributes, RunJob, owned.get()) == 0;
-    ::pthread_attr_destroy(&attributes);
-    if (started)
-        owned.release();
-    return started;
+    const bool started = ::pthread_create(&thread, haveAttributes ? &attributes : nullptr, RunJob, owned.get()) == 0;
+    if (haveAttributes)
+        ::pthread_attr_destroy(&attributes);
+    if (!started)
+        return false;
+    owned.release();
+    if (!detachedByAttributes)
+        ::pthread_detach(thread);
+    return true;
 }

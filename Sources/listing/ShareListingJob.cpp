@@ -5,9 +5,8 @@
 #include "VelShareListingWindows1.h"
 
 #include "core/VelEvent.h"
+#include "core/WorkerThread.h"
 #include "discovery/DeviceModels.h"
-
-#include <pthread.h>
 
 #include <cstdio>
 #include <memory>
@@ -57,48 +56,21 @@ VelShareListing::Result Run(const Job& job, VelShareListing& listing)
     return listing.List();
 }
 
-void* RunJob(void* argument)
+void RunJob(const Job& job)
 {
-    std::unique_ptr<Job> job(static_cast<Job*>(argument));
     VelShareListing::Result result{VelShareListing::NoAddress, wxString()};
     {
         // The listing (and its connection) is gone before the result is
         // posted: whoever waits for the event finds no work left running.
-        std::unique_ptr<VelShareListing> listing = CreateListing(job->variant, job->ip);
-        result = Run(*job, *listing);
+        std::unique_ptr<VelShareListing> listing = CreateListing(job.variant, job.ip);
+        result = Run(job, *listing);
     }
-    PostResult(job->mac, result);
-    return nullptr;
+    PostResult(job.mac, result);
 }
 
 bool IsListingVariant(int variant)
 {
     return variant == ListingChallengeLogin || variant == ListingBasicLogin || variant == ListingShareFolder;
-}
-
-// Starts a detached thread. The attributes are only the preferred way to
-// detach it: a failure to prepare them is reported and the thread is
-// started anyway, and detached afterwards.
-bool StartDetached(Job* job)
-{
-    pthread_attr_t attributes;
-    bool detachedByAttributes = false;
-    const bool haveAttributes = pthread_attr_init(&attributes) == 0;
-    if (!haveAttributes)
-        std::fputs("pthread_attr_init error", stderr);
-    else if (pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) != 0)
-        std::fputs("pthread_attr_setdetachstate error", stderr);
-    else
-        detachedByAttributes = true;
-    pthread_t thread;
-    const int created = pthread_create(&thread, haveAttributes ? &attributes : nullptr, RunJob, job);
-    if (haveAttributes)
-        pthread_attr_destroy(&attributes);
-    if (created != 0)
-        return false;
-    if (!detachedByAttributes)
-        pthread_detach(thread);
-    return true;
 }
 } // namespace
 
@@ -107,14 +79,12 @@ void ShareListingJob::Start(const wxString& mac, const wxString& ip, const wxStr
 {
     if (!IsListingVariant(variant))
         return;
-    auto job = std::make_unique<Job>(Job{DeepCopy(mac), DeepCopy(ip), DeepCopy(user), DeepCopy(password), variant});
-    Job* handedOver = job.release();
-    if (!StartDetached(handedOver))
+    const Job job{DeepCopy(mac), DeepCopy(ip), DeepCopy(user), DeepCopy(password), variant};
+    if (!WorkerThread::Start([job] { RunJob(job); }))
     {
         // No thread, no answer would ever come: the device must not stay
         // "being listed" for ever.
         std::fputs("pthread_create error\n", stderr);
-        std::unique_ptr<Job> reclaimed(handedOver);
-        PostResult(reclaimed->mac, {VelShareListing::ListFailed, wxString()});
+        PostResult(job.mac, {VelShareListing::ListFailed, wxString()});
     }
 }
