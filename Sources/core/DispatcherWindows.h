@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/VelEvent.h"
+
 #include <wx/string.h>
 
 // What the event dispatcher needs of the windows, and nothing more. The
@@ -16,6 +18,11 @@ public:
         UnsavedChanges,  // the unsaved-changes question
         WakeOnLanResult, // the Wake-on-LAN result
     };
+
+    // The login dialog's return code when its modal run ended to bring the
+    // preferences forward; it is run again when the configuration window is
+    // shown.
+    static constexpr int LoginSuspended = 33;
 
     // The five address fields of the Network page.
     enum class Address
@@ -43,9 +50,9 @@ public:
     virtual bool IsDhcpSelected() const = 0;
     virtual wxString AddressText(Address field) const = 0;
     virtual void ShowConfiguration() = 0;
-    // DeviceListChanged to the configuration window: `change` is 0 when the
-    // device named `name` was added, 1 when it went away.
-    virtual void NotifyConfiguration(const wxString& name, int change) = 0;
+    // DeviceListChanged to the configuration window: the device named
+    // `name` was added (or updated), or went away.
+    virtual void NotifyConfiguration(const wxString& name, DeviceListChange change) = 0;
     // DeviceListChanged to the tray icon, which blinks.
     virtual void NotifyTray() = 0;
     // A notice whose parent is the configuration window; `text` is already

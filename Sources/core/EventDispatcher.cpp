@@ -14,6 +14,7 @@
 #include "discovery/VelLOOKDevice.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"
+#include "listing/ListingRequest.h"
 #include "listing/ShareListingJob.h"
 
 #include <wx/intl.h>
@@ -22,15 +23,23 @@
 
 namespace
 {
-// A device the configuration window should add, or drop.
-constexpr int DeviceAdded = 0;
-constexpr int DeviceGone = 1;
-
-// The login dialog's modal run ended to bring the preferences forward; it is
-// run again when the configuration window is shown.
-constexpr int LoginSuspended = 33;
-
-constexpr int OpenAfterMount = 1;
+// The real services where the caller left one out.
+EventDispatcher::Services Completed(EventDispatcher::Services services)
+{
+    if (!services.startListing)
+        services.startListing = &ShareListingJob::Start;
+    if (!services.sendCommand)
+        services.sendCommand = &VosselCommand::Send;
+    if (!services.askReceiverToStop)
+        services.askReceiverToStop = [] { VelVossel::Instance().RequestStop(true); };
+    if (!services.stopReceiver)
+        services.stopReceiver = [] {
+            VelVossel& receiver = VelVossel::Instance();
+            receiver.RequestStop(true);
+            receiver.Join();
+        };
+    return services;
+}
 
 wxString VolumeNotMounted(const wxString& volume)
 {
@@ -45,12 +54,8 @@ wxString ShareOfAddress(const wxString& address)
 } // namespace
 
 EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
-                                 ListingStarter startListing, CommandSender sendCommand)
-    : m_devices(devices),
-      m_credentials(credentials),
-      m_windows(windows),
-      m_startListing(startListing ? std::move(startListing) : ListingStarter(&ShareListingJob::Start)),
-      m_sendCommand(sendCommand ? std::move(sendCommand) : CommandSender(&VosselCommand::Send))
+                                 Services services)
+    : m_devices(devices), m_credentials(credentials), m_windows(windows), m_services(Completed(std::move(services)))
 {
 }
 
@@ -101,8 +106,8 @@ void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
         device.ShareListStatus = ShareListRequested;
         m_windows.RefreshCurrentDevice();
     }
-    m_startListing(device.MacAddress, device.IpAddress, device.UserName, device.Password,
-                   DeviceModels::ListingVariant(model));
+    m_services.startListing(ListingRequest{device.MacAddress, device.IpAddress, device.UserName, device.Password,
+                                           DeviceModels::ListingVariant(model)});
 }
 
 void EventDispatcher::OnDeviceResolved(const VelEvent& event)
@@ -231,9 +236,10 @@ void EventDispatcher::ParseShareList(VelDevice& device, const wxString& mac, con
     if (!ShareListParser::Parse(text, parsed))
         return;
     VelListShare& shares = *device.Shares;
-    shares.Lock();
-    shares.Clear();
-    shares.Unlock();
+    {
+        const auto lock = shares.Lock();
+        shares.Clear();
+    }
 
     SettingsStore settings;
     wxConfigBase& config = settings.Config();
@@ -247,12 +253,14 @@ void EventDispatcher::ParseShareList(VelDevice& device, const wxString& mac, con
         if (config.ReadBool(autoMountKey, false))
             StartMount(device, share->ShareName, false);
         VelShare& added = *share;
-        shares.Lock();
-        shares.Append(share.release());
-        shares.Unlock();
+        {
+            const auto lock = shares.Lock();
+            shares.Append(share.release());
+        }
         m_windows.RefreshVolumeList();
 
-        added.MountState = VolumeJobs::IsMounted(device.IpAddress, device.DeviceName, added.ShareName) ? 2 : 0;
+        const bool mounted = VolumeJobs::IsMounted(device.IpAddress, device.DeviceName, added.ShareName);
+        added.MountState = mounted ? ShareMounted : ShareNotMounted;
         if (config.HasEntry(autoMountKey))
             added.AutoMount = config.ReadBool(autoMountKey, false);
     }
@@ -265,9 +273,10 @@ void EventDispatcher::OnDeviceSelected(const VelEvent& event)
         return;
     if (m_windows.VolumeListHasRows())
         m_windows.ClearVolumeRows();
-    selected->Shares->Lock();
-    selected->Shares->Clear();
-    selected->Shares->Unlock();
+    {
+        const auto lock = selected->Shares->Lock();
+        selected->Shares->Clear();
+    }
 
     VelDevice* device = m_devices.FindByMac(event.Text);
     if (!device)
@@ -287,7 +296,7 @@ void EventDispatcher::OnShareListRefresh(const VelEvent& event)
 void EventDispatcher::OnShowConfiguration()
 {
     m_windows.ShowConfiguration();
-    if (m_windows.LastReturnCode(DispatcherWindows::Dialog::Login) == LoginSuspended)
+    if (m_windows.LastReturnCode(DispatcherWindows::Dialog::Login) == DispatcherWindows::LoginSuspended)
         m_windows.RunModal(DispatcherWindows::Dialog::Login);
 }
 
@@ -296,7 +305,7 @@ void EventDispatcher::OnShowPreferences()
     using Dialog = DispatcherWindows::Dialog;
     if (m_windows.IsShown(Dialog::Login))
     {
-        m_windows.EndModal(Dialog::Login, LoginSuspended);
+        m_windows.EndModal(Dialog::Login, DispatcherWindows::LoginSuspended);
         m_windows.ShowModeless(Dialog::Login);
     }
     m_windows.ShowPreferences();
@@ -305,7 +314,7 @@ void EventDispatcher::OnShowPreferences()
 void EventDispatcher::OnQuitRequest()
 {
     using Dialog = DispatcherWindows::Dialog;
-    VelVossel::Instance().RequestStop(true);
+    m_services.askReceiverToStop();
     for (Dialog dialog : {Dialog::Login, Dialog::AdminPassword, Dialog::WakeOnLanResult})
     {
         if (m_windows.DialogExists(dialog) && m_windows.IsRunningModal(dialog))
@@ -335,7 +344,7 @@ void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
         settings.gateway = m_windows.AddressText(Address::Gateway);
         settings.dns = m_windows.AddressText(Address::Dns);
         settings.wins = m_windows.AddressText(Address::Wins);
-        sent = m_sendCommand(settings);
+        sent = m_services.sendCommand(settings);
     }
     // No answer will come for a command that did not go out: say so now
     // rather than leave the dialog waiting.
@@ -363,9 +372,7 @@ void EventDispatcher::StopVosselUnlessEnabled()
 {
     if (m_windows.IsVosselEnabled())
         return;
-    VelVossel& listener = VelVossel::Instance();
-    listener.RequestStop(true);
-    listener.Join();
+    m_services.stopReceiver();
 }
 
 void EventDispatcher::OnMountRequest(const VelEvent& event)
@@ -395,7 +402,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     if (!share || !VolumeJobs::IsMounted(device->IpAddress, device->DeviceName, share->ShareName))
         return;
     share->Mounted = true;
-    share->MountState = 2;
+    share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     if (event.GetId() == OpenAfterMount)
         VolumeJobs::OpenMountedFolder(device->DeviceName, share->ShareName);
@@ -412,7 +419,7 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
 
 void EventDispatcher::OnUnmountDone(const VelEvent& event)
 {
-    MarkUnmounted(event.Detail, event.Text, 0);
+    MarkUnmounted(event.Detail, event.Text, ShareNotMounted);
 }
 
 void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
@@ -430,7 +437,7 @@ void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
 
 void EventDispatcher::OnMountPointFailed(const VelEvent& event)
 {
-    MarkUnmounted(event.Name, ShareOfAddress(event.Text), 3);
+    MarkUnmounted(event.Name, ShareOfAddress(event.Text), ShareMountFailed);
     m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " +
                           wxString::Format(_("The mount point at %s could not be created: please check the permissions."),
                                            event.Detail));
@@ -438,7 +445,7 @@ void EventDispatcher::OnMountPointFailed(const VelEvent& event)
 
 void EventDispatcher::OnMountFailed(const VelEvent& event)
 {
-    MarkUnmounted(event.Name, ShareOfAddress(event.Text), 3);
+    MarkUnmounted(event.Name, ShareOfAddress(event.Text), ShareMountFailed);
     m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " + _("Please check the name of the volume and try again."));
 }
 
@@ -449,7 +456,7 @@ void EventDispatcher::OnUnmountFailed(const VelEvent& event)
 
 // The workers name the device their volume belongs to; an event without that
 // name concerns the configuration window's current device.
-void EventDispatcher::MarkUnmounted(const wxString& deviceName, const wxString& shareName, int state)
+void EventDispatcher::MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state)
 {
     const VelDevice* device = deviceName.empty() ? SelectedDevice() : m_devices.FindByName(deviceName);
     VelShare* share = device ? device->Shares->FindByName(shareName) : nullptr;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "VelShare.h"
+
 #include <wx/string.h>
 
 #include <functional>
 
+struct ListingRequest;
 class CredentialStore;
 class DispatcherWindows;
 class SettingsStore;
@@ -20,18 +23,25 @@ class VelListDevice;
 class EventDispatcher
 {
 public:
-    // Starts a share-listing job: MAC, IP, user, password, listing variant.
-    using ListingStarter =
-        std::function<void(const wxString&, const wxString&, const wxString&, const wxString&, int)>;
+    // What the dispatcher sets going outside itself. Members left empty are
+    // the real ones (the share-listing job, the Vossel configuration command
+    // and the application's Vossel receiver); tests give recorders, so that
+    // nothing reaches the network.
+    struct Services
+    {
+        // Starts a share-listing job.
+        std::function<void(const ListingRequest&)> startListing;
+        // Broadcasts the network configuration command; false when it did
+        // not go out.
+        std::function<bool(const NetworkSettings&)> sendCommand;
+        // Asks the Vossel receiver to stop, without waiting for it.
+        std::function<void()> askReceiverToStop;
+        // Stops the Vossel receiver and waits until it has ended.
+        std::function<void()> stopReceiver;
+    };
 
-    // Broadcasts the network configuration command; false when it did not
-    // go out.
-    using CommandSender = std::function<bool(const NetworkSettings&)>;
-
-    // By default the share-listing job and the Vossel configuration command;
-    // tests give recorders, so that nothing reaches the network.
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
-                    ListingStarter startListing = {}, CommandSender sendCommand = {});
+                    Services services = {});
 
     void Dispatch(const VelEvent& event);
 
@@ -69,15 +79,14 @@ private:
     void LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
     void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
     void StartMount(const VelDevice& device, const wxString& share, bool openAfter);
-    // A share that is no longer mounted: `state` 0 after an unmount, 3 after
-    // a failed mount.
-    void MarkUnmounted(const wxString& deviceName, const wxString& shareName, int state);
+    // A share that is no longer mounted: ShareNotMounted after an unmount,
+    // ShareMountFailed after a failed mount.
+    void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
     VelDevice* SelectedDevice() const;
     void StopVosselUnlessEnabled();
 
     VelListDevice& m_devices;
     CredentialStore& m_credentials;
     DispatcherWindows& m_windows;
-    ListingStarter m_startListing;
-    CommandSender m_sendCommand;
+    Services m_services;
 };

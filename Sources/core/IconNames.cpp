@@ -1,5 +1,7 @@
 #include "IconNames.h"
 
+#include "VelShare.h"
+
 const char* const IconNames::ApplicationIcon = "Application_icon_48x48.png";
 
 wxString IconNames::VolumeState(int state)
@@ -23,12 +25,12 @@ wxString IconNames::DeviceModel(wxString& model)
 
 wxString IconNames::MountState(int state, bool& shown)
 {
-    shown = state == 2 || state == 3;
+    shown = state == ShareMounted || state == ShareMountFailed;
     switch (state)
     {
-    case 2:
+    case ShareMounted:
         return "green_16x16.png";
-    case 3:
+    case ShareMountFailed:
         return "error_16x16.png";
     default:
         return wxString();

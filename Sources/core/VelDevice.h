@@ -1,24 +1,11 @@
 #pragma once
 
+#include "ShareListCode.h"
 #include "VelListShare.h"
 
 #include <wx/string.h>
 
 #include <memory>
-
-// Share-list status codes kept in VelDevice::ShareListStatus. Listing jobs
-// may deliver further codes, which are stored as they come.
-enum ShareListCode
-{
-    ShareListParsed = 900,
-    ShareListEmpty = 901,
-    ShareListRequested = 902,
-    ShareListChallengeFailed = 904,
-    ShareListSidFailed = 905,
-    ShareListRequestFailed = 906,
-    ShareListNoAddress = 907,
-    ShareListUnavailable = 908,
-};
 
 // What the program knows of one storage device; keyed by its MAC address.
 class VelDevice
@@ -45,5 +32,5 @@ public:
     wxString Version;
     wxString Model;
     int ModelFamily = 0;
-    int ShareListStatus = 0;
+    int ShareListStatus = 0; // a ShareListCode once asked for
 };

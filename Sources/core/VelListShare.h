@@ -17,8 +17,9 @@ public:
 
     VelShare* FindByName(const wxString& name) const;
 
-    void Lock() { m_mutex.lock(); }
-    void Unlock() { m_mutex.unlock(); }
+    // Held while the list is cleared or appended to; released when the
+    // returned lock goes.
+    [[nodiscard]] std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_mutex); }
 
 private:
     std::mutex m_mutex;

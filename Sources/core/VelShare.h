@@ -2,6 +2,14 @@
 
 #include <wx/string.h>
 
+// VelShare::MountState.
+enum ShareMountState
+{
+    ShareNotMounted = 0,
+    ShareMounted = 2,
+    ShareMountFailed = 3, // the last mount failed
+};
+
 // One shared volume of a device, as the device's share list describes it.
 class VelShare
 {
@@ -16,5 +24,5 @@ public:
     wxString Protocol;   // the user's choice: "samba", "http", "ftp" or "afp"
     bool AutoMount = false;
     bool Mounted = false;
-    int MountState = 0;  // 0 not mounted, 2 mounted, 3 last mount failed
+    int MountState = ShareNotMounted; // a ShareMountState
 };

@@ -38,16 +38,6 @@ wxString FromUtf8(const std::string& text)
     return wxString::FromUTF8(text.data(), text.size());
 }
 
-void PostEvent(int kind, int id, const std::string& text, const std::string& detail, const std::string& name = {})
-{
-    VelEvent event;
-    event.Kind = kind;
-    event.SetId(id);
-    event.Text = FromUtf8(text);
-    event.Detail = FromUtf8(detail);
-    event.Name = FromUtf8(name);
-    event.Post();
-}
 
 // What `mkdir -p` does, with the permissions the umask leaves.
 bool MakeFolders(const std::string& folder)
@@ -68,14 +58,14 @@ void RunMount(const MountJob& job)
 {
     if (!MakeFolders(job.folder))
     {
-        PostEvent(MountPointFailed, 0, job.addressText, job.folderText, job.device);
+        VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
         return;
     }
     const int status = ToolRunner::Run(job.command);
     if (status == 0)
-        PostEvent(VolumeMounted, job.openAfter ? 1 : 0, job.share, job.device);
+        VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter).Post();
     else
-        PostEvent(MountFailed, 0, job.addressText, job.folderText, job.device);
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
 }
 } // namespace
 
@@ -129,8 +119,10 @@ bool VolumeJobs::StartUnmount(const UnmountStruct& request)
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
     return WorkerThread::Start([command, share, device] {
-        const bool done = ToolRunner::Run(command) == 0;
-        PostEvent(done ? UnmountDone : UnmountFailed, 0, share, device);
+        if (ToolRunner::Run(command) == 0)
+            VelEvent::UnmountDone(FromUtf8(share), FromUtf8(device)).Post();
+        else
+            VelEvent::UnmountFailed(FromUtf8(share), FromUtf8(device)).Post();
     });
 }
 

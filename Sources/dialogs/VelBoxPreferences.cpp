@@ -2,6 +2,7 @@
 
 #include "Images.h"
 #include "core/SettingsStore.h"
+#include "discovery/VelVossel.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -14,11 +15,6 @@ namespace
 constexpr int AutostartId = 100;
 constexpr int BlinkId = 101;
 constexpr int VosselId = 102;
-
-constexpr int VosselPortsTaken = 604;
-constexpr int VosselActive = 600;
-constexpr int RequestPort = 4445;
-constexpr int AnswerPort = 4446;
 
 wxFont SmallFont(wxFontStyle style)
 {
@@ -56,12 +52,12 @@ void VelBoxPreferences::ShowVosselStatus(int status)
 {
     wxString text;
     wxString picture = "green_16x16.png";
-    if (status == VosselActive)
+    if (status == VelVossel::Listening)
         text = _("Vossel Support is active.");
-    else if (status == VosselPortsTaken)
+    else if (status == VelVossel::PortsTaken)
         text = wxString::Format(_("Vossel Support couldn’t be started: another application is using the ports %d "
                                   "and %d (UDP). Please quit this application to use Vossel Support."),
-                                RequestPort, AnswerPort);
+                                VelVossel::RequestPort, VelVossel::AnswerPort);
     else
     {
         text = _("Activate Vossel Support to detect and configure previous generation of Kelvo network disks.");

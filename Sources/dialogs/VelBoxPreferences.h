@@ -18,7 +18,7 @@ public:
     void SetVosselEnabled(bool enabled) { m_vosselEnabled = enabled; }
     wxButton* GetVosselButton() const { return m_vosselButton; }
 
-    // 600 active, 601 off, 604 the UDP ports are taken.
+    // A VelVossel::State.
     void ShowVosselStatus(int status);
     wxString GetVosselStatusText() const;
 

@@ -3,18 +3,6 @@
 #include "Utf8Text.h"
 #include "core/VelEvent.h"
 
-namespace
-{
-void PostServiceEvent(VelEventKind kind, const char* name, const char* txt = nullptr)
-{
-    VelEvent event;
-    event.Kind = kind;
-    event.Name = Utf8Text::Decode(name);
-    event.Text = Utf8Text::Decode(txt);
-    event.Post();
-}
-} // namespace
-
 VelAvahi::~VelAvahi()
 {
     stop();
@@ -45,15 +33,15 @@ void* VelAvahi::ThreadBody(void* self)
 
 void VelAvahi::service_removed(const char* name)
 {
-    PostServiceEvent(DeviceRemoved, name);
+    VelEvent::DeviceRemoved(Utf8Text::Decode(name)).Post();
 }
 
 void VelAvahi::service_resolved(const char* name, const char* txt)
 {
-    PostServiceEvent(DeviceResolved, name, txt);
+    VelEvent::DeviceResolved(Utf8Text::Decode(name), Utf8Text::Decode(txt)).Post();
 }
 
 void VelAvahi::resolve_failed(const char* name)
 {
-    PostServiceEvent(DeviceResolveFailed, name);
+    VelEvent::DeviceResolveFailed(Utf8Text::Decode(name)).Post();
 }

@@ -1,11 +1,7 @@
 #include "VelLOOKBrowser.h"
 
 #include "VelVossel.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "core/UdpBroadcast.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,24 +9,6 @@
 namespace
 {
 constexpr char LookRequest[] = {'L', 'O', 'O', 'K'};
-
-void BroadcastLookRequest(int fd)
-{
-    const int on = 1;
-    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
-    {
-        std::printf("Error setting options for socket");
-        return;
-    }
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(VelVossel::RequestPort);
-    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-    if (sendto(fd, LookRequest, sizeof LookRequest, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) !=
-        static_cast<ssize_t>(sizeof LookRequest))
-        std::printf("Error sending datagram");
-}
 } // namespace
 
 VelLOOKBrowser::VelLOOKBrowser() : VelLOOKBrowser(VelVossel::Instance())
@@ -45,8 +23,8 @@ VelLOOKBrowser::VelLOOKBrowser(VelVossel& receiver)
 {
     Bind(wxEVT_TIMER, &VelLOOKBrowser::OnSendTimer, this, SendTimerId);
     Bind(wxEVT_TIMER, &VelLOOKBrowser::OnAgeingTimer, this, AgeingTimerId);
-    Bind(wxEventTypeTag<wxThreadEvent>(LookAnswerType), &VelLOOKBrowser::OnAnswer, this, LookAnswerId);
-    Bind(wxEventTypeTag<wxThreadEvent>(LookRestartType), &VelLOOKBrowser::OnRestart, this, LookRestartId);
+    Bind(LookAnswerEvent, &VelLOOKBrowser::OnAnswer, this, LookAnswerId);
+    Bind(LookRestartEvent, &VelLOOKBrowser::OnRestart, this, LookRestartId);
     m_receiver.SetLookBrowser(this);
 }
 
@@ -77,11 +55,13 @@ void VelLOOKBrowser::StopLooking()
 
 void VelLOOKBrowser::SendLookRequest()
 {
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    BroadcastLookRequest(fd);
-    close(fd);
+    switch (UdpBroadcast::Send(LookRequest, sizeof LookRequest, VelVossel::RequestPort))
+    {
+    case UdpBroadcast::Outcome::OptionsRefused: std::printf("Error setting options for socket"); break;
+    case UdpBroadcast::Outcome::SendFailed: std::printf("Error sending datagram"); break;
+    case UdpBroadcast::Outcome::Sent:
+    case UdpBroadcast::Outcome::NoSocket: break;
+    }
 }
 
 // Every record is marked seen when it is learnt and nothing clears the mark:

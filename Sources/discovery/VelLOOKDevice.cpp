@@ -38,20 +38,12 @@ std::optional<VelLOOKDevice> VelLOOKDevice::FromEvent(const VelEvent& event)
 
 VelEvent VelLOOKDevice::FoundEvent() const
 {
-    VelEvent event;
-    event.Kind = LegacyDeviceFound;
-    event.Text = MAC;
-    event.Detail = Name;
-    event.Name = wxString::Format("CONF/%s/%s/%s/%s/%s/%s/%s", MAC, DHCP ? "true" : "false", IP, Mask, Gateway, DNS,
-                                  WINS);
-    return event;
+    return VelEvent::LegacyDeviceFound(MAC, Name,
+                                       wxString::Format("CONF/%s/%s/%s/%s/%s/%s/%s", MAC, DHCP ? "true" : "false", IP,
+                                                        Mask, Gateway, DNS, WINS));
 }
 
 VelEvent VelLOOKDevice::LostEvent() const
 {
-    VelEvent event;
-    event.Kind = LegacyDeviceLost;
-    event.Text = MAC;
-    event.Detail = Name;
-    return event;
+    return VelEvent::LegacyDeviceLost(MAC, Name);
 }

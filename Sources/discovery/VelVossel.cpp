@@ -29,22 +29,6 @@ bool BeginsWith(const wxString& text, const char* prefix)
     return text.StartsWith(prefix);
 }
 
-void PostStatus(int status)
-{
-    VelEvent event;
-    event.Kind = VosselStatus;
-    event.SetId(status);
-    event.Post();
-}
-
-void PostOutcome(VelEventKind kind, const wxString& mac)
-{
-    VelEvent event;
-    event.Kind = kind;
-    event.Text = mac;
-    event.Post();
-}
-
 // A non-blocking UDP socket bound to `port` on every local address, or -1;
 // each failure is written to standard output with its error number.
 int OpenReceiveSocket(unsigned short port)
@@ -207,12 +191,12 @@ void VelVossel::ListenUntilStopped()
         const int requests = answers >= 0 ? OpenReceiveSocket(RequestPort) : -1;
         if (answers >= 0 && requests >= 0)
         {
-            PostStatus(StatusActive);
+            VelEvent::VosselStatus(Listening).Post();
             ListenOnPair(answers, requests);
         }
         else
         {
-            PostStatus(StatusPortsTaken);
+            VelEvent::VosselStatus(PortsTaken).Post();
         }
         CloseIfOpen(answers);
         CloseIfOpen(requests);
@@ -260,7 +244,7 @@ void VelVossel::ReceiveRequest(int socket)
     char buffer[MaxDatagram];
     const ssize_t length = ReceiveDatagram(socket, buffer);
     if (length >= 0 && IsErrorNotice(buffer, static_cast<size_t>(length)))
-        ToLookBrowser(LookRestartType, LookRestartId, wxString());
+        ToLookBrowser(LookRestartEvent, LookRestartId, wxString());
 }
 
 void VelVossel::ReceiveAnswer(int socket)
@@ -272,14 +256,14 @@ void VelVossel::ReceiveAnswer(int socket)
     const Answer answer = ClassifyAnswer(buffer, static_cast<size_t>(length));
     switch (answer.kind)
     {
-    case AnswerKind::LookAnswer: ToLookBrowser(LookAnswerType, LookAnswerId, answer.text); break;
-    case AnswerKind::Failed: PostOutcome(VosselFailed, answer.field); break;
-    case AnswerKind::Applied: PostOutcome(VosselApplied, answer.field); break;
+    case AnswerKind::LookAnswer: ToLookBrowser(LookAnswerEvent, LookAnswerId, answer.text); break;
+    case AnswerKind::Failed: VelEvent::VosselFailed(answer.field).Post(); break;
+    case AnswerKind::Applied: VelEvent::VosselApplied(answer.field).Post(); break;
     case AnswerKind::Ignored: break;
     }
 }
 
-void VelVossel::ToLookBrowser(wxEventType type, int id, const wxString& text)
+void VelVossel::ToLookBrowser(const wxEventTypeTag<wxThreadEvent>& type, int id, const wxString& text)
 {
     std::lock_guard<std::mutex> lock(m_browserLock);
     if (!m_browser)

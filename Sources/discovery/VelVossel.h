@@ -22,11 +22,19 @@
 class VelVossel
 {
 public:
+    // The protocol's UDP ports: requests and commands go to 4445, the
+    // devices answer on 4446.
     static constexpr unsigned short RequestPort = 4445;
     static constexpr unsigned short AnswerPort = 4446;
     static constexpr size_t MaxDatagram = 1024;
-    static constexpr int StatusActive = 600;
-    static constexpr int StatusPortsTaken = 604;
+
+    // The receiver's state as VosselStatus reports it.
+    enum State
+    {
+        Listening = 600,
+        Off = 601,
+        PortsTaken = 604,
+    };
 
     // The application's receiver, created on first use.
     static VelVossel& Instance();
@@ -83,7 +91,7 @@ private:
     void ListenOnPair(int answers, int requests);
     void ReceiveAnswer(int socket);
     void ReceiveRequest(int socket);
-    void ToLookBrowser(wxEventType type, int id, const wxString& text);
+    void ToLookBrowser(const wxEventTypeTag<wxThreadEvent>& type, int id, const wxString& text);
 
     const int m_idleSeconds;
     std::atomic<bool> m_stopRequest{false};

@@ -1,12 +1,10 @@
 #include "VosselCommand.h"
 
 #include "AddressText.h"
+#include "VelVossel.h"
+#include "core/UdpBroadcast.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <string.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace
 {
@@ -25,22 +23,6 @@ bool AppendField(const wxString& field, bool slashAllowed, std::string& out)
     out.append(utf8.data(), utf8.length());
     explicit_bzero(utf8.data(), utf8.length());
     return true;
-}
-
-// A UDP socket allowed to broadcast; -1 when the system refuses.
-int OpenBroadcastSocket()
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int on = 1;
-    if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
-    {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 } // namespace
 
@@ -66,19 +48,8 @@ bool VosselCommand::Send(const NetworkSettings& settings)
     std::string datagram;
     if (!Build(settings, datagram))
         return false;
-    bool sent = false;
-    const int fd = OpenBroadcastSocket();
-    if (fd >= 0)
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(RequestPort);
-        to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-        const ssize_t written =
-            sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        sent = written == static_cast<ssize_t>(datagram.size());
-        close(fd);
-    }
+    const bool sent =
+        UdpBroadcast::Send(datagram.data(), datagram.size(), VelVossel::RequestPort) == UdpBroadcast::Outcome::Sent;
     explicit_bzero(datagram.data(), datagram.size());
     return sent;
 }

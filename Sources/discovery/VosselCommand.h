@@ -18,7 +18,7 @@ struct NetworkSettings
 };
 
 // The Vossel configuration command: "CONF/MAC/DHCP/PASSWORD/IP/MASK/GATEWAY/
-// DNS/WINS" in UTF-8, broadcast to UDP port 4445.
+// DNS/WINS" in UTF-8, broadcast to the Vossel request port.
 class VosselCommand
 {
 public:
@@ -33,10 +33,8 @@ public:
     // NUL character.
     static bool Build(const NetworkSettings& settings, std::string& datagram);
 
-    // Builds the command and broadcasts it once to 255.255.255.255:4445;
+    // Builds the command and broadcasts it once to the request port;
     // false when it was not sent (it could not be built, or the socket
     // refused). The password's bytes are wiped from the buffers used here.
     static bool Send(const NetworkSettings& settings);
-
-    static constexpr unsigned short RequestPort = 4445;
 };

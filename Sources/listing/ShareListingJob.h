@@ -1,14 +1,13 @@
 #pragma once
 
-#include <wx/string.h>
+#include "ListingRequest.h"
 
 // One request for a device's share list, run on a detached thread of its
-// own. It reports exactly one ShareListReceived event (id = result code,
-// Text = MAC, Detail = the document on success), and never touches a record
-// or a window: it works on copies of the strings it is given.
+// own. It reports exactly one ShareListReceived event, and never touches a
+// record or a window: it works on a copy of the request it is given.
 class ShareListingJob
 {
 public:
-    static void Start(const wxString& mac, const wxString& ip, const wxString& user, const wxString& password,
-                      int variant);
+    // Nothing happens for a variant that has no share list.
+    static void Start(const ListingRequest& request);
 };

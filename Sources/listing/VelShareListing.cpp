@@ -1,6 +1,27 @@
 #include "VelShareListing.h"
 
 #include "ChallengeLogin.h"
+#include "VelShareListingLinux1.h"
+#include "VelShareListingLinux2.h"
+#include "VelShareListingWindows1.h"
+
+#include "discovery/DeviceModels.h"
+
+std::unique_ptr<VelShareListing> VelShareListing::Create(int variant, const wxString& host)
+{
+    switch (variant)
+    {
+    case ListingChallengeLogin: return std::make_unique<VelShareListingLinux1>(host);
+    case ListingBasicLogin: return std::make_unique<VelShareListingLinux2>(host);
+    case ListingShareFolder: return std::make_unique<VelShareListingWindows1>(host);
+    default: return nullptr;
+    }
+}
+
+bool VelShareListing::IsVariant(int variant)
+{
+    return variant == ListingChallengeLogin || variant == ListingBasicLogin || variant == ListingShareFolder;
+}
 
 VelShareListing::VelShareListing(const wxString& host) : m_http(host)
 {
@@ -35,8 +56,8 @@ VelShareListing::Result VelShareListing::FetchList(const wxString& path)
 {
     HttpClient::Response response;
     if (!Get(path, response))
-        return {ListFailed, wxString()};
-    return {Listed, ReadBody(response.body)};
+        return {ShareListRequestFailed, wxString()};
+    return {ShareListParsed, ReadBody(response.body)};
 }
 
 bool VelShareListing::RequestChallenge(const wxString& pathFormat)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "HttpClient.h"
+#include "core/ShareListCode.h"
 
 #include <wx/string.h>
 
+#include <memory>
 #include <string>
 
 // One conversation with a device about its share list: the HTTP plumbing
@@ -13,22 +15,17 @@
 class VelShareListing
 {
 public:
-    // Result codes, stored by the dispatcher as the device's list status.
-    enum Code
-    {
-        Listed = 900,
-        ChallengeFailed = 904,
-        SidFailed = 905,
-        ListFailed = 906,
-        NoAddress = 907,
-    };
-
     struct Result
     {
-        int code;
-        // The share list document for Listed, empty otherwise.
+        int code; // ShareListParsed, or the failure's ShareListCode
+        // The share list document for ShareListParsed, empty otherwise.
         wxString document;
     };
+
+    // The conversation of a listing variant (DeviceModels) with `host`, or
+    // null when the variant has no share list.
+    static std::unique_ptr<VelShareListing> Create(int variant, const wxString& host);
+    static bool IsVariant(int variant);
 
     // `host`: the device's IPv4 address.
     explicit VelShareListing(const wxString& host);
@@ -52,7 +49,8 @@ protected:
 
     bool Get(const wxString& path, HttpClient::Response& response);
 
-    // The common last step: Listed with the body, or ListFailed.
+    // The common last step: ShareListParsed with the body, or
+    // ShareListRequestFailed.
     Result FetchList(const wxString& path);
 
     // The challenge login's steps; `pathFormat` holds one "%s" for the login

@@ -16,9 +16,9 @@ VelShareListing::Result VelShareListingLinux1::List()
         // second answer counts.
         RequestChallenge(ChallengePath);
         if (!RequestChallenge(ChallengePath))
-            return {ChallengeFailed, wxString()};
+            return {ShareListChallengeFailed, wxString()};
         if (!RequestSid(SidPath) || !SetSidCookie())
-            return {SidFailed, wxString()};
+            return {ShareListSidFailed, wxString()};
     }
     return FetchList(ShareListPath);
 }

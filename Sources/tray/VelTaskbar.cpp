@@ -12,14 +12,6 @@ constexpr int BlinkTimerId = 0;
 constexpr int BlinkPeriodMs = 300;
 constexpr int LastBlinkStep = 4;
 
-enum TrayCommand
-{
-    ConfigurationCommand = 400,
-    PreferencesCommand = 401,
-    QuitCommand = 402,
-    WakeOnLanCommand = 403,
-};
-
 const wxString Tooltip = "Vantrel";
 } // namespace
 
@@ -67,23 +59,13 @@ void VelTaskbar::OnLeftUp(wxTaskBarIconEvent&)
 
 void VelTaskbar::OnMenuCommand(wxCommandEvent& event)
 {
-    VelEvent request;
     switch (event.GetId())
     {
-    case ConfigurationCommand:
-        request.Kind = ShowConfiguration;
-        break;
-    case PreferencesCommand:
-        request.Kind = ShowPreferences;
-        break;
-    case QuitCommand:
-        request.Kind = QuitRequest;
-        break;
-    case WakeOnLanCommand:
-        request.Kind = ShowWakeOnLan;
-        break;
+    case ConfigurationCommand: VelEvent::ShowConfiguration().Post(); break;
+    case PreferencesCommand: VelEvent::ShowPreferences().Post(); break;
+    case QuitCommand: VelEvent::QuitRequest().Post(); break;
+    case WakeOnLanCommand: VelEvent::ShowWakeOnLan().Post(); break;
     }
-    request.Post();
 }
 
 void VelTaskbar::StartBlinking(wxCommandEvent&)

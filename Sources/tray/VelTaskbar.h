@@ -10,6 +10,15 @@
 class VelTaskbar : public wxTaskBarIcon
 {
 public:
+    // The tray menu's fixed commands.
+    enum Command
+    {
+        ConfigurationCommand = 400,
+        PreferencesCommand = 401,
+        QuitCommand = 402,
+        WakeOnLanCommand = 403,
+    };
+
     VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon);
     ~VelTaskbar() override;
 

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         const VelShareListing::Result result = listing.List();
         const auto elapsed = std::chrono::steady_clock::now() - start;
         milliseconds.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
-        if (result.code != VelShareListing::Listed || !result.document.Contains("name=\"bob\""))
+        if (result.code != ShareListParsed || !result.document.Contains("name=\"bob\""))
         {
             std::fprintf(stderr, "listing failed with code %d\n", result.code);
             return 1;

@@ -1,7 +1,7 @@
 #include "GuiScenario.h"
 
 #include "configuration/VelBoxConfiguration.h"
-#include "core/VelApp.h"
+#include "core/ui/VelApp.h"
 #include "core/VelListDevice.h"
 #include "dialogs/Images.h"
 #include "dialogs/VelBoxPreferences.h"
@@ -125,11 +125,19 @@ TEST(Startup, WindowsStartHiddenAroundAnEmptyDeviceList)
     EXPECT_EQ(App().GetWakeOnLan()->GetSize().GetWidth() + 10, App().GetWakeOnLanMessage()->GetSize().GetWidth());
 }
 
+namespace
+{
+// What choosing one of the tray menu's commands does.
+void ChooseTrayCommand(VelTaskbar::Command command)
+{
+    wxCommandEvent choice(wxEVT_MENU, command);
+    App().GetTaskbar()->ProcessEvent(choice);
+}
+} // namespace
+
 TEST(Startup, TrayCommandsReachTheWindows)
 {
-    VelEvent show;
-    show.Kind = ShowPreferences;
-    show.Post();
+    ChooseTrayCommand(VelTaskbar::PreferencesCommand);
     EXPECT_TRUE(YieldUntil([] { return App().GetPreferences()->IsShown(); }));
     App().GetPreferences()->Close();
     EXPECT_FALSE(App().GetPreferences()->IsShown()) << "closing the preferences only hides them";
@@ -194,7 +202,8 @@ TEST(Notices, TwoAtOnceAndClosingOneLeavesTheOther)
     EXPECT_TRUE(YieldUntil([&] { return !second; }));
 }
 
-// Must stay the last test: it ends the application's run.
+// Runs in a program of its own (the gui-shutdown test): it ends the
+// application's run.
 TEST(Shutdown, QuitRequestEndsTheLoopAndEverythingGoesInOrder)
 {
     struct Step
@@ -216,10 +225,9 @@ TEST(Shutdown, QuitRequestEndsTheLoopAndEverythingGoesInOrder)
     record(App().GetPreferences(), "preferences");
     record(App().GetConfiguration(), "configuration");
 
-    // A quit request that sits in the queue ends the main loop.
-    VelEvent quit;
-    quit.Kind = QuitRequest;
-    quit.Post();
+    // The tray menu's quit command queues a quit request, which ends the
+    // main loop.
+    ChooseTrayCommand(VelTaskbar::QuitCommand);
     bool loopStillRunning = false;
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -233,6 +241,17 @@ TEST(Shutdown, QuitRequestEndsTheLoopAndEverythingGoesInOrder)
 
     EXPECT_EQ(0, App().OnExit());
     GuiScenario::current.exited = true;
+    // A job that ends after this finds the channel closed.
+    struct Counter
+    {
+        size_t count = 0;
+        void On(VelEvent&) { ++count; }
+    } late;
+    wxTheApp->Bind(VelEventType, &Counter::On, &late);
+    VelEvent::UnmountDone("Docs", "Office").Post();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Unbind(VelEventType, &Counter::On, &late);
+    EXPECT_EQ(0u, late.count) << "an event was queued into the ended application";
 
     ASSERT_EQ(4u, steps.size());
     EXPECT_EQ("wake-on-lan result", steps[0].window);

@@ -5,7 +5,7 @@
 #include "core/RecordParser.h"
 #include "discovery/GenericAvahi.h"
 #include "discovery/VelAvahi.h"
-#include "unit/DiscoveryListener.h"
+#include "support/EventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,10 @@ struct DnsSd : testing::Test
 
     bool WaitForEvents(const wxString& name, size_t count, double seconds)
     {
-        return DiscoveryListener::WaitUntil([&] { return EventsFor(name).size() >= count; }, seconds);
+        return EventSink::WaitUntil([&] { return EventsFor(name).size() >= count; }, seconds);
     }
 
-    DiscoveryListener listener;
+    EventSink listener;
 };
 } // namespace
 
@@ -148,7 +148,7 @@ TEST_F(DnsSd, StoppingWhileAResolutionIsPendingReturnsPromptly)
     const auto begin = Clock::now();
     avahi.stop();
     EXPECT_LT(Clock::now() - begin, std::chrono::seconds(1));
-    DiscoveryListener::Settle(0.2);
+    EventSink::Settle(0.2);
     EXPECT_EQ(1u, EventsFor("Kelvo Pending").size());
 }
 
@@ -177,7 +177,7 @@ TEST_F(DnsSd, QuitFromAHookEndsTheLoop)
         result = avahi.run();
         ended = true;
     });
-    const bool endedInTime = DiscoveryListener::WaitUntil([&] { return ended.load(); }, 15);
+    const bool endedInTime = EventSink::WaitUntil([&] { return ended.load(); }, 15);
     if (!endedInTime)
         avahi.quit();
     loop.join();

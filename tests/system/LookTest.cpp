@@ -4,7 +4,7 @@
 #include "SimulatedDevice.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
-#include "unit/DiscoveryListener.h"
+#include "support/EventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +18,22 @@ TEST(Look, DevicesAnsweringTheRequestAreFoundOncePerMac)
     SimulatedDevice other({"--no-dnssd", "--mac", "02:10:20:11:22:99", "--ip", "192.0.2.3", "--dhcp"});
     ASSERT_TRUE(dashes.IsReady() && colons.IsReady() && other.IsReady());
 
-    DiscoveryListener listener;
+    EventSink listener;
     VelVossel receiver;
     VelLOOKBrowser browser(receiver);
     browser.StartLooking();
-    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return listener.Find(VosselStatus, 600) != nullptr; }, 5));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return listener.Find(VosselStatus, 600) != nullptr; }, 5));
     // No request before the send timer fires, 31 to 40 s after the start.
     EXPECT_TRUE(browser.SendTimer().IsRunning());
     EXPECT_GE(browser.SendTimer().GetInterval(), 31000);
     EXPECT_LE(browser.SendTimer().GetInterval(), 40000);
-    DiscoveryListener::Settle(0.3);
+    EventSink::Settle(0.3);
     EXPECT_EQ(0u, listener.CountOf(LegacyDeviceFound));
 
     browser.SendLookRequest();
     browser.SendLookRequest();
-    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return listener.CountOf(LegacyDeviceFound) >= 2; }, 5));
-    DiscoveryListener::Settle(0.5);
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return listener.CountOf(LegacyDeviceFound) >= 2; }, 5));
+    EventSink::Settle(0.5);
     EXPECT_EQ(2u, listener.CountOf(LegacyDeviceFound));
     ASSERT_EQ(2u, browser.Devices().size());
     std::vector<wxString> macs;
@@ -54,7 +54,7 @@ TEST(Look, DevicesAnsweringTheRequestAreFoundOncePerMac)
     receiver.RequestStop(true);
     browser.StopLooking();
     EXPECT_FALSE(receiver.IsRunning());
-    DiscoveryListener::Settle(0);
+    EventSink::Settle(0);
     EXPECT_EQ(2u, listener.CountOf(LegacyDeviceLost));
     EXPECT_TRUE(browser.Devices().empty());
 }

@@ -1,6 +1,6 @@
 // Run by netns-run --no-avahi: a system bus, and no Avahi daemon on it.
 #include "discovery/VelAvahi.h"
-#include "unit/DiscoveryListener.h"
+#include "support/EventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +58,13 @@ private:
 
 TEST(NoAvahi, ClientFailureIsWrittenAndNothingElseHappens)
 {
-    DiscoveryListener listener;
+    EventSink listener;
     StandardErrorCapture capture;
     VelAvahi avahi;
     ASSERT_TRUE(avahi.start());
     // The thread ends by itself: stop() only joins it.
     avahi.stop();
     EXPECT_EQ("Failed to create client: Daemon not running\n", capture.Text());
-    DiscoveryListener::Settle(0.2);
+    EventSink::Settle(0.2);
     EXPECT_TRUE(listener.events.empty());
 }

@@ -4,7 +4,7 @@
 #include "UdpSocket.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"
-#include "unit/DiscoveryListener.h"
+#include "support/EventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct Vossel : testing::Test
     {
         receiver.SetLookBrowser(&listener);
         ASSERT_TRUE(receiver.Start());
-        ASSERT_TRUE(WaitForStatus(VelVossel::StatusActive, 1, 5));
+        ASSERT_TRUE(WaitForStatus(VelVossel::Listening, 1, 5));
     }
     void TearDown() override
     {
@@ -35,7 +35,7 @@ struct Vossel : testing::Test
 
     bool WaitForStatus(int status, size_t count, double seconds)
     {
-        return DiscoveryListener::WaitUntil([&] { return StatusCount(status) >= count; }, seconds);
+        return EventSink::WaitUntil([&] { return StatusCount(status) >= count; }, seconds);
     }
     size_t StatusCount(int status) const
     {
@@ -66,7 +66,7 @@ struct Vossel : testing::Test
         return commands;
     }
 
-    DiscoveryListener listener;
+    EventSink listener;
     VelVossel receiver;
 };
 
@@ -74,7 +74,7 @@ struct Vossel : testing::Test
 // datagram sent before it has been handled by then.
 bool WaitForSentinel(const Vossel& test, const std::string& sentinel)
 {
-    return DiscoveryListener::WaitUntil(
+    return EventSink::WaitUntil(
         [&] {
             const auto outcomes = test.Outcomes();
             return !outcomes.empty() && outcomes.back() == sentinel;
@@ -146,7 +146,7 @@ TEST_F(Vossel, OnlyErrorNoticesOnTheRequestPortRestartTheLookBrowser)
         ASSERT_TRUE(sender.Send(datagram, RequestPort, "255.255.255.255"));
     ASSERT_TRUE(sender.Send("OK_CONF/sentinel", AnswerPort));
     ASSERT_TRUE(WaitForSentinel(*this, "119:sentinel"));
-    DiscoveryListener::Settle(0.1);
+    EventSink::Settle(0.1);
     EXPECT_EQ((std::vector<std::string>{"6003:", "6003:"}), Commands());
     EXPECT_EQ((std::vector<std::string>{"119:sentinel"}), Outcomes());
 }
@@ -165,9 +165,9 @@ TEST_F(Vossel, StopRequestIsSeenWithinASecond)
 TEST_F(Vossel, StartAfterAnUnjoinedStopListensAgain)
 {
     receiver.RequestStop(true);
-    DiscoveryListener::Settle(1.5); // the thread sees the request and ends
+    EventSink::Settle(1.5); // the thread sees the request and ends
     ASSERT_TRUE(receiver.Start());
-    EXPECT_TRUE(WaitForStatus(VelVossel::StatusActive, 2, 5));
+    EXPECT_TRUE(WaitForStatus(VelVossel::Listening, 2, 5));
     UdpSocket sender;
     ASSERT_TRUE(sender.Send("OK_CONF/again", AnswerPort));
     EXPECT_TRUE(WaitForSentinel(*this, "119:again"));
@@ -177,7 +177,7 @@ TEST(VosselPorts, TakenPortsGive604UntilTheyAreFree)
 {
     for (unsigned short port : {AnswerPort, RequestPort})
     {
-        DiscoveryListener listener;
+        EventSink listener;
         auto count = [&](int status) {
             size_t n = 0;
             for (const auto& event : listener.events)
@@ -188,15 +188,15 @@ TEST(VosselPorts, TakenPortsGive604UntilTheyAreFree)
         ASSERT_TRUE(holder.Hold(port)) << port;
         VelVossel receiver;
         ASSERT_TRUE(receiver.Start());
-        ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return count(604) >= 1; }, 5)) << port;
+        ASSERT_TRUE(EventSink::WaitUntil([&] { return count(604) >= 1; }, 5)) << port;
         const auto first = Clock::now();
-        ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return count(604) >= 2; }, 5)) << port;
+        ASSERT_TRUE(EventSink::WaitUntil([&] { return count(604) >= 2; }, 5)) << port;
         // Attempts are paused, not repeated back to back.
         EXPECT_GE(Clock::now() - first, 800ms) << port;
         EXPECT_EQ(0u, count(600)) << port;
 
         holder.Close();
-        EXPECT_TRUE(DiscoveryListener::WaitUntil([&] { return count(600) >= 1; }, 5)) << port;
+        EXPECT_TRUE(EventSink::WaitUntil([&] { return count(600) >= 1; }, 5)) << port;
         receiver.RequestStop(true);
         const auto stopping = Clock::now();
         receiver.Join();
@@ -206,12 +206,12 @@ TEST(VosselPorts, TakenPortsGive604UntilTheyAreFree)
 
 TEST(VosselPorts, StopRequestIsSeenDuringThePauseBetweenAttempts)
 {
-    DiscoveryListener listener;
+    EventSink listener;
     UdpSocket holder;
     ASSERT_TRUE(holder.Hold(AnswerPort));
     VelVossel receiver;
     ASSERT_TRUE(receiver.Start());
-    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return listener.Find(VosselStatus, 604) != nullptr; }, 5));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return listener.Find(VosselStatus, 604) != nullptr; }, 5));
     receiver.RequestStop(true);
     const auto begin = Clock::now();
     receiver.Join();
@@ -220,7 +220,7 @@ TEST(VosselPorts, StopRequestIsSeenDuringThePauseBetweenAttempts)
 
 TEST(VosselIdle, SocketsAreRecycledAfterTheIdleBudget)
 {
-    DiscoveryListener listener;
+    EventSink listener;
     VelVossel receiver(2);
     ASSERT_TRUE(receiver.Start());
     auto actives = [&] {
@@ -229,9 +229,9 @@ TEST(VosselIdle, SocketsAreRecycledAfterTheIdleBudget)
             n += event->Kind == VosselStatus && event->GetId() == 600 ? 1 : 0;
         return n;
     };
-    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return actives() >= 1; }, 5));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return actives() >= 1; }, 5));
     const auto first = Clock::now();
-    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return actives() >= 2; }, 6));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return actives() >= 2; }, 6));
     EXPECT_GE(Clock::now() - first, 1800ms);
     receiver.RequestStop(true);
     receiver.Join();
@@ -266,7 +266,7 @@ TEST_F(Vossel, ConfigurationCommandReachesTheDeviceAndItsAnswerComesBack)
         settings.password = c.password;
         EXPECT_EQ(c.sent, VosselCommand::Send(settings));
     }
-    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return Outcomes().size() >= 2; }, 5));
-    DiscoveryListener::Settle(0.3);
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return Outcomes().size() >= 2; }, 5));
+    EventSink::Settle(0.3);
     EXPECT_EQ((std::vector<std::string>{"118:02:10:20:11:22:77", "119:02:10:20:11:22:77"}), Outcomes());
 }

@@ -1,4 +1,4 @@
-#include "DiscoveryListener.h"
+#include "support/EventSink.h"
 #include "core/RecordParser.h"
 #include "discovery/GenericAvahi.h"
 #include "discovery/VelAvahi.h"
@@ -93,12 +93,12 @@ TEST(GenericAvahiTxtText, BadItemsSpoilNothingElse)
 
 TEST(VelAvahiHooks, EachHookPostsItsEventWithDecodedStrings)
 {
-    DiscoveryListener listener;
+    EventSink listener;
     HookedAvahi avahi;
     avahi.service_removed("B\xC3\xBCro Kelvo");
     avahi.service_resolved("caf\xFF", "\"NAME=SK mini\" \"IP=\xC3\xA9\"");
     avahi.resolve_failed("Office");
-    ASSERT_TRUE(DiscoveryListener::WaitUntil([&] { return listener.events.size() == 3; }, 5));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return listener.events.size() == 3; }, 5));
 
     EXPECT_EQ(DeviceRemoved, listener.events[0]->Kind);
     EXPECT_EQ(wxString::FromUTF8("B\xC3\xBCro Kelvo"), listener.events[0]->Name);

@@ -93,8 +93,9 @@ TEST(DeviceList, ShareLookupIsExact)
     shares.Append(NewShare("Music"));
     EXPECT_EQ(shares.GetFirst()->GetData(), shares.FindByName("Music"));
     EXPECT_EQ(nullptr, shares.FindByName("music"));
-    shares.Lock();
-    shares.Clear();
-    shares.Unlock();
+    {
+        const auto lock = shares.Lock();
+        shares.Clear();
+    }
     EXPECT_EQ(0u, shares.GetCount());
 }

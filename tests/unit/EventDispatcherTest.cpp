@@ -1,4 +1,4 @@
-#include "DispatcherWorld.h"
+#include "support/DispatcherWorld.h"
 
 #include "core/VolumeJobs.h"
 #include "discovery/VelLOOKDevice.h"
@@ -74,7 +74,7 @@ const std::string QuitCode = std::to_string(QuitReturnCode);
 
 const Case cases[] = {
     {"DeviceResolved creates the record, stores its identity and asks for its shares", Nothing,
-     [] { return W::Event(DeviceResolved, NewTxt, "", "New Box"); },
+     [] { return VelEvent::DeviceResolved("New Box", NewTxt); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New Box,0)"},
      [](W& w) {
          ASSERT_EQ(3u, w.devices.GetCount());
@@ -102,7 +102,7 @@ const Case cases[] = {
          EXPECT_EQ("New Box", w.ReadSetting(SettingsStore::DeviceKey(NewMac, "name")));
      }},
     {"DHCP other than true or yes is false, and SK lists its shares by variant 2", Nothing,
-     [] { return W::Event(DeviceResolved, Txt("SK", "02:00:00:00:00:01") + " \"DHCP=True\"", "", "Sk"); },
+     [] { return VelEvent::DeviceResolved("Sk", Txt("SK", "02:00:00:00:00:01") + " \"DHCP=True\""); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(Sk,0)"},
      [](W& w) {
          const VelDevice& d = *w.devices.FindByName("Sk");
@@ -113,7 +113,7 @@ const Case cases[] = {
          EXPECT_EQ(2, w.listings[0].variant);
      }},
     {"a second DeviceResolved for a known MAC changes nothing", Nothing,
-     [] { return W::Event(DeviceResolved, Txt("SK", W::OfficeMac, "127.0.0.99"), "", "Renamed"); },
+     [] { return VelEvent::DeviceResolved("Renamed", Txt("SK", W::OfficeMac, "127.0.0.99")); },
      {"ClearNoDeviceYet"},
      [](W& w) {
          Unchanged(w);
@@ -122,12 +122,12 @@ const Case cases[] = {
          EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::DeviceKey(W::OfficeMac, "name")));
      }},
     {"a TXT record without MAC creates nothing", Nothing,
-     [] { return W::Event(DeviceResolved, Txt("Torvik Duo", ""), "", "NoMac"); }, {"ClearNoDeviceYet"}, Unchanged},
+     [] { return VelEvent::DeviceResolved("NoMac", Txt("Torvik Duo", "")); }, {"ClearNoDeviceYet"}, Unchanged},
     {"with blinking on, a new device notifies the tray icon too",
-     [](W& w) { w.WriteSetting("/ActivateBuble", true); }, [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     [](W& w) { w.WriteSetting("/ActivateBuble", true); }, [] { return VelEvent::DeviceResolved("New", NewTxt); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyTray", "NotifyConfiguration(New,0)"}, Nothing},
     {"a model without share list gets status 908 and no job", Nothing,
-     [] { return W::Event(DeviceResolved, Txt("Torvik duo", "02:00:00:00:00:02"), "", "Lower"); },
+     [] { return VelEvent::DeviceResolved("Lower", Txt("Torvik duo", "02:00:00:00:00:02")); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(Lower,0)"},
      [](W& w) {
          EXPECT_EQ(ShareListUnavailable, w.devices.FindByName("Lower")->ShareListStatus);
@@ -141,7 +141,7 @@ const Case cases[] = {
          w.WriteSetting(SettingsStore::DeviceKey(NewMac, "AuthenAs"), true);
          w.credentials.Store(NewMac, "bob", "s3cret");
      },
-     [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     [] { return VelEvent::DeviceResolved("New", NewTxt); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
      [](W& w) {
          const VelDevice& d = *w.devices.FindByMac(NewMac);
@@ -158,7 +158,7 @@ const Case cases[] = {
          w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Username"), wxString("bob"));
          w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Password"), wxString("from the file"));
      },
-     [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     [] { return VelEvent::DeviceResolved("New", NewTxt); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
      [](W& w) {
          const VelDevice& d = *w.devices.FindByMac(NewMac);
@@ -169,7 +169,7 @@ const Case cases[] = {
      }},
     {"an empty stored user name stands for the guest account",
      [](W& w) { w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Username"), wxString()); },
-     [] { return W::Event(DeviceResolved, NewTxt, "", "New"); },
+     [] { return VelEvent::DeviceResolved("New", NewTxt); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
      [](W& w) { EXPECT_EQ("Guest", w.devices.FindByMac(NewMac)->UserName); }},
     {"LegacyDeviceFound with Vossel support off adds nothing", Nothing,
@@ -205,19 +205,19 @@ const Case cases[] = {
     {"a device announced by DNS-SD and by LOOK is listed once", [](W& w) { w.windows.vosselEnabled = true; },
      [] { return LegacyFound("00-11-22-33-44-55"); }, {"ClearNoDeviceYet"}, Unchanged},
     {"DeviceRemoved tells the window and keeps the record", Nothing,
-     [] { return W::Event(DeviceRemoved, "", "", "Office"); }, {"NotifyConfiguration(Office,1)"}, Unchanged},
+     [] { return VelEvent::DeviceRemoved("Office"); }, {"NotifyConfiguration(Office,1)"}, Unchanged},
     {"LegacyDeviceLost tells the window about a known MAC", Nothing,
-     [] { return W::Event(LegacyDeviceLost, W::OfficeMac, "Office"); }, {"NotifyConfiguration(Office,1)"},
+     [] { return VelEvent::LegacyDeviceLost(W::OfficeMac, "Office"); }, {"NotifyConfiguration(Office,1)"},
      Unchanged},
     {"LegacyDeviceLost for an unknown MAC does nothing", Nothing,
-     [] { return W::Event(LegacyDeviceLost, "02:00:00:00:00:09", "Gone"); }, {}, Unchanged},
-    {"DeviceForgotten deletes the record", Nothing, [] { return W::Event(DeviceForgotten, W::OfficeMac); }, {},
+     [] { return VelEvent::LegacyDeviceLost("02:00:00:00:00:09", "Gone"); }, {}, Unchanged},
+    {"DeviceForgotten deletes the record", Nothing, [] { return VelEvent::DeviceForgotten(W::OfficeMac); }, {},
      [](W& w) {
          EXPECT_EQ(1u, w.devices.GetCount());
          EXPECT_FALSE(w.devices.HasMac(W::OfficeMac));
      }},
     {"a share list keeps its enabled shares in document order", Nothing,
-     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListParsed); },
+     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ((std::vector<wxString>{"A", "D"}), w.ShareNames(w.Office()));
@@ -233,7 +233,7 @@ const Case cases[] = {
          w.AddMountEntry("//127.0.0.2/D", VolumeJobs::MountFolder("Office", "D"));
          w.AddMountEntry("//127.0.0.2/A", VolumeJobs::MountFolder("Office", "A"), "nfs");
      },
-     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListParsed); },
+     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ(0, w.Office().Shares->FindByName("A")->MountState);
@@ -242,38 +242,37 @@ const Case cases[] = {
      }},
     {"a stored automount entry that is off is copied and mounts nothing",
      [](W& w) { w.WriteSetting(SettingsStore::AutoMountKey(W::OfficeMac, "A"), false); },
-     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListParsed); },
+     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("A")->AutoMount); }},
     {"a share-list event with id 906 stores 906 and parses nothing", Nothing,
-     [] { return W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListRequestFailed); },
+     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListRequestFailed, ShareList); },
      {"RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ(ShareListRequestFailed, w.Office().ShareListStatus);
          EXPECT_EQ((std::vector<wxString>{"Docs", "Media"}), w.ShareNames(w.Office()));
      }},
     {"a malformed share list leaves the shares as they were", Nothing,
-     [] { return W::Event(ShareListReceived, W::OfficeMac, "<response><shares><share name=\"X\">", "",
-                          ShareListParsed); },
+     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, "<response><shares><share name=\"X\">"); },
      {"RefreshCurrentDevice"}, Unchanged},
     {"a share list without shares gives status 901", Nothing,
-     [] { return W::Event(ShareListReceived, W::OfficeMac, "<response><shares/></response>", "", ShareListParsed); },
+     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, "<response><shares/></response>"); },
      {"RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_TRUE(w.ShareNames(w.Office()).empty());
          EXPECT_EQ(ShareListEmpty, w.Office().ShareListStatus);
      }},
     {"a share list for an unknown MAC does nothing", Nothing,
-     [] { return W::Event(ShareListReceived, "02:00:00:00:00:09", ShareList, "", ShareListParsed); }, {},
+     [] { return VelEvent::ShareListReceived("02:00:00:00:00:09", ShareListParsed, ShareList); }, {},
      Unchanged},
     {"DeviceSelected without a current device does nothing", [](W& w) { w.windows.volumeRows = true; },
-     [] { return W::Event(DeviceSelected, W::OfficeMac); }, {}, Unchanged},
+     [] { return VelEvent::DeviceSelected(W::OfficeMac); }, {}, Unchanged},
     {"DeviceSelected clears the volumes and asks for the list again",
      [](W& w) {
          SelectOffice(w);
          w.windows.volumeRows = true;
      },
-     [] { return W::Event(DeviceSelected, W::OfficeMac); },
+     [] { return VelEvent::DeviceSelected(W::OfficeMac); },
      {"ClearVolumeRows", "RefreshVolumeList", "DisableListingButtons", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_TRUE(w.ShareNames(w.Office()).empty());
@@ -283,46 +282,46 @@ const Case cases[] = {
          EXPECT_EQ("127.0.0.2", w.listings[0].ip);
      }},
     {"CredentialsChanged does what DeviceSelected does", SelectOffice,
-     [] { return W::Event(CredentialsChanged, W::OfficeMac); },
+     [] { return VelEvent::CredentialsChanged(W::OfficeMac); },
      {"RefreshVolumeList", "DisableListingButtons", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_TRUE(w.ShareNames(w.Office()).empty());
          EXPECT_EQ(1u, w.listings.size());
      }},
     {"DeviceSelected for an unknown MAC only clears the current device's volumes", SelectOffice,
-     [] { return W::Event(DeviceSelected, "02:00:00:00:00:09"); }, {},
+     [] { return VelEvent::DeviceSelected("02:00:00:00:00:09"); }, {},
      [](W& w) {
          EXPECT_TRUE(w.ShareNames(w.Office()).empty());
          EXPECT_TRUE(w.listings.empty());
      }},
     {"ShareListRefresh asks again without changing the status", Nothing,
-     [] { return W::Event(ShareListRefresh, W::OfficeMac); }, {},
+     [] { return VelEvent::ShareListRefresh(W::OfficeMac); }, {},
      [](W& w) {
          EXPECT_EQ(ShareListParsed, w.Office().ShareListStatus);
          ASSERT_EQ(1u, w.listings.size());
          EXPECT_EQ(W::OfficeMac, w.listings[0].mac);
      }},
     {"ShareListRefresh of a model without share list marks it 908", Nothing,
-     [] { return W::Event(ShareListRefresh, W::BackupMac); }, {"RefreshCurrentDevice"},
+     [] { return VelEvent::ShareListRefresh(W::BackupMac); }, {"RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ(ShareListUnavailable, w.Backup().ShareListStatus);
          EXPECT_TRUE(w.listings.empty());
      }},
-    {"ShowWakeOnLan resets and raises the Wake-on-LAN dialog", Nothing, [] { return W::Event(ShowWakeOnLan); },
+    {"ShowWakeOnLan resets and raises the Wake-on-LAN dialog", Nothing, [] { return VelEvent::ShowWakeOnLan(); },
      {"ShowWakeOnLan"}, Unchanged},
-    {"ShowConfiguration shows the window", Nothing, [] { return W::Event(ShowConfiguration); },
+    {"ShowConfiguration shows the window", Nothing, [] { return VelEvent::ShowConfiguration(); },
      {"ShowConfiguration"}, Unchanged},
     {"ShowConfiguration runs a suspended login dialog again",
-     [](W& w) { w.windows.lastCode[Dialog::Login] = 33; }, [] { return W::Event(ShowConfiguration); },
+     [](W& w) { w.windows.lastCode[Dialog::Login] = 33; }, [] { return VelEvent::ShowConfiguration(); },
      {"ShowConfiguration", "RunModal(Login)"}, Unchanged},
     {"ShowPreferences suspends a shown login dialog first", [](W& w) { w.windows.shown[Dialog::Login] = true; },
-     [] { return W::Event(ShowPreferences); }, {"EndModal(Login,33)", "ShowModeless(Login)", "ShowPreferences"},
+     [] { return VelEvent::ShowPreferences(); }, {"EndModal(Login,33)", "ShowModeless(Login)", "ShowPreferences"},
      Unchanged},
-    {"ShowPreferences shows the preferences", Nothing, [] { return W::Event(ShowPreferences); },
+    {"ShowPreferences shows the preferences", Nothing, [] { return VelEvent::ShowPreferences(); },
      {"ShowPreferences"}, Unchanged},
     {"VosselStatus goes to the preferences", Nothing,
-     [] { return W::Event(VosselStatus, "", "", "", 604); }, {"ShowVosselStatus(604)"}, Unchanged},
-    {"QuitRequest with no dialog open ends the main loop", Nothing, [] { return W::Event(QuitRequest); },
+     [] { return VelEvent::VosselStatus(604); }, {"ShowVosselStatus(604)"}, Unchanged},
+    {"QuitRequest with no dialog open ends the main loop", Nothing, [] { return VelEvent::QuitRequest(); },
      {"ExitMainLoop"}, Unchanged},
     {"QuitRequest ends every modal dialog first",
      [](W& w) {
@@ -331,12 +330,12 @@ const Case cases[] = {
          w.windows.exists[Dialog::AdminPassword] = true;
          w.windows.lastCode[Dialog::UnsavedChanges] = 5;
      },
-     [] { return W::Event(QuitRequest); },
+     [] { return VelEvent::QuitRequest(); },
      {"EndModal(Login," + QuitCode + ")", "EndModal(AdminPassword," + QuitCode + ")",
       "EndModal(WakeOnLanResult," + QuitCode + ")", "EndModal(UnsavedChanges,5)", "ExitMainLoop"},
      Unchanged},
     {"QuitRequest leaves alone an administration password dialog that does not exist",
-     [](W& w) { w.windows.modal[Dialog::AdminPassword] = true; }, [] { return W::Event(QuitRequest); },
+     [](W& w) { w.windows.modal[Dialog::AdminPassword] = true; }, [] { return VelEvent::QuitRequest(); },
      {"ExitMainLoop"}, Unchanged},
     {"the configuration command carries false and the typed addresses when Manual is selected",
      [](W& w) {
@@ -350,7 +349,7 @@ const Case cases[] = {
                                 {Address::Wins, "0.0.0.0"}};
          w.Office().Password = "admin pw";
      },
-     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); }, {"StartAdminProgress"},
+     [] { return VelEvent::ApplyNetworkSettings("Office"); }, {"StartAdminProgress"},
      [](W& w) {
          ASSERT_EQ(1u, w.commands.size());
          std::string datagram;
@@ -359,7 +358,7 @@ const Case cases[] = {
                    datagram);
      }},
     {"the configuration command carries true when DHCP is selected", SelectOffice,
-     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); }, {},
+     [] { return VelEvent::ApplyNetworkSettings("Office"); }, {},
      [](W& w) {
          ASSERT_EQ(1u, w.commands.size());
          EXPECT_TRUE(w.commands[0].dhcp);
@@ -371,11 +370,11 @@ const Case cases[] = {
          w.windows.exists[Dialog::AdminPassword] = true;
          w.commandGoesOut = false;
      },
-     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); },
+     [] { return VelEvent::ApplyNetworkSettings("Office"); },
      {"StartAdminProgress", "ShowAdminFailed(Office)"}, [](W& w) { EXPECT_EQ(1u, w.commands.size()); }},
     {"without a current device no command is sent and the dialog says so",
      [](W& w) { w.windows.exists[Dialog::AdminPassword] = true; },
-     [] { return W::Event(ApplyNetworkSettings, "", "", "Office"); },
+     [] { return VelEvent::ApplyNetworkSettings("Office"); },
      {"StartAdminProgress", "ShowAdminFailed(Office)"}, Unchanged},
     {"VosselFailed for the current device shows the failure",
      [](W& w) {
@@ -383,29 +382,29 @@ const Case cases[] = {
          w.windows.vosselEnabled = true;
          w.windows.exists[Dialog::AdminPassword] = true;
      },
-     [] { return W::Event(VosselFailed, W::OfficeMac); }, {"ShowAdminFailed(Office)"}, Unchanged},
+     [] { return VelEvent::VosselFailed(W::OfficeMac); }, {"ShowAdminFailed(Office)"}, Unchanged},
     {"VosselFailed for another device shows nothing",
      [](W& w) {
          w.windows.selectedMac = W::BackupMac;
          w.windows.vosselEnabled = true;
          w.windows.exists[Dialog::AdminPassword] = true;
      },
-     [] { return W::Event(VosselFailed, W::OfficeMac); }, {}, Unchanged},
+     [] { return VelEvent::VosselFailed(W::OfficeMac); }, {}, Unchanged},
     {"VosselApplied shows the outcome and has the device's row dropped",
      [](W& w) {
          w.windows.vosselEnabled = true;
          w.windows.exists[Dialog::AdminPassword] = true;
      },
-     [] { return W::Event(VosselApplied, W::OfficeMac); }, {"ShowAdminApplied", "NotifyConfiguration(Office,1)"},
+     [] { return VelEvent::VosselApplied(W::OfficeMac); }, {"ShowAdminApplied", "NotifyConfiguration(Office,1)"},
      Unchanged},
     {"MountRequest for an unknown share starts nothing", Nothing,
-     [] { return W::Event(MountRequest, "Nope", "Office", "", 1); }, {}, Unchanged},
+     [] { return VelEvent::MountRequest("Nope", "Office", true); }, {}, Unchanged},
     {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
-     [] { return W::Event(VolumeMounted, "Docs", "Office"); }, {},
+     [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {},
      [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted); }},
     {"VolumeMounted with id 0 marks the share mounted",
      [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"), "smbfs"); },
-     [] { return W::Event(VolumeMounted, "Docs", "Office"); }, {"RefreshVolumeList"},
+     [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(2, w.Office().Shares->FindByName("Docs")->MountState);
@@ -416,7 +415,7 @@ const Case cases[] = {
          docs.Mounted = true;
          docs.MountState = 2;
      },
-     [] { return W::Event(UnmountDone, "Docs", "Office"); }, {"RefreshVolumeList"},
+     [] { return VelEvent::UnmountDone("Docs", "Office"); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(0, w.Office().Shares->FindByName("Docs")->MountState);
@@ -426,35 +425,35 @@ const Case cases[] = {
          SelectOffice(w);
          w.Office().Shares->FindByName("Media")->MountState = 2;
      },
-     [] { return W::Event(UnmountDone, "Media"); }, {"RefreshVolumeList"},
+     [] { return VelEvent::UnmountDone("Media", ""); }, {"RefreshVolumeList"},
      [](W& w) { EXPECT_EQ(0, w.Office().Shares->FindByName("Media")->MountState); }},
     {"MountPointFailed marks the share failed and explains", Nothing,
-     [] { return W::Event(MountPointFailed, "//127.0.0.2/Docs", "/home/u/kelvo_mount/Office/Docs", "Office"); },
+     [] { return VelEvent::MountPointFailed("//127.0.0.2/Docs", "/home/u/kelvo_mount/Office/Docs", "Office"); },
      {"RefreshVolumeList",
       "ShowMessage(The volume //127.0.0.2/Docs could not be mounted. The mount point at "
       "/home/u/kelvo_mount/Office/Docs could not be created: please check the permissions.)"},
      [](W& w) { EXPECT_EQ(3, w.Office().Shares->FindByName("Docs")->MountState); }},
     {"MountFailed marks the share failed and explains", Nothing,
-     [] { return W::Event(MountFailed, "//127.0.0.2/Media", "/home/u/kelvo_mount/Office/Media", "Office"); },
+     [] { return VelEvent::MountFailed("//127.0.0.2/Media", "/home/u/kelvo_mount/Office/Media", "Office"); },
      {"RefreshVolumeList", "ShowMessage(The volume //127.0.0.2/Media could not be mounted. Please check the name of "
                            "the volume and try again.)"},
      [](W& w) { EXPECT_EQ(3, w.Office().Shares->FindByName("Media")->MountState); }},
     {"MountFailed for an unknown share only explains", Nothing,
-     [] { return W::Event(MountFailed, "//127.0.0.2/Nope", "/x", "Office"); },
+     [] { return VelEvent::MountFailed("//127.0.0.2/Nope", "/x", "Office"); },
      {"ShowMessage(The volume //127.0.0.2/Nope could not be mounted. Please check the name of the volume and try "
       "again.)"},
      Unchanged},
     {"UnmountFailed explains and changes nothing",
      [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = 2; },
-     [] { return W::Event(UnmountFailed, "Docs", "Office"); },
+     [] { return VelEvent::UnmountFailed("Docs", "Office"); },
      {"ShowMessage(The volume Docs has not been correctly unmounted.)"},
      [](W& w) { EXPECT_EQ(2, w.Office().Shares->FindByName("Docs")->MountState); }},
-    {"kind 0 does nothing", Nothing, [] { return W::Event(0, W::OfficeMac); }, {}, Unchanged},
-    {"kind 104 does nothing", Nothing, [] { return W::Event(DeviceResolveFailed, "", "", "Office"); }, {},
+    {"kind 0 does nothing", Nothing, [] { return W::EventOfKind(0, W::OfficeMac); }, {}, Unchanged},
+    {"kind 104 does nothing", Nothing, [] { return VelEvent::DeviceResolveFailed("Office"); }, {},
      Unchanged},
-    {"kind 107 does nothing", Nothing, [] { return W::Event(107, W::OfficeMac); }, {}, Unchanged},
-    {"kind 111 does nothing", Nothing, [] { return W::Event(111, W::OfficeMac); }, {}, Unchanged},
-    {"kind 128 does nothing", Nothing, [] { return W::Event(128, W::OfficeMac); }, {}, Unchanged},
+    {"kind 107 does nothing", Nothing, [] { return W::EventOfKind(107, W::OfficeMac); }, {}, Unchanged},
+    {"kind 111 does nothing", Nothing, [] { return W::EventOfKind(111, W::OfficeMac); }, {}, Unchanged},
+    {"kind 128 does nothing", Nothing, [] { return W::EventOfKind(128, W::OfficeMac); }, {}, Unchanged},
 };
 } // namespace
 
@@ -468,5 +467,29 @@ TEST(EventDispatcher, EachEventHasExactlyItsEffects)
         world->dispatcher.Dispatch(c.event());
         EXPECT_EQ(c.calls, world->windows.calls);
         c.check(*world);
+    }
+}
+
+// The receiver runs on its own thread; the dispatcher only asks it to stop:
+// on a quit request without waiting, and after a configuration outcome (and
+// waiting) when it ran only to hear that outcome.
+TEST(EventDispatcher, StopsTheVosselReceiverOnlyWhenItIsNotWanted)
+{
+    {
+        W world;
+        world.dispatcher.Dispatch(VelEvent::QuitRequest());
+        EXPECT_EQ(std::vector<std::string>{"AskToStop"}, world.receiverCalls);
+    }
+    for (const VelEvent& outcome : {VelEvent::VosselFailed(W::OfficeMac), VelEvent::VosselApplied(W::OfficeMac)})
+    {
+        SCOPED_TRACE(outcome.Kind);
+        W world;
+        world.windows.vosselEnabled = true;
+        world.dispatcher.Dispatch(outcome);
+        EXPECT_TRUE(world.receiverCalls.empty());
+
+        world.windows.vosselEnabled = false;
+        world.dispatcher.Dispatch(outcome);
+        EXPECT_EQ(std::vector<std::string>{"Stop"}, world.receiverCalls);
     }
 }

@@ -1,10 +1,10 @@
-#include "DispatcherWorld.h"
-#include "EventWaiter.h"
-#include "FakeTools.h"
+#include "support/DispatcherWorld.h"
+#include "support/EventSink.h"
+#include "support/FakeTools.h"
+#include "support/ScopedPathPrefix.h"
 
 #include "core/FileManagers.h"
 #include "core/VolumeJobs.h"
-#include "discovery/VelVossel.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +28,12 @@ protected:
         m_tools.Add("smbumount");
         m_konqueror = m_tools.Add("konqueror");
         FileManagers::SetPathsForTests(m_konqueror, m_tools.Folder() + "/no-nautilus");
-        const char* path = std::getenv("PATH");
-        m_previousPath = path ? path : "";
-        ::setenv("PATH", (m_tools.Folder() + ":" + m_previousPath).c_str(), 1);
         m_world.Office().UserName = "bob";
         m_world.Office().Password = "pw";
     }
     void TearDown() override
     {
         FileManagers::SetPathsForTests("", "");
-        ::setenv("PATH", m_previousPath.c_str(), 1);
     }
 
     // Hands the workers' events back to the dispatcher, as the application
@@ -45,7 +41,7 @@ protected:
     void DispatchWorkerEvents(size_t count)
     {
         ASSERT_TRUE(m_events.WaitFor(count));
-        for (const auto& event : m_events.received)
+        for (const auto& event : m_events.events)
             m_world.dispatcher.Dispatch(*event);
     }
 
@@ -62,9 +58,9 @@ protected:
 
     W m_world;
     FakeTools m_tools;
-    EventWaiter m_events;
+    ScopedPathPrefix m_path{m_tools.Folder()};
+    EventSink m_events;
     std::string m_konqueror;
-    std::string m_previousPath;
 };
 
 const wxString ShareList = "<r><l><share name=\"Auto\" status=\"enabled\"/><share name=\"Manual\" status=\"enabled\"/>"
@@ -74,13 +70,13 @@ const wxString ShareList = "<r><l><share name=\"Auto\" status=\"enabled\"/><shar
 TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
 {
     m_world.WriteSetting(SettingsStore::AutoMountKey(W::OfficeMac, "Auto"), true);
-    m_world.dispatcher.Dispatch(W::Event(ShareListReceived, W::OfficeMac, ShareList, "", ShareListParsed));
+    m_world.dispatcher.Dispatch(VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList));
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Auto")->AutoMount);
     EXPECT_FALSE(m_world.Office().Shares->FindByName("Manual")->AutoMount);
 
     DispatchWorkerEvents(1);
-    ASSERT_EQ(VolumeMounted, m_events.received[0]->Kind);
-    EXPECT_EQ(0, m_events.received[0]->GetId());
+    ASSERT_EQ(VolumeMounted, m_events.events[0]->Kind);
+    EXPECT_EQ(0, m_events.events[0]->GetId());
     const auto mounts = CallsOf("smbmount");
     ASSERT_EQ(1u, mounts.size());
     const std::vector<std::string> expected = {"//127.0.0.2/Auto",
@@ -96,17 +92,17 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
 
 TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 {
-    m_world.dispatcher.Dispatch(W::Event(MountRequest, "Docs", "Office", "", 1));
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true));
     DispatchWorkerEvents(1);
-    EXPECT_EQ(1, m_events.received[0]->GetId());
+    EXPECT_EQ(1, m_events.events[0]->GetId());
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
-    ASSERT_TRUE(EventWaiter::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
     EXPECT_EQ(std::vector<std::string>{VolumeJobs::MountFolder("Office", "Docs").utf8_string()},
               CallsOf("konqueror")[0].arguments);
 
     // Now in the mount table: asking again starts nothing.
-    m_events.received.clear();
-    m_world.dispatcher.Dispatch(W::Event(MountRequest, "Docs", "Office", "", 1));
+    m_events.events.clear();
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true));
     EXPECT_FALSE(m_events.WaitFor(1, 0.3));
     EXPECT_EQ(1u, CallsOf("smbmount").size());
 }
@@ -114,18 +110,18 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 TEST_F(EventDispatcherThreads, VolumeMountedWithIdZeroOpensNothing)
 {
     m_world.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
-    m_world.dispatcher.Dispatch(W::Event(VolumeMounted, "Docs", "Office", "", 0));
+    m_world.dispatcher.Dispatch(VelEvent::VolumeMounted("Docs", "Office", false));
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
-    EXPECT_FALSE(EventWaiter::WaitUntil([&] { return !m_tools.Calls().empty(); }, 0.3));
+    EXPECT_FALSE(EventSink::WaitUntil([&] { return !m_tools.Calls().empty(); }, 0.3));
 }
 
 TEST_F(EventDispatcherThreads, FailedMountMarksTheShareOfTheDeviceItWasFor)
 {
     m_tools.SetStatus("smbmount", 1);
     m_world.windows.selectedMac = W::BackupMac;
-    m_world.dispatcher.Dispatch(W::Event(MountRequest, "Media", "Office", "", 0));
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Media", "Office", false));
     DispatchWorkerEvents(1);
-    EXPECT_EQ(MountFailed, m_events.received[0]->Kind);
+    EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
     EXPECT_EQ(3, m_world.Office().Shares->FindByName("Media")->MountState);
     ASSERT_FALSE(m_world.windows.calls.empty());
     EXPECT_EQ(0u, m_world.windows.calls.back().find("ShowMessage(The volume //127.0.0.2/Media could not be mounted."));
@@ -134,9 +130,9 @@ TEST_F(EventDispatcherThreads, FailedMountMarksTheShareOfTheDeviceItWasFor)
 TEST_F(EventDispatcherThreads, UnmountRequestUnmountsTheVolumeFolder)
 {
     m_world.Office().Shares->FindByName("Docs")->MountState = 2;
-    m_world.dispatcher.Dispatch(W::Event(UnmountRequest, "Office", "Docs"));
+    m_world.dispatcher.Dispatch(VelEvent::UnmountRequest("Office", "Docs"));
     DispatchWorkerEvents(1);
-    EXPECT_EQ(UnmountDone, m_events.received[0]->Kind);
+    EXPECT_EQ(UnmountDone, m_events.events[0]->Kind);
     EXPECT_EQ(0, m_world.Office().Shares->FindByName("Docs")->MountState);
     const auto calls = CallsOf("smbumount");
     ASSERT_EQ(1u, calls.size());
@@ -145,57 +141,8 @@ TEST_F(EventDispatcherThreads, UnmountRequestUnmountsTheVolumeFolder)
 
 TEST_F(EventDispatcherThreads, FtpOpenRequestOpensTheFtpLocation)
 {
-    m_world.dispatcher.Dispatch(W::Event(FtpOpenRequest, "Docs", "Office"));
-    ASSERT_TRUE(EventWaiter::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
+    m_world.dispatcher.Dispatch(VelEvent::FtpOpenRequest("Docs", "Office"));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
     EXPECT_EQ(std::vector<std::string>{"ftp://127.0.0.2/Docs"}, CallsOf("konqueror")[0].arguments);
     EXPECT_TRUE(CallsOf("smbmount").empty());
-}
-
-namespace
-{
-// Waits, at most `seconds`, for the listener thread to end.
-bool ListenerEnds(VelVossel& listener, double seconds)
-{
-    std::atomic<bool> joined{false};
-    std::thread joiner([&] {
-        listener.Join();
-        joined = true;
-    });
-    const bool ended = EventWaiter::WaitUntil([&] { return joined.load(); }, seconds);
-    if (!ended)
-        listener.RequestStop(true);
-    joiner.join();
-    return ended;
-}
-} // namespace
-
-TEST(VosselListenerThreads, QuitRequestAsksTheListenerToStop)
-{
-    W world;
-    EventWaiter events;
-    VelVossel& listener = VelVossel::Instance();
-    ASSERT_TRUE(listener.Start());
-    world.dispatcher.Dispatch(W::Event(QuitRequest));
-    EXPECT_TRUE(ListenerEnds(listener, 5));
-    EXPECT_FALSE(listener.IsRunning());
-}
-
-TEST(VosselListenerThreads, ConfigurationResultStopsTheListenerOnlyWhenVosselSupportIsOff)
-{
-    for (int kind : {VosselFailed, VosselApplied})
-    {
-        W world;
-        EventWaiter events;
-        VelVossel& listener = VelVossel::Instance();
-        ASSERT_TRUE(listener.Start());
-        world.windows.vosselEnabled = true;
-        world.dispatcher.Dispatch(W::Event(kind, W::OfficeMac));
-        EXPECT_TRUE(listener.IsRunning()) << kind;
-
-        world.windows.vosselEnabled = false;
-        world.dispatcher.Dispatch(W::Event(kind, W::OfficeMac));
-        EXPECT_FALSE(listener.IsRunning()) << kind;
-        listener.RequestStop(true);
-        listener.Join();
-    }
 }

@@ -1,4 +1,4 @@
-#include "TempHome.h"
+#include "support/TempHome.h"
 
 #include "core/MemoryCredentialStore.h"
 #include "core/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "EventWaiter.h"
+#include "support/EventSink.h"
 
 #include "discovery/DeviceModels.h"
 #include "listing/ShareListingJob.h"
@@ -27,10 +27,10 @@ TEST(ShareListingJobThread, EndsWithoutTrafficWhenTheAddressIsMissingOrNotIPv4)
     };
     for (const auto& c : cases)
     {
-        EventWaiter waiter;
-        ShareListingJob::Start("00:11:22:33:44:55", c.ip, c.user, "secret", c.variant);
+        EventSink waiter;
+        ShareListingJob::Start({"00:11:22:33:44:55", c.ip, c.user, "secret", c.variant});
         ASSERT_TRUE(waiter.WaitFor(1)) << c.ip;
-        const VelEvent& event = *waiter.received.front();
+        const VelEvent& event = *waiter.events.front();
         EXPECT_EQ(ShareListReceived, event.Kind);
         EXPECT_EQ(c.code, event.GetId()) << c.ip;
         EXPECT_EQ("00:11:22:33:44:55", event.Text);
@@ -40,27 +40,27 @@ TEST(ShareListingJobThread, EndsWithoutTrafficWhenTheAddressIsMissingOrNotIPv4)
 
 TEST(ShareListingJobThread, VariantWithoutListingPostsNothing)
 {
-    EventWaiter waiter;
-    ShareListingJob::Start("00:00:00:00:00:03", "", "bob", "secret", ListingNone);
-    ShareListingJob::Start("00:00:00:00:00:04", "", "bob", "secret", 17);
-    ShareListingJob::Start("00:00:00:00:00:00", "", "bob", "secret", ListingChallengeLogin);
+    EventSink waiter;
+    ShareListingJob::Start({"00:00:00:00:00:03", "", "bob", "secret", ListingNone});
+    ShareListingJob::Start({"00:00:00:00:00:04", "", "bob", "secret", 17});
+    ShareListingJob::Start({"00:00:00:00:00:00", "", "bob", "secret", ListingChallengeLogin});
     ASSERT_TRUE(waiter.WaitFor(1));
     // Any stray result of the first two would have been posted by now.
     EXPECT_FALSE(waiter.WaitFor(2, 0.5));
-    ASSERT_EQ(1u, waiter.received.size());
-    EXPECT_EQ("00:00:00:00:00:00", waiter.received.front()->Text);
+    ASSERT_EQ(1u, waiter.events.size());
+    EXPECT_EQ("00:00:00:00:00:00", waiter.events.front()->Text);
 }
 
 TEST(ShareListingJobThread, ManyJobsAtOnceEachReportOnce)
 {
     constexpr int Jobs = 16;
-    EventWaiter waiter;
+    EventSink waiter;
     for (int i = 0; i < Jobs; ++i)
-        ShareListingJob::Start(wxString::Format("00:00:00:00:00:%02x", i), "", "bob", "secret", i % 3);
+        ShareListingJob::Start({wxString::Format("00:00:00:00:00:%02x", i), "", "bob", "secret", i % 3});
     ASSERT_TRUE(waiter.WaitFor(Jobs));
     EXPECT_FALSE(waiter.WaitFor(Jobs + 1, 0.3));
     std::vector<int> seen(Jobs, 0);
-    for (const auto& event : waiter.received)
+    for (const auto& event : waiter.events)
     {
         unsigned long index = 0;
         ASSERT_TRUE(event->Text.AfterLast(':').ToULong(&index, 16));

@@ -1,4 +1,5 @@
-#include "FakeTools.h"
+#include "support/FakeTools.h"
+#include "support/ScopedPathPrefix.h"
 
 #include "core/ToolRunner.h"
 
@@ -29,11 +30,7 @@ protected:
         m_tools.Add("umount");
         m_folder = m_tools.Folder() + "/mount point 'q' $x";
         ::mkdir(m_folder.c_str(), 0755);
-        const char* path = std::getenv("PATH");
-        m_previousPath = path ? path : "";
-        ::setenv("PATH", (m_tools.Folder() + ":" + m_previousPath).c_str(), 1);
     }
-    void TearDown() override { ::setenv("PATH", m_previousPath.c_str(), 1); }
 
     int Run(const std::vector<std::string>& arguments, const std::string* password = nullptr)
     {
@@ -43,8 +40,8 @@ protected:
     static std::string Ids() { return ",uid=" + std::to_string(::getuid()) + ",gid=" + std::to_string(::getgid()); }
 
     FakeTools m_tools;
+    ScopedPathPrefix m_path{m_tools.Folder()};
     std::string m_folder;
-    std::string m_previousPath;
 };
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "core/VelEvent.h"
+#include "support/EventSink.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -43,24 +45,11 @@ TEST(VelEvent, CloneCopiesEveryArgumentIntoItsOwnBuffers)
 
 namespace
 {
-class Collector : public wxEvtHandler
+// What the main loop does between two waits.
+void Drain()
 {
-public:
-    Collector() { Bind(VelEventType, &Collector::OnEvent, this); }
-    std::vector<std::unique_ptr<VelEvent>> received;
-
-    // What the main loop does between two waits.
-    static void Drain() { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
-
-private:
-    void OnEvent(VelEvent& event) { received.emplace_back(static_cast<VelEvent*>(event.Clone())); }
-};
-
-struct TargetGuard
-{
-    explicit TargetGuard(wxEvtHandler* target) { VelEvent::SetTarget(target); }
-    ~TargetGuard() { VelEvent::SetTarget(nullptr); }
-};
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+}
 } // namespace
 
 // Several threads post while the poster's strings die right after posting;
@@ -69,8 +58,7 @@ TEST(VelEventThreads, EventsPostedFromWorkersArriveWholeAndInOrder)
 {
     constexpr int Posters = 4;
     constexpr int PerPoster = 250;
-    Collector collector;
-    TargetGuard guard(&collector);
+    EventSink collector;
 
     std::vector<std::thread> posters;
     for (int poster = 0; poster < Posters; ++poster)
@@ -92,16 +80,16 @@ TEST(VelEventThreads, EventsPostedFromWorkersArriveWholeAndInOrder)
     size_t handled = 0;
     for (int round = 0; round < 100000 && handled < Posters * PerPoster; ++round)
     {
-        collector.Drain();
-        handled = collector.received.size();
+        Drain();
+        handled = collector.events.size();
     }
     for (std::thread& poster : posters)
         poster.join();
-    collector.Drain();
+    Drain();
 
-    ASSERT_EQ(static_cast<size_t>(Posters * PerPoster), collector.received.size());
+    ASSERT_EQ(static_cast<size_t>(Posters * PerPoster), collector.events.size());
     std::vector<int> next(Posters, 0);
-    for (const auto& event : collector.received)
+    for (const auto& event : collector.events)
     {
         const int poster = event->GetId();
         ASSERT_GE(poster, 0);
@@ -112,4 +100,115 @@ TEST(VelEventThreads, EventsPostedFromWorkersArriveWholeAndInOrder)
         EXPECT_EQ(wxString::Format("\"IP=10.0.%d.%d\"", poster, i), event->Text);
         EXPECT_EQ(wxString(wxUniChar(0x00e9 + poster), 64 + i), event->Detail);
     }
+}
+
+// Each named constructor puts its arguments where the dispatcher reads them.
+TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
+{
+    const struct
+    {
+        VelEvent event;
+        int kind;
+        const char* text;
+        const char* detail;
+        const char* name;
+        int id;
+    } cases[] = {
+        {VelEvent::DeviceResolved("Office", "\"IP=10.0.0.2\""), DeviceResolved, "\"IP=10.0.0.2\"", "", "Office", 0},
+        {VelEvent::LegacyDeviceFound("mac", "Office", "CONF/x"), LegacyDeviceFound, "mac", "Office", "CONF/x", 0},
+        {VelEvent::DeviceRemoved("Office"), DeviceRemoved, "", "", "Office", 0},
+        {VelEvent::LegacyDeviceLost("mac", "Office"), LegacyDeviceLost, "mac", "Office", "", 0},
+        {VelEvent::DeviceResolveFailed("Office"), DeviceResolveFailed, "", "", "Office", 0},
+        {VelEvent::DeviceForgotten("mac"), DeviceForgotten, "mac", "", "", 0},
+        {VelEvent::ShareListReceived("mac", 906, "<doc/>"), ShareListReceived, "mac", "<doc/>", "", 906},
+        {VelEvent::DeviceSelected("mac"), DeviceSelected, "mac", "", "", 0},
+        {VelEvent::ShareListRefresh("mac"), ShareListRefresh, "mac", "", "", 0},
+        {VelEvent::CredentialsChanged("mac"), CredentialsChanged, "mac", "", "", 0},
+        {VelEvent::ShowWakeOnLan(), ShowWakeOnLan, "", "", "", 0},
+        {VelEvent::ShowConfiguration(), ShowConfiguration, "", "", "", 0},
+        {VelEvent::ShowPreferences(), ShowPreferences, "", "", "", 0},
+        {VelEvent::VosselStatus(604), VosselStatus, "", "", "", 604},
+        {VelEvent::QuitRequest(), QuitRequest, "", "", "", 0},
+        {VelEvent::ApplyNetworkSettings("Office"), ApplyNetworkSettings, "", "", "Office", 0},
+        {VelEvent::VosselFailed("mac"), VosselFailed, "mac", "", "", 0},
+        {VelEvent::VosselApplied("mac"), VosselApplied, "mac", "", "", 0},
+        {VelEvent::MountRequest("Docs", "Office", true), MountRequest, "Docs", "Office", "", OpenAfterMount},
+        {VelEvent::MountRequest("Docs", "Office", false), MountRequest, "Docs", "Office", "", 0},
+        {VelEvent::VolumeMounted("Docs", "Office", true), VolumeMounted, "Docs", "Office", "", OpenAfterMount},
+        {VelEvent::UnmountRequest("Office", "Docs"), UnmountRequest, "Office", "Docs", "", 0},
+        {VelEvent::UnmountDone("Docs", "Office"), UnmountDone, "Docs", "Office", "", 0},
+        {VelEvent::FtpOpenRequest("Docs", "Office"), FtpOpenRequest, "Docs", "Office", "", 0},
+        {VelEvent::MountPointFailed("//ip/Docs", "/m", "Office"), MountPointFailed, "//ip/Docs", "/m", "Office", 0},
+        {VelEvent::MountFailed("//ip/Docs", "/m", "Office"), MountFailed, "//ip/Docs", "/m", "Office", 0},
+        {VelEvent::UnmountFailed("Docs", "Office"), UnmountFailed, "Docs", "Office", "", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(VelEventType, c.event.GetEventType());
+        EXPECT_EQ(c.kind, c.event.Kind);
+        EXPECT_EQ(c.text, c.event.Text);
+        EXPECT_EQ(c.detail, c.event.Detail);
+        EXPECT_EQ(c.name, c.event.Name);
+        EXPECT_EQ(c.id, c.event.GetId());
+    }
+}
+
+namespace
+{
+// The VelEvents the (default) application object has pending, handled now.
+size_t ArrivedAtTheApplication()
+{
+    struct Counter
+    {
+        size_t count = 0;
+        void On(VelEvent&) { ++count; }
+    } counter;
+    wxAppConsole* application = wxAppConsole::GetInstance();
+    application->Bind(VelEventType, &Counter::On, &counter);
+    application->ProcessPendingEvents();
+    application->Unbind(VelEventType, &Counter::On, &counter);
+    return counter.count;
+}
+} // namespace
+
+// Jobs that end while the application shuts down: once the channel is
+// closed their results are dropped, and the handler that received events
+// until then can be destroyed at once. ThreadSanitizer and AddressSanitizer
+// catch a Post() that still reads or queues into it.
+TEST(VelEventThreads, ResultsPostedAfterTheChannelClosedAreDropped)
+{
+    constexpr int Jobs = 4;
+    constexpr int MaxPostsPerJob = 20000;
+    // Stands in for the application being torn down.
+    auto application = std::make_unique<wxEvtHandler>();
+    VelEvent::OpenChannel(application.get());
+    std::atomic<int> posted{0};
+    std::atomic<bool> closed{false};
+    std::atomic<int> postedAfterClose{0};
+
+    std::vector<std::thread> jobs;
+    for (int job = 0; job < Jobs; ++job)
+    {
+        jobs.emplace_back([&, job] {
+            // Each job goes on for a while after the close, bounded in count.
+            for (int i = 0; i < MaxPostsPerJob && postedAfterClose.load() < 200 * Jobs; ++i)
+            {
+                const bool afterClose = closed.load();
+                VelEvent::UnmountDone(wxString::Format("share %d", i), wxString::Format("job %d", job)).Post();
+                ++(afterClose ? postedAfterClose : posted);
+            }
+        });
+    }
+    EventSink::WaitUntil([&] { return posted.load() >= 100; }, 10);
+
+    VelEvent::CloseChannel();
+    closed = true;
+    application.reset();
+    for (std::thread& job : jobs)
+        job.join();
+
+    EXPECT_GE(postedAfterClose.load(), 1);
+    EXPECT_EQ(0u, ArrivedAtTheApplication()) << "a late result reached the default target";
+    VelEvent::OpenChannel();
 }

@@ -1,4 +1,4 @@
-#include "DiscoveryListener.h"
+#include "support/EventSink.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
 
@@ -14,13 +14,13 @@ struct BrowserTest : testing::Test
 {
     void Answer(const wxString& text)
     {
-        auto* event = new wxThreadEvent(LookAnswerType, LookAnswerId);
+        auto* event = new wxThreadEvent(LookAnswerEvent, LookAnswerId);
         event->SetString(text);
         browser.QueueEvent(event);
-        DiscoveryListener::Settle(0);
+        EventSink::Settle(0);
     }
 
-    DiscoveryListener listener;
+    EventSink listener;
     VelVossel receiver;
     VelLOOKBrowser browser{receiver};
 };
@@ -146,7 +146,7 @@ TEST_F(BrowserTest, StopLookingReportsEveryDeviceLostInOrder)
     listener.events.clear();
 
     browser.StopLooking();
-    DiscoveryListener::Settle(0);
+    EventSink::Settle(0);
     EXPECT_TRUE(browser.Devices().empty());
     ASSERT_EQ(3u, listener.events.size());
     for (int i = 0; i < 3; ++i)
@@ -169,7 +169,7 @@ TEST_F(BrowserTest, AgeingKeepsDevicesThatWereSeen)
     Answer(OfficeAnswer);
     listener.events.clear();
     browser.CheckAgeing();
-    DiscoveryListener::Settle(0);
+    EventSink::Settle(0);
     EXPECT_EQ(1u, browser.Devices().size());
     EXPECT_TRUE(listener.events.empty());
 }
@@ -177,8 +177,8 @@ TEST_F(BrowserTest, AgeingKeepsDevicesThatWereSeen)
 TEST_F(BrowserTest, RestartRearmsTheSendTimerAndStartsAnIdleAgeingTimer)
 {
     EXPECT_FALSE(browser.SendTimer().IsRunning());
-    browser.QueueEvent(new wxThreadEvent(LookRestartType, LookRestartId));
-    DiscoveryListener::Settle(0);
+    browser.QueueEvent(new wxThreadEvent(LookRestartEvent, LookRestartId));
+    EventSink::Settle(0);
     ASSERT_TRUE(browser.SendTimer().IsRunning());
     EXPECT_TRUE(browser.SendTimer().IsOneShot());
     EXPECT_GE(browser.SendTimer().GetInterval(), 31000);
@@ -197,14 +197,14 @@ TEST_F(BrowserTest, RestartRearmsTheSendTimerAndStartsAnIdleAgeingTimer)
 // afterwards.
 TEST(VelLOOKBrowserLifetime, QueuedAnswersGoAwayWithTheBrowser)
 {
-    DiscoveryListener listener;
+    EventSink listener;
     VelVossel receiver;
     {
         VelLOOKBrowser browser(receiver);
-        auto* event = new wxThreadEvent(LookAnswerType, LookAnswerId);
+        auto* event = new wxThreadEvent(LookAnswerEvent, LookAnswerId);
         event->SetString(OfficeAnswer);
         browser.QueueEvent(event);
     }
-    DiscoveryListener::Settle(0.05);
+    EventSink::Settle(0.05);
     EXPECT_TRUE(listener.events.empty());
 }

@@ -1,6 +1,7 @@
-#include "EventWaiter.h"
-#include "FakeTools.h"
-#include "TempHome.h"
+#include "support/EventSink.h"
+#include "support/FakeTools.h"
+#include "support/ScopedPathPrefix.h"
+#include "support/TempHome.h"
 
 #include "core/FileManagers.h"
 #include "core/MountStruct.h"
@@ -50,9 +51,6 @@ protected:
     {
         m_tools.Add("smbmount");
         m_tools.Add("smbumount");
-        const char* path = std::getenv("PATH");
-        m_previousPath = path ? path : "";
-        ::setenv("PATH", (m_tools.Folder() + ":" + m_previousPath).c_str(), 1);
         m_table = Utf8(m_home.File("mtab"));
         std::ofstream(m_table).flush();
         MountTable::SetPathForTests(m_table);
@@ -61,7 +59,6 @@ protected:
     {
         MountTable::SetPathForTests("");
         FileManagers::SetPathsForTests("", "");
-        ::setenv("PATH", m_previousPath.c_str(), 1);
     }
 
     void AddMountEntry(const std::string& source, const std::string& folder, const std::string& type)
@@ -90,9 +87,9 @@ protected:
 
     TempHome m_home;
     FakeTools m_tools;
-    EventWaiter m_events;
+    ScopedPathPrefix m_path{m_tools.Folder()};
+    EventSink m_events;
     std::string m_table;
-    std::string m_previousPath;
 };
 } // namespace
 
@@ -114,7 +111,7 @@ TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswor
     EXPECT_EQ(nullptr, std::getenv("PASSWD"));
     EXPECT_TRUE(wxFileName::DirExists(VolumeJobs::MountFolder(HostileDevice, HostileShare)));
 
-    const VelEvent& event = *m_events.received[0];
+    const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(VolumeMounted, event.Kind);
     EXPECT_EQ(HostileShare, event.Text);
     EXPECT_EQ(HostileDevice, event.Detail);
@@ -135,7 +132,7 @@ TEST_F(VolumeJobsThreads, EmptyUserMountsAsGuestWithoutAnyPassword)
     const std::vector<std::string> expected = {Address(), Folder(), "-o", "guest"};
     EXPECT_EQ(expected, calls[0].arguments);
     EXPECT_FALSE(calls[0].hasPassword);
-    EXPECT_EQ(VolumeMounted, m_events.received[0]->Kind);
+    EXPECT_EQ(VolumeMounted, m_events.events[0]->Kind);
 }
 
 TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)
@@ -147,11 +144,11 @@ TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)
     } cases[] = {{false, 0}, {true, 1}};
     for (const auto& c : cases)
     {
-        m_events.received.clear();
+        m_events.events.clear();
         ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", c.openAfter)));
         ASSERT_TRUE(m_events.WaitFor(1));
-        EXPECT_EQ(VolumeMounted, m_events.received[0]->Kind);
-        EXPECT_EQ(c.id, m_events.received[0]->GetId()) << "open after: " << c.openAfter;
+        EXPECT_EQ(VolumeMounted, m_events.events[0]->Kind);
+        EXPECT_EQ(c.id, m_events.events[0]->GetId()) << "open after: " << c.openAfter;
     }
 }
 
@@ -161,7 +158,7 @@ TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
     ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
-    const VelEvent& event = *m_events.received[0];
+    const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(MountFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
     EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
@@ -174,7 +171,7 @@ TEST_F(VolumeJobsThreads, MissingToolReportsMountFailed)
     ::setenv("PATH", "/nonexistent", 1);
     ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("", "", false)));
     ASSERT_TRUE(m_events.WaitFor(1));
-    EXPECT_EQ(MountFailed, m_events.received[0]->Kind);
+    EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
 }
 
 TEST_F(VolumeJobsThreads, FolderThatCannotBeCreatedReportsMountPointFailedAndRunsNothing)
@@ -184,7 +181,7 @@ TEST_F(VolumeJobsThreads, FolderThatCannotBeCreatedReportsMountPointFailedAndRun
     ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
-    const VelEvent& event = *m_events.received[0];
+    const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(MountPointFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
     EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
@@ -203,7 +200,7 @@ TEST_F(VolumeJobsThreads, VolumeInTheMountTableStartsNothingUnlessItsTypeIsNotSm
     {
         std::ofstream(m_table, std::ios::trunc).flush();
         AddMountEntry(Address(), Folder(), c.type);
-        m_events.received.clear();
+        m_events.events.clear();
         const VolumeJobs::Start started = VolumeJobs::StartMount(Request("bob", "pw", false));
         if (c.counts)
         {
@@ -239,13 +236,13 @@ TEST_F(VolumeJobsThreads, UnmountRunsTheToolOnTheFolderAndReportsTheOutcome)
     for (const auto& c : cases)
     {
         m_tools.SetStatus("smbumount", c.status);
-        m_events.received.clear();
+        m_events.events.clear();
         UnmountStruct request;
         request.Device = HostileDevice;
         request.Share = HostileShare;
         ASSERT_TRUE(VolumeJobs::StartUnmount(request));
         ASSERT_TRUE(m_events.WaitFor(1));
-        const VelEvent& event = *m_events.received[0];
+        const VelEvent& event = *m_events.events[0];
         EXPECT_EQ(c.kind, event.Kind);
         EXPECT_EQ(HostileShare, event.Text);
         EXPECT_EQ(HostileDevice, event.Detail);
@@ -288,7 +285,7 @@ protected:
 
     bool WaitForCalls(size_t count)
     {
-        return EventWaiter::WaitUntil([&] { return m_tools.Calls().size() >= count; });
+        return EventSink::WaitUntil([&] { return m_tools.Calls().size() >= count; });
     }
 
     std::string Order() const
@@ -317,7 +314,7 @@ TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorI
     FileManagers::SetPathsForTests(m_konqueror, m_nautilus);
     ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(2));
-    ASSERT_TRUE(EventWaiter::WaitUntil([&] { return !Order().empty(); }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return !Order().empty(); }));
 
     const auto calls = m_tools.Calls();
     EXPECT_EQ("konqueror", calls[0].program);
@@ -332,7 +329,7 @@ TEST_F(FileManagerThreads, FtpVolumeOpensInNautilusAloneWhenKonquerorIsMissing)
     FileManagers::SetPathsForTests(m_tools.Folder() + "/no-konqueror", m_nautilus);
     ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(1));
-    ASSERT_TRUE(EventWaiter::WaitUntil([&] { return !Order().empty(); }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return !Order().empty(); }));
     const auto calls = m_tools.Calls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ("nautilus", calls[0].program);
@@ -354,9 +351,9 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         VolumeJobs::OpenMountedFolder("Office", "My Share");
         ASSERT_TRUE(WaitForCalls(1));
         if (c.konqueror)
-            EventWaiter::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });
+            EventSink::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });
         else
-            EventWaiter::WaitUntil([&] { return !Order().empty(); });
+            EventSink::WaitUntil([&] { return !Order().empty(); });
         const auto calls = m_tools.Calls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_EQ(c.expected, calls[0].program);

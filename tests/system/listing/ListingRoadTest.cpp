@@ -3,8 +3,9 @@
 // listing job (with the challenge login for a stored account) and parsed
 // into the device's share records. Runs in the discovery test network.
 #include "SimulatedDevice.h"
-#include "unit/FakeWindows.h"
-#include "unit/TempHome.h"
+#include "support/EventSink.h"
+#include "support/FakeWindows.h"
+#include "support/TempHome.h"
 
 #include "core/EventDispatcher.h"
 #include "core/MemoryCredentialStore.h"
@@ -16,33 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-
-#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
-// Hands every posted event to the dispatcher, as the application does.
-class Dispatching : public wxEvtHandler
-{
-public:
-    explicit Dispatching(EventDispatcher& dispatcher) : m_dispatcher(dispatcher)
-    {
-        Bind(VelEventType, &Dispatching::OnEvent, this);
-        VelEvent::SetTarget(this);
-    }
-    ~Dispatching() override { VelEvent::SetTarget(nullptr); }
-
-private:
-    void OnEvent(VelEvent& event) { m_dispatcher.Dispatch(event); }
-
-    EventDispatcher& m_dispatcher;
-};
-
 std::vector<wxString> ShareNames(const VelDevice& device)
 {
     std::vector<wxString> names;
@@ -92,20 +72,18 @@ TEST(ListingRoad, AnnouncedDeviceEndsWithItsSharesFilled)
         VelListDevice devices;
         FakeWindows windows;
         EventDispatcher dispatcher(devices, credentials, windows);
-        Dispatching dispatching(dispatcher);
+        // Every posted event goes to the dispatcher, as in the application.
+        EventSink sink([&dispatcher](const VelEvent& event) { dispatcher.Dispatch(event); });
         VelAvahi browser;
         ASSERT_TRUE(browser.start());
 
         const VelDevice* found = nullptr;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            wxAppConsole::GetInstance()->ProcessPendingEvents();
-            found = devices.FindByMac(c.mac);
-            if (found && found->ShareListStatus != ShareListRequested)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        EventSink::WaitUntil(
+            [&] {
+                found = devices.FindByMac(c.mac);
+                return found && found->ShareListStatus != ShareListRequested;
+            },
+            60);
         browser.stop();
         ASSERT_NE(nullptr, found) << c.mac;
         EXPECT_EQ(ShareListParsed, found->ShareListStatus) << c.mac;

@@ -2,7 +2,7 @@
 # Runs the share-listing exchange tests against the simulated device's HTTP
 # side, inside a private network namespace whose only interface is its own
 # loopback: port 80 is free there and no request can leave the machine.
-#   run-listing-tests.sh <vantrel_unit_tests> [more gtest arguments]
+#   run-listing-tests.sh <vantrel_listing_exchange_tests> [more gtest arguments]
 # Exits 77 (skipped) where network namespaces cannot be made.
 set -eu
 
@@ -50,5 +50,5 @@ done
 status=0
 VANTREL_LISTING_SIM_HOST=127.0.0.1 VANTREL_LISTING_SIM_LOG="$work/requests.jsonl" \
 VANTREL_LISTING_SIM_CONTROL="$work/behaviour.json" \
-    "$program" --gtest_filter='ListingExchange*' "$@" || status=$?
+    "$program" "$@" || status=$?
 exit $status

@@ -52,7 +52,7 @@ public:
         return found == addresses.end() ? wxString() : found->second;
     }
     void ShowConfiguration() override { Record("ShowConfiguration"); }
-    void NotifyConfiguration(const wxString& name, int change) override
+    void NotifyConfiguration(const wxString& name, DeviceListChange change) override
     {
         Record("NotifyConfiguration(" + name.utf8_string() + "," + std::to_string(change) + ")");
     }

@@ -3,13 +3,11 @@
 // starts it on port 80 of a private network namespace and names it in the
 // environment; without it these tests are skipped.
 
-#include "EventWaiter.h"
+#include "support/EventSink.h"
 
 #include "discovery/DeviceModels.h"
 #include "listing/ShareListingJob.h"
-#include "listing/VelShareListingLinux1.h"
-#include "listing/VelShareListingLinux2.h"
-#include "listing/VelShareListingWindows1.h"
+#include "listing/VelShareListing.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,13 +111,7 @@ protected:
 
     VelShareListing::Result List(int variant, const std::string& login, const std::string& password)
     {
-        std::unique_ptr<VelShareListing> listing;
-        if (variant == ListingChallengeLogin)
-            listing = std::make_unique<VelShareListingLinux1>(m_host);
-        else if (variant == ListingBasicLogin)
-            listing = std::make_unique<VelShareListingLinux2>(m_host);
-        else
-            listing = std::make_unique<VelShareListingWindows1>(m_host);
+        std::unique_ptr<VelShareListing> listing = VelShareListing::Create(variant, m_host);
         listing->SetCredentials(U8(login), U8(password));
         return listing->List();
     }
@@ -393,16 +385,16 @@ TEST_F(ListingExchangeThread, JobsReportTheirListsThroughEvents)
         {"Guest", "", "name=\"public\""},
     };
     constexpr int Rounds = 3;
-    EventWaiter waiter;
+    EventSink waiter;
     for (int round = 0; round < Rounds; ++round)
     {
         for (size_t i = 0; i < std::size(accounts); ++i)
-            ShareListingJob::Start(wxString::Format("00:00:00:00:%02x:%02x", round, static_cast<int>(i)), m_host,
-                                   U8(accounts[i].user), U8(accounts[i].password), ListingChallengeLogin);
+            ShareListingJob::Start({wxString::Format("00:00:00:00:%02x:%02x", round, static_cast<int>(i)), m_host,
+                                    U8(accounts[i].user), U8(accounts[i].password), ListingChallengeLogin});
     }
     const size_t expected = Rounds * std::size(accounts);
     ASSERT_TRUE(waiter.WaitFor(expected, 60));
-    for (const auto& event : waiter.received)
+    for (const auto& event : waiter.events)
     {
         EXPECT_EQ(ShareListReceived, event->Kind);
         EXPECT_EQ(900, event->GetId());

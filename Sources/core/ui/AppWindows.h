@@ -2,7 +2,13 @@
 
 #include "core/DispatcherWindows.h"
 
-class VelApp;
+#include <functional>
+
+class VelBoxConfiguration;
+class VelBoxPreferences;
+class VelTaskbar;
+class VelWakeOnLan;
+class VelWakeOnLanMessage;
 class wxDialog;
 
 // The dispatcher's view of the application's real windows. Windows that do
@@ -11,7 +17,18 @@ class wxDialog;
 class AppWindows : public DispatcherWindows
 {
 public:
-    explicit AppWindows(VelApp& app);
+    // The windows the adapter drives; the application owns them and
+    // outlives the adapter.
+    struct Windows
+    {
+        VelBoxConfiguration* configuration = nullptr;
+        VelBoxPreferences* preferences = nullptr;
+        VelTaskbar* taskbar = nullptr;
+        VelWakeOnLan* wakeOnLan = nullptr;
+        VelWakeOnLanMessage* wakeOnLanMessage = nullptr;
+    };
+
+    AppWindows(const Windows& windows, std::function<void()> exitMainLoop);
 
     void ClearNoDeviceYet() override;
     wxString SelectedDeviceMac() const override;
@@ -23,7 +40,7 @@ public:
     bool IsDhcpSelected() const override;
     wxString AddressText(Address field) const override;
     void ShowConfiguration() override;
-    void NotifyConfiguration(const wxString& name, int change) override;
+    void NotifyConfiguration(const wxString& name, DeviceListChange change) override;
     void NotifyTray() override;
     void ShowMessage(const wxString& text) override;
 
@@ -48,5 +65,6 @@ private:
     // The dialog's window, or null while it does not exist.
     wxDialog* Find(Dialog dialog) const;
 
-    VelApp& m_app;
+    Windows m_windows;
+    std::function<void()> m_exitMainLoop;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VelEvent.h"
+#include "core/VelEvent.h"
 
 #include <wx/app.h>
 #include <wx/icon.h>
@@ -34,6 +34,9 @@ public:
     // The dispatcher: every VelEvent, on the user-interface thread.
     void OnVelEvent(VelEvent& event);
 
+    // The long-lived objects, for the GUI tests and the start-up benchmark,
+    // which look at them from outside; the program itself reaches them only
+    // through the dispatcher's window adapter.
     VelBoxConfiguration* GetConfiguration() const { return m_configuration.get(); }
     VelBoxPreferences* GetPreferences() const { return m_preferences.get(); }
     VelLOOKBrowser* GetLookBrowser() const { return m_lookBrowser.get(); }
@@ -42,8 +45,6 @@ public:
     VelWakeOnLanMessage* GetWakeOnLanMessage() const { return m_wakeOnLanMessage.get(); }
     VelTaskbar* GetTaskbar() const { return m_taskbar.get(); }
     VelAvahi* GetAvahi() const { return m_avahi.get(); }
-    CredentialStore* GetCredentials() const { return m_credentials.get(); }
-    const wxIcon& GetDefaultIcon() const { return m_iconDefault; }
 
 private:
     void LoadIcons();

@@ -1,13 +1,14 @@
 #include "VelApp.h"
 
-#include "AssertReporter.h"
-#include "CredentialStore.h"
-#include "EventDispatcher.h"
-#include "InstallPaths.h"
-#include "SettingsStore.h"
-#include "VelListDevice.h"
-#include "configuration/AppWindows.h"
+#include "AppWindows.h"
 #include "configuration/VelBoxConfiguration.h"
+#include "core/AssertReporter.h"
+#include "core/CredentialStore.h"
+#include "core/EventDispatcher.h"
+#include "core/InstallPaths.h"
+#include "core/SettingsStore.h"
+#include "core/VelListDevice.h"
+#include "dialogs/Images.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"
 #include "dialogs/VelWakeOnLan.h"
@@ -18,7 +19,6 @@
 #include "tray/VelTaskbar.h"
 
 #include <wx/button.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
@@ -28,10 +28,6 @@
 namespace
 {
 const char* const Title = ApplicationName;
-
-// Vossel listener states shown in the preferences.
-constexpr int VosselActive = 600;
-constexpr int VosselInactive = 601;
 
 // The language of the user interface, by gettext's rule: the first entry of
 // LANGUAGE when it is set, otherwise the locale's language.
@@ -43,15 +39,13 @@ wxString UserLanguage()
     return wxUILocale::GetLanguageCanonicalName(wxUILocale::GetSystemLanguage());
 }
 
+// An invalid icon when the picture is missing.
 wxIcon LoadIcon(const wxString& file)
 {
     wxIcon icon;
-    const wxString path = InstallPaths::IconsFolder() + file;
-    if (wxFileName::FileExists(path))
-    {
-        wxLogNull quiet;
-        icon.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
+    const wxBitmap picture = Images::Load(file);
+    if (picture.IsOk())
+        icon.CopyFromBitmap(picture);
     return icon;
 }
 } // namespace
@@ -71,6 +65,7 @@ VelApp::~VelApp() = default;
 
 bool VelApp::OnInit()
 {
+    VelEvent::OpenChannel();
     wxInitAllImageHandlers();
     LoadIcons();
     InitLocale();
@@ -92,12 +87,16 @@ bool VelApp::OnInit()
         m_lookBrowser = std::make_unique<VelLOOKBrowser>();
         ApplyVosselSetting(settings.Config().ReadLong(SettingsEntry::Vossel, 0));
 
-        m_configuration->Bind(wxEventTypeTag<wxCommandEvent>(DeviceListChangedType),
-                              &VelBoxConfiguration::OnDeviceListChanged, m_configuration.get(),
-                              DeviceListChangedId);
-        m_taskbar->Bind(wxEventTypeTag<wxCommandEvent>(DeviceListChangedType), &VelTaskbar::StartBlinking,
-                        m_taskbar.get(), DeviceListChangedId);
-        m_windows = std::make_unique<AppWindows>(*this);
+        m_configuration->Bind(DeviceListChangedEvent, &VelBoxConfiguration::OnDeviceListChanged,
+                              m_configuration.get(), DeviceListChangedId);
+        m_taskbar->Bind(DeviceListChangedEvent, &VelTaskbar::StartBlinking, m_taskbar.get(), DeviceListChangedId);
+        AppWindows::Windows windows;
+        windows.configuration = m_configuration.get();
+        windows.preferences = m_preferences.get();
+        windows.taskbar = m_taskbar.get();
+        windows.wakeOnLan = m_wakeOnLan.get();
+        windows.wakeOnLanMessage = m_wakeOnLanMessage.get();
+        m_windows = std::make_unique<AppWindows>(windows, [this] { ExitMainLoop(); });
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows);
     }
     return true;
@@ -133,21 +132,23 @@ void VelApp::ApplyVosselSetting(int vossel)
     m_preferences->SetVosselEnabled(enabled);
     if (enabled)
     {
-        m_preferences->ShowVosselStatus(VosselActive);
+        m_preferences->ShowVosselStatus(VelVossel::Listening);
         m_lookBrowser->StartLooking();
         m_preferences->GetVosselButton()->SetLabel(_("Deactivate"));
     }
     else
     {
-        m_preferences->ShowVosselStatus(VosselInactive);
+        m_preferences->ShowVosselStatus(VelVossel::Off);
         m_preferences->GetVosselButton()->SetLabel(_("Activate"));
     }
 }
 
 int VelApp::OnExit()
 {
-    // Events posted from here on (LegacyDeviceLost by StopLooking) are not
-    // dispatched any more.
+    // Results of jobs still running, and the LegacyDeviceLost events of
+    // StopLooking, are dropped from here on: nothing is queued into an
+    // application being torn down.
+    VelEvent::CloseChannel();
     m_dispatcher.reset();
     m_windows.reset();
     // StopLooking joins the Vossel receiver, which ends only on request.

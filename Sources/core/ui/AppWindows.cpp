@@ -1,7 +1,6 @@
 #include "AppWindows.h"
 
 #include "configuration/VelBoxConfiguration.h"
-#include "core/VelApp.h"
 #include "core/VelEvent.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"
@@ -11,16 +10,17 @@
 
 namespace
 {
-wxCommandEvent DeviceListChanged(const wxString& name, int change)
+wxCommandEvent DeviceListChanged(const wxString& name, DeviceListChange change)
 {
-    wxCommandEvent event(DeviceListChangedType, DeviceListChangedId);
+    wxCommandEvent event(DeviceListChangedEvent, DeviceListChangedId);
     event.SetString(name);
     event.SetInt(change);
     return event;
 }
 } // namespace
 
-AppWindows::AppWindows(VelApp& app) : m_app(app)
+AppWindows::AppWindows(const Windows& windows, std::function<void()> exitMainLoop)
+    : m_windows(windows), m_exitMainLoop(std::move(exitMainLoop))
 {
 }
 
@@ -68,31 +68,31 @@ wxString AppWindows::AddressText(Address) const
 
 void AppWindows::ShowConfiguration()
 {
-    m_app.GetConfiguration()->ShowAndRaise();
+    m_windows.configuration->ShowAndRaise();
 }
 
-void AppWindows::NotifyConfiguration(const wxString& name, int change)
+void AppWindows::NotifyConfiguration(const wxString& name, DeviceListChange change)
 {
     wxCommandEvent event = DeviceListChanged(name, change);
-    m_app.GetConfiguration()->GetEventHandler()->AddPendingEvent(event);
+    m_windows.configuration->GetEventHandler()->AddPendingEvent(event);
 }
 
 void AppWindows::NotifyTray()
 {
-    wxCommandEvent event = DeviceListChanged(wxString(), 0);
-    m_app.GetTaskbar()->AddPendingEvent(event);
+    wxCommandEvent event = DeviceListChanged(wxString(), DeviceAdded);
+    m_windows.taskbar->AddPendingEvent(event);
 }
 
 void AppWindows::ShowMessage(const wxString& text)
 {
-    new VelMessage(m_app.GetConfiguration(), text);
+    new VelMessage(m_windows.configuration, text);
 }
 
 // Only the Wake-on-LAN result exists so far; the login, administration
 // password and unsaved-changes dialogs come with the configuration window.
 wxDialog* AppWindows::Find(Dialog dialog) const
 {
-    return dialog == Dialog::WakeOnLanResult ? m_app.GetWakeOnLanMessage() : nullptr;
+    return dialog == Dialog::WakeOnLanResult ? m_windows.wakeOnLanMessage : nullptr;
 }
 
 bool AppWindows::DialogExists(Dialog dialog) const
@@ -150,27 +150,27 @@ void AppWindows::ShowAdminApplied()
 
 void AppWindows::ShowPreferences()
 {
-    m_app.GetPreferences()->Show();
-    m_app.GetPreferences()->Raise();
+    m_windows.preferences->Show();
+    m_windows.preferences->Raise();
 }
 
 bool AppWindows::IsVosselEnabled() const
 {
-    return m_app.GetPreferences()->IsVosselEnabled();
+    return m_windows.preferences->IsVosselEnabled();
 }
 
 void AppWindows::ShowVosselStatus(int status)
 {
-    m_app.GetPreferences()->ShowVosselStatus(status);
+    m_windows.preferences->ShowVosselStatus(status);
 }
 
 void AppWindows::ShowWakeOnLan()
 {
-    m_app.GetWakeOnLan()->Show();
-    m_app.GetWakeOnLan()->Raise();
+    m_windows.wakeOnLan->Show();
+    m_windows.wakeOnLan->Raise();
 }
 
 void AppWindows::ExitMainLoop()
 {
-    m_app.ExitMainLoop();
+    m_exitMainLoop();
 }

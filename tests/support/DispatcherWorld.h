@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FakeWindows.h"
-#include "TempHome.h"
+#include "support/FakeWindows.h"
+#include "support/TempHome.h"
 
 #include "core/EventDispatcher.h"
 #include "core/MemoryCredentialStore.h"
@@ -10,36 +10,23 @@
 #include "core/VelEvent.h"
 #include "core/VelListDevice.h"
 #include "discovery/VosselCommand.h"
+#include "listing/ListingRequest.h"
 
 #include <fstream>
 #include <vector>
 
 // Everything one dispatch works on: a fresh HOME with its settings file and
 // an empty mount table, two known devices, recording windows, and recorders
-// in place of the listing job and the configuration broadcast.
+// in place of the listing job, the configuration broadcast and the Vossel
+// receiver.
 struct DispatcherWorld
 {
-    struct Listing
-    {
-        wxString mac;
-        wxString ip;
-        wxString user;
-        wxString password;
-        int variant;
-    };
 
     static constexpr const char* OfficeMac = "00:11:22:33:44:55";
     static constexpr const char* BackupMac = "66:77:88:99:AA:BB";
 
     DispatcherWorld()
-        : dispatcher(
-              devices, credentials, windows,
-              [this](const wxString& mac, const wxString& ip, const wxString& user, const wxString& password,
-                     int variant) { listings.push_back({mac, ip, user, password, variant}); },
-              [this](const NetworkSettings& settings) {
-                  commands.push_back(settings);
-                  return commandGoesOut;
-              })
+        : dispatcher(devices, credentials, windows, Recorders())
     {
         mountTable = home.File("mtab").utf8_string();
         std::ofstream(mountTable).flush();
@@ -102,15 +89,12 @@ struct DispatcherWorld
                                                  << type << " rw 0 0\n";
     }
 
-    static VelEvent Event(int kind, const wxString& text = "", const wxString& detail = "", const wxString& name = "",
-                          int id = 0)
+    // An event of a kind that nobody posts (and so has no constructor).
+    static VelEvent EventOfKind(int kind, const wxString& text)
     {
         VelEvent event;
         event.Kind = kind;
         event.Text = text;
-        event.Detail = detail;
-        event.Name = name;
-        event.SetId(id);
         return event;
     }
 
@@ -119,8 +103,24 @@ struct DispatcherWorld
     VelListDevice devices;
     MemoryCredentialStore credentials;
     FakeWindows windows;
-    std::vector<Listing> listings;
+    std::vector<ListingRequest> listings;
     std::vector<NetworkSettings> commands;
     bool commandGoesOut = true;
+    // "AskToStop" and "Stop", as the dispatcher drove the Vossel receiver.
+    std::vector<std::string> receiverCalls;
     EventDispatcher dispatcher;
+
+private:
+    EventDispatcher::Services Recorders()
+    {
+        EventDispatcher::Services services;
+        services.startListing = [this](const ListingRequest& request) { listings.push_back(request); };
+        services.sendCommand = [this](const NetworkSettings& settings) {
+            commands.push_back(settings);
+            return commandGoesOut;
+        };
+        services.askReceiverToStop = [this] { receiverCalls.push_back("AskToStop"); };
+        services.stopReceiver = [this] { receiverCalls.push_back("Stop"); };
+        return services;
+    }
 };

@@ -1,3 +1,0 @@
-#include "VelApp.h"
-
-wxIMPLEMENT_APP(VelApp);

@@ -1,0 +1,3 @@
+#include "core/ui/VelApp.h"
+
+wxIMPLEMENT_APP(VelApp);

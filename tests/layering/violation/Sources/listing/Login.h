@@ -1,0 +1,2 @@
+// Fine: only wxBase.
+#include <wx/string.h>
