@@ -19,6 +19,11 @@ void VelBoxConfiguration::ShowAndRaise()
     Raise();
 }
 
+// The window has no device rows or pages yet: nothing to select.
+void VelBoxConfiguration::ShowDeviceVolumes(const wxString&)
+{
+}
+
 void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent&)
 {
 }
