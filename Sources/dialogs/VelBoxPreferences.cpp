@@ -1,13 +1,19 @@
 #include "VelBoxPreferences.h"
 
 #include "Images.h"
+#include "core/InstallPaths.h"
+#include "core/LoginStart.h"
+#include "core/NativeText.h"
 #include "core/SettingsStore.h"
+#include "core/VelEvent.h"
 #include "discovery/VelVossel.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/statbmp.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/stattext.h>
 
 namespace
@@ -23,7 +29,9 @@ wxFont SmallFont(wxFontStyle style)
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelBoxPreferences, wxDialog)
+    EVT_CHECKBOX(AutostartId, VelBoxPreferences::OnAutostartClicked)
     EVT_CHECKBOX(BlinkId, VelBoxPreferences::OnBlinkClicked)
+    EVT_BUTTON(VosselId, VelBoxPreferences::OnVosselClicked)
     EVT_PAINT(VelBoxPreferences::OnPaint)
     EVT_CLOSE(VelBoxPreferences::OnClose)
 wxEND_EVENT_TABLE()
@@ -71,6 +79,38 @@ void VelBoxPreferences::ShowVosselStatus(int status)
 wxString VelBoxPreferences::GetVosselStatusText() const
 {
     return m_statusText->GetLabel();
+}
+
+// The KDE link points at this very program: a fixed /usr/bin/Vantrel would
+// dangle for any other installation.
+void VelBoxPreferences::OnAutostartClicked(wxCommandEvent&)
+{
+    const std::string home = NativeText::From(wxGetHomeDir());
+    if (m_autostartBox->GetValue())
+        LoginStart::Enable(home, NativeText::From(wxStandardPaths::Get().GetExecutablePath()),
+                           NativeText::From(InstallPaths::AutostartEntry()));
+    else
+        LoginStart::Disable(home);
+    SettingsStore settings;
+    settings.Config().Write(SettingsEntry::LoadAtOpenSession, m_autostartBox->GetValue());
+}
+
+void VelBoxPreferences::OnVosselClicked(wxCommandEvent&)
+{
+    if (m_vosselEnabled)
+    {
+        m_vosselButton->SetLabel(_("Activate"));
+        VelEvent::VosselStatus(VelVossel::Off).Post();
+    }
+    else
+    {
+        m_vosselButton->SetLabel(_("Deactivate"));
+    }
+    m_vosselEnabled = !m_vosselEnabled;
+    if (m_switchVossel)
+        m_switchVossel(m_vosselEnabled);
+    SettingsStore settings;
+    settings.Config().Write(SettingsEntry::Vossel, m_vosselEnabled);
 }
 
 void VelBoxPreferences::OnBlinkClicked(wxCommandEvent&)

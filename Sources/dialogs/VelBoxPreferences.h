@@ -2,6 +2,8 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+
 class wxButton;
 class wxCheckBox;
 class wxStaticBitmap;
@@ -22,8 +24,17 @@ public:
     void ShowVosselStatus(int status);
     wxString GetVosselStatusText() const;
 
+    // What switches legacy discovery (and with it the Vossel receiver) on
+    // and off; set by the application once both exist.
+    void SetVosselSwitch(std::function<void(bool on)> switchVossel) { m_switchVossel = std::move(switchVossel); }
+
+    wxCheckBox* GetAutostartBox() const { return m_autostartBox; }
+    wxCheckBox* GetBlinkBox() const { return m_blinkBox; }
+
 private:
+    void OnAutostartClicked(wxCommandEvent& event);
     void OnBlinkClicked(wxCommandEvent& event);
+    void OnVosselClicked(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -33,6 +44,7 @@ private:
     wxCheckBox* m_blinkBox;
     wxButton* m_vosselButton;
     wxStaticText* m_statusText;
+    std::function<void(bool on)> m_switchVossel;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,22 +1,155 @@
 #include "VelWakeOnLan.h"
 
+#include "core/MagicPacket.h"
+#include "core/SettingsStore.h"
+#include "core/UdpBroadcast.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
 namespace
 {
 constexpr int InitialWidth = 320;
+constexpr int DeviceBoxWidth = 220;
+const char* const NoDevice = "00:00:00:00:00:00";
+
+wxFont TextFont()
+{
+    return wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
 }
+} // namespace
 
 wxBEGIN_EVENT_TABLE(VelWakeOnLan, wxDialog)
     EVT_CLOSE(VelWakeOnLan::OnClose)
+    EVT_BUTTON(wxID_OK, VelWakeOnLan::OnWake)
+    EVT_CHAR_HOOK(VelWakeOnLan::OnCharHook)
 wxEND_EVENT_TABLE()
 
-VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxIcon& icon)
-    : wxDialog(nullptr, wxID_ANY, title, wxPoint(100, 100), wxSize(InitialWidth + 10, 160),
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
+VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxIcon& icon, const VelListDevice& devices)
+    : wxDialog(nullptr, wxID_ANY, title, wxPoint(100, 100), wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+               "dialog"),
+      m_wakeButton(nullptr),
+      m_deviceBox(nullptr),
+      m_width(InitialWidth),
+      m_devices(devices),
+      m_destination(UdpBroadcast::Everyone),
+      m_port(MagicPacket::Port)
 {
     SetIcon(icon);
+    SetFont(TextFont());
+    LayOut();
+}
+
+// The width grows to fit the introduction (on two lines) and the label with
+// the device box; everything else is placed from it.
+void VelWakeOnLan::LayOut()
+{
+    auto introduction = new wxStaticText(this, wxID_ANY,
+                                         _("Wake on LAN allows you to power on a remote device on the network."),
+                                         wxPoint(20, 15));
+    introduction->SetFont(TextFont());
+    introduction->SetSize(introduction->GetBestSize());
+    m_width = std::max(m_width, introduction->GetSize().GetWidth() / 2 + 40);
+
+    auto label = new wxStaticText(this, wxID_ANY, _("Device to wake up:"));
+    label->SetFont(TextFont());
+    m_deviceBox = new wxComboBox(this, DeviceBoxId, wxEmptyString, wxDefaultPosition, wxSize(DeviceBoxWidth, 20));
+    const int labelWidth = label->GetBestSize().GetWidth();
+    m_width = std::max(m_width, labelWidth + DeviceBoxWidth + 50);
+
+    m_wakeButton = new wxButton(this, wxID_OK, _("Wake up"));
+    m_wakeButton->SetDefault();
+
+    SetSize(m_width + 10, 160);
+    introduction->Wrap(m_width - 40);
+    label->Move(20, 60);
+    m_deviceBox->Move(labelWidth + 30, 60);
+    m_wakeButton->SetSize(m_width - 100, 90, 80, 25);
+}
+
+void VelWakeOnLan::SetDestinationForTests(const std::string& address, unsigned short port)
+{
+    m_destination = address;
+    m_port = port;
+}
+
+void VelWakeOnLan::ResetAndShow()
+{
+    const wxString kept = m_deviceBox->GetValue();
+    m_deviceBox->Clear();
+    m_deviceBox->SetValue(kept.empty() ? wxString(NoDevice) : kept);
+    SettingsStore settings;
+    m_deviceBox->Append(settings.StoredWakeableDevices(m_devices));
+    m_wakeButton->SetDefault();
+    m_deviceBox->SetFocus();
+    Show();
+}
+
+// "Office (02:10:20:12:34:56)" names its MAC between the brackets; anything
+// else is a remembered device's name or the MAC text itself.
+wxString VelWakeOnLan::MacTextOf(const wxString& choice) const
+{
+    const size_t open = choice.find('(');
+    if (open != wxString::npos)
+    {
+        const size_t close = choice.find(')', open);
+        return choice.substr(open + 1, close == wxString::npos ? wxString::npos : close - open - 1);
+    }
+    SettingsStore settings;
+    return settings.MacForStoredName(choice);
+}
+
+void VelWakeOnLan::SendWakeUp()
+{
+    const wxString choice = m_deviceBox->GetValue();
+    const bool sent = MagicPacket::SendMagicPacket(MacTextOf(choice).utf8_string(), m_destination, m_port);
+    const wxString headline =
+        sent ? wxString::Format(_("The wakeup signal has been sent to %s."), choice) + " " +
+                   _("Your device should appear in a few moments.")
+             : wxString::Format(_("The wakeup signal could not be sent to %s."), choice) + " " +
+                   _("Please check your settings and try again.");
+    if (m_showResult)
+        m_showResult(headline, wxString());
+}
+
+void VelWakeOnLan::OnWake(wxCommandEvent&)
+{
+    SendWakeUp();
 }
 
 void VelWakeOnLan::OnClose(wxCloseEvent&)
 {
     Hide();
+}
+
+bool VelWakeOnLan::MoveFocusAcross()
+{
+    const wxWindow* focused = FindFocus();
+    if (!focused)
+        return false;
+    if (focused == m_deviceBox || focused->GetParent() == m_deviceBox)
+        m_wakeButton->SetFocus();
+    else if (focused == m_wakeButton)
+        m_deviceBox->SetFocus();
+    else
+        return false;
+    return true;
+}
+
+void VelWakeOnLan::OnCharHook(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_TAB:
+        if (!MoveFocusAcross())
+            event.Skip();
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: SendWakeUp(); break;
+    case WXK_ESCAPE: Hide(); break;
+    default: event.Skip();
+    }
 }

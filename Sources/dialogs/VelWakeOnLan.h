@@ -2,14 +2,59 @@
 
 #include <wx/dialog.h>
 
-// Wakes a sleeping device with a Wake-on-LAN packet.
+#include <functional>
+#include <string>
+
+class VelListDevice;
+class wxButton;
+class wxComboBox;
+
+// Wakes a sleeping device: the user picks a remembered device that is not on
+// the network now, or types a name or a MAC address, and the magic packet
+// goes out; the outcome is shown by the result dialog.
 class VelWakeOnLan : public wxDialog
 {
 public:
-    VelWakeOnLan(const wxString& title, const wxIcon& icon);
+    static constexpr int DeviceBoxId = 0;
+
+    // `devices`, the devices on the network now, belongs to the application.
+    VelWakeOnLan(const wxString& title, const wxIcon& icon, const VelListDevice& devices);
+
+    // How a result (headline, detail) is shown: the application's result
+    // dialog, set once it exists.
+    void SetResultShower(std::function<void(const wxString&, const wxString&)> show)
+    {
+        m_showResult = std::move(show);
+    }
+
+    // Where the packet goes: the whole network, port 7; tests send it to an
+    // address and port of their own.
+    void SetDestinationForTests(const std::string& address, unsigned short port);
+
+    void ResetAndShow();
+    void SendWakeUp();
+
+    int LayoutWidth() const { return m_width; }
+    wxComboBox* DeviceBox() const { return m_deviceBox; }
+    wxButton* WakeButton() const { return m_wakeButton; }
 
 private:
+    void LayOut();
     void OnClose(wxCloseEvent& event);
+    void OnWake(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // Tab between the device box and the wake button; false for any other
+    // focused control.
+    bool MoveFocusAcross();
+    wxString MacTextOf(const wxString& choice) const;
+
+    wxButton* m_wakeButton;
+    wxComboBox* m_deviceBox;
+    int m_width;
+    const VelListDevice& m_devices;
+    std::function<void(const wxString&, const wxString&)> m_showResult;
+    std::string m_destination;
+    unsigned short m_port;
 
     wxDECLARE_EVENT_TABLE();
 };

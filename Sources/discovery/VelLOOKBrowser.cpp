@@ -60,7 +60,8 @@ void VelLOOKBrowser::SendLookRequest()
     case UdpBroadcast::Outcome::OptionsRefused: std::printf("Error setting options for socket"); break;
     case UdpBroadcast::Outcome::SendFailed: std::printf("Error sending datagram"); break;
     case UdpBroadcast::Outcome::Sent:
-    case UdpBroadcast::Outcome::NoSocket: break;
+    case UdpBroadcast::Outcome::NoSocket:
+    case UdpBroadcast::Outcome::BadAddress: break;
     }
 }
 

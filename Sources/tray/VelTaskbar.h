@@ -4,9 +4,17 @@
 #include <wx/taskbar.h>
 #include <wx/timer.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+
+class MountStruct;
+class VelBoxConfiguration;
+class VelListDevice;
+
 // The program's icon in the notification area: opens the tray menu on a
-// click, turns its commands into application events, and blinks briefly
-// when a device appears.
+// click, turns its commands into application events, carries out its volume
+// items, and blinks briefly when a device appears.
 class VelTaskbar : public wxTaskBarIcon
 {
 public:
@@ -18,14 +26,40 @@ public:
         QuitCommand = 402,
         WakeOnLanCommand = 403,
     };
+    // The first id of the volume items of a tray menu.
+    static constexpr int FirstVolumeId = 10000;
 
-    VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon);
+    // `devices` and `configuration` belong to the application and outlive
+    // the icon.
+    VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, const VelListDevice& devices,
+               VelBoxConfiguration& configuration);
     ~VelTaskbar() override;
 
     // DeviceListChanged handler: one blink sequence, not prolonged by
     // devices reported while it runs.
     void StartBlinking(wxCommandEvent& event);
     bool IsBlinking() const { return m_blinkTimer.IsRunning(); }
+    int BlinkStep() const { return m_blinkStep; }
+    bool ShowsBlinkingIcon() const { return m_showsBlinkingIcon; }
+    const wxTimer& BlinkTimer() const { return m_blinkTimer; }
+
+    // A menu's volume item `id` mounts and opens the volume of `record`, or
+    // opens it when it is mounted; the binding owns the record until it is
+    // removed. Used by the menus, which remove their bindings when they go.
+    void BindVolumeItem(int id, std::unique_ptr<MountStruct> record);
+    void UnbindVolumeItem(int id);
+    size_t VolumeItemCount() const { return m_volumeItems.size(); }
+
+    // What the menus read and use.
+    const VelListDevice& Devices() const { return m_devices; }
+    VelBoxConfiguration& Configuration() const { return m_configuration; }
+    // Opens a web address in the desktop's browser; tests put a recorder in
+    // its place.
+    void OpenInBrowser(const wxString& address) const { m_openInBrowser(address); }
+    void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
+
+    // A new tray menu, as a click on the icon shows it.
+    wxMenu* NewMenu() { return CreatePopupMenu(); }
 
 protected:
     wxMenu* CreatePopupMenu() override;
@@ -34,12 +68,18 @@ private:
     void OnLeftUp(wxTaskBarIconEvent& event);
     void OnBlinkTick(wxTimerEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
+    void OnVolumeItem(wxCommandEvent& event);
     void ShowIcon(const wxIcon& icon);
 
     int m_blinkStep = 0;
     wxIcon m_defaultIcon;
     wxIcon m_blinkingIcon;
     wxTimer m_blinkTimer;
+    bool m_showsBlinkingIcon = false;
+    const VelListDevice& m_devices;
+    VelBoxConfiguration& m_configuration;
+    std::function<void(const wxString&)> m_openInBrowser;
+    std::map<int, std::unique_ptr<MountStruct>> m_volumeItems;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,7 +1,7 @@
 // The Vossel receiver on its real ports (4445, 4446) inside the test
 // network, fed with real datagrams.
 #include "SimulatedDevice.h"
-#include "UdpSocket.h"
+#include "support/UdpSocket.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"
 #include "support/EventSink.h"

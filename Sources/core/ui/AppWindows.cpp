@@ -166,7 +166,7 @@ void AppWindows::ShowVosselStatus(int status)
 
 void AppWindows::ShowWakeOnLan()
 {
-    m_windows.wakeOnLan->Show();
+    m_windows.wakeOnLan->ResetAndShow();
     m_windows.wakeOnLan->Raise();
 }
 

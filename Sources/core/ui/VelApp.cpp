@@ -22,8 +22,11 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
+#include <wx/taskbar.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -78,13 +81,17 @@ bool VelApp::OnInit()
         wxSystemOptions::SetOption("msw.window.no-clip-children", 1);
         m_configuration = std::make_unique<VelBoxConfiguration>(Title, m_iconDefault);
         m_preferences = std::make_unique<VelBoxPreferences>(Title, m_iconDefault);
-        m_taskbar = std::make_unique<VelTaskbar>(m_iconDefault, m_iconBlinking);
-        m_wakeOnLan = std::make_unique<VelWakeOnLan>(Title, m_iconDefault);
+        m_taskbar = std::make_unique<VelTaskbar>(m_iconDefault, m_iconBlinking, *m_devices, *m_configuration);
+        ReportMissingTrayHost();
+        m_wakeOnLan = std::make_unique<VelWakeOnLan>(Title, m_iconDefault, *m_devices);
         m_wakeOnLanMessage = std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetSize().GetWidth());
+        m_wakeOnLan->SetResultShower(
+            [this](const wxString& headline, const wxString& detail) { ShowWakeOnLanResult(headline, detail); });
         m_avahi = std::make_unique<VelAvahi>();
         if (!m_avahi->start())
             new VelMessage(nullptr, _("Avahi fails. Please start again the application"));
         m_lookBrowser = std::make_unique<VelLOOKBrowser>();
+        m_preferences->SetVosselSwitch([this](bool on) { SwitchVossel(on); });
         ApplyVosselSetting(settings.Config().ReadLong(SettingsEntry::Vossel, 0));
 
         m_configuration->Bind(DeviceListChangedEvent, &VelBoxConfiguration::OnDeviceListChanged,
@@ -100,6 +107,31 @@ bool VelApp::OnInit()
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows);
     }
     return true;
+}
+
+void VelApp::ShowWakeOnLanResult(const wxString& headline, const wxString& detail)
+{
+    m_wakeOnLanMessage->ShowResult(headline, detail);
+}
+
+// Legacy discovery, and with it the Vossel receiver.
+void VelApp::SwitchVossel(bool on)
+{
+    if (on)
+    {
+        m_lookBrowser->StartLooking();
+        return;
+    }
+    VelVossel::Instance().RequestStop(true);
+    m_lookBrowser->StopLooking();
+}
+
+// The icon is drawn in the desktop's system tray; without one the program
+// goes on (it still answers every event), and says why nothing shows.
+void VelApp::ReportMissingTrayHost()
+{
+    if (!wxTaskBarIcon::IsAvailable())
+        std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
 }
 
 void VelApp::LoadIcons()

@@ -50,6 +50,10 @@ private:
     void LoadIcons();
     void InitLocale();
     void ApplyVosselSetting(int vossel);
+    void SwitchVossel(bool on);
+    void ReportMissingTrayHost();
+    // Hands the two texts to the Wake-on-LAN result dialog and runs it.
+    void ShowWakeOnLanResult(const wxString& headline, const wxString& detail);
 
     std::unique_ptr<VelAvahi> m_avahi;
     std::unique_ptr<VelLOOKBrowser> m_lookBrowser;

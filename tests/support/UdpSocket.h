@@ -2,12 +2,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 
-// A plain UDP socket of the test's own: sends datagrams, or holds a port.
+// A plain UDP socket of the test's own: sends datagrams, holds a port, or
+// receives what is sent to it.
 class UdpSocket
 {
 public:
@@ -25,6 +27,28 @@ public:
     {
         sockaddr_in address = Address("0.0.0.0", port);
         return bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    // Binds a free port of 127.0.0.1; 0 when that fails.
+    unsigned short BindLoopback()
+    {
+        sockaddr_in address = Address("127.0.0.1", 0);
+        socklen_t length = sizeof address;
+        if (bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return 0;
+        return ntohs(address.sin_port);
+    }
+
+    // The next datagram, whole; empty when none comes within `milliseconds`.
+    std::string Receive(int milliseconds)
+    {
+        pollfd wait{m_fd, POLLIN, 0};
+        if (poll(&wait, 1, milliseconds) != 1)
+            return std::string();
+        char buffer[65536];
+        const ssize_t length = recv(m_fd, buffer, sizeof buffer, 0);
+        return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
     }
 
     bool Send(const std::string& bytes, unsigned short port, const char* to = "127.0.0.1")

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <wx/menu.h>
+
+class VelDevice;
+class VelTaskbar;
+
+// One device's submenu of the tray menu: its volumes, or one entry that says
+// why there are none and leads somewhere useful, and its web page. Its fixed
+// items are handled here, for its own device; its volume items are bound to
+// the tray icon until the submenu goes.
+class VelMenuSK : public wxMenu
+{
+public:
+    enum Item
+    {
+        ShowDeviceId = 0,     // "No Volume…" / "Can’t List Volumes…"
+        WebAccessId = 1,      // "Web Access…"
+        ConnectManuallyId = 2 // "Connect manually…"
+    };
+
+    // `nextId`: the tray menu's id counter, advanced past this submenu's
+    // volume items.
+    VelMenuSK(const VelDevice& device, VelTaskbar& taskbar, int& nextId);
+    ~VelMenuSK() override;
+
+private:
+    void AppendPlaceholder();
+    void OnShowDevice(wxCommandEvent& event);
+    void OnWebAccess(wxCommandEvent& event);
+    void OnConnectManually(wxCommandEvent& event);
+
+    const VelDevice& m_device;
+    VelTaskbar& m_taskbar;
+    int m_firstId;
+    int m_endId;
+
+    wxDECLARE_EVENT_TABLE();
+};

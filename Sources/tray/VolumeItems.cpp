@@ -1,0 +1,41 @@
+#include "VolumeItems.h"
+
+#include "VelTaskbar.h"
+#include "core/MountStruct.h"
+#include "core/VelDevice.h"
+
+#include <wx/menu.h>
+
+#include <memory>
+
+namespace
+{
+// What a volume item asks for: the guest account, opening once mounted.
+std::unique_ptr<MountStruct> VolumeRecord(const VelDevice& device, const wxString& share)
+{
+    auto record = std::make_unique<MountStruct>();
+    record->Share = share;
+    record->Device = device.DeviceName;
+    record->Ip = device.IpAddress;
+    record->OpenAfter = true;
+    return record;
+}
+} // namespace
+
+int VolumeItems::Append(wxMenu& menu, const VelDevice& device, VelTaskbar& taskbar, int nextId, const wxString& indent)
+{
+    for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
+    {
+        const wxString& share = node->GetData()->ShareName;
+        menu.Append(nextId, indent + share);
+        taskbar.BindVolumeItem(nextId, VolumeRecord(device, share));
+        ++nextId;
+    }
+    return nextId;
+}
+
+void VolumeItems::Unbind(VelTaskbar& taskbar, int first, int end)
+{
+    for (int id = first; id < end; ++id)
+        taskbar.UnbindVolumeItem(id);
+}
