@@ -21,6 +21,7 @@ namespace
 constexpr int AutostartId = 100;
 constexpr int BlinkId = 101;
 constexpr int VosselId = 102;
+constexpr int StatusWidth = 320;
 
 wxFont SmallFont(wxFontStyle style)
 {
@@ -73,7 +74,10 @@ void VelBoxPreferences::ShowVosselStatus(int status)
     }
     m_statusText->SetLabel(text);
     m_statusIcon->SetBitmap(Images::Load(picture));
-    m_statusText->Wrap(300);
+    // 320 pixels rather than 300: with GTK3's fonts the longer sentences
+    // would otherwise take a third line and run into the separator.
+    m_statusText->Wrap(StatusWidth);
+    m_statusText->SetSize(m_statusText->GetBestSize());
 }
 
 wxString VelBoxPreferences::GetVosselStatusText() const

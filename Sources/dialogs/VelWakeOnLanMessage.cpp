@@ -40,6 +40,17 @@ VelWakeOnLanMessage::VelWakeOnLanMessage(wxWindow* parent, int width)
     new wxStaticBitmap(panel, wxID_ANY, Images::Load(IconNames::ApplicationIcon), wxPoint(10, 10));
 }
 
+// GTK3 wraps a label again at the width it was given, and cuts it to the
+// height it had: the text gets the wrapping width and the height its lines
+// need at that width.
+void VelWakeOnLanMessage::ShowWrapped(wxStaticText* text, const wxString& label) const
+{
+    const int width = m_width - 100;
+    text->SetLabel(label);
+    text->Wrap(width);
+    text->SetSize(width, text->GetBestHeight(width));
+}
+
 wxString VelWakeOnLanMessage::Headline() const
 {
     return m_headline->GetLabel();
@@ -48,10 +59,8 @@ wxString VelWakeOnLanMessage::Headline() const
 void VelWakeOnLanMessage::ShowResult(const wxString& headline, const wxString& detail)
 {
     CentreOnParent();
-    m_headline->SetLabel(headline);
-    m_headline->Wrap(m_width - 100);
-    m_detail->SetLabel(detail);
-    m_detail->Wrap(m_width - 100);
+    ShowWrapped(m_headline, headline);
+    ShowWrapped(m_detail, detail);
     m_ok->SetFocus();
     m_ok->SetDefault();
     // A modal run shows the dialog itself; one already running just takes

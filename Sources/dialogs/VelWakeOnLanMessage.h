@@ -21,6 +21,7 @@ public:
     wxString Headline() const;
 
 private:
+    void ShowWrapped(wxStaticText* text, const wxString& label) const;
     void Dismiss();
     void OnClose(wxCloseEvent& event);
     void OnOk(wxCommandEvent& event);

@@ -1,7 +1,6 @@
-#include "GuiScenario.h"
+#include "GuiTest.h"
 
 #include "configuration/VelBoxConfiguration.h"
-#include "core/ui/VelApp.h"
 #include "core/VelListDevice.h"
 #include "dialogs/Images.h"
 #include "dialogs/VelBoxPreferences.h"
@@ -24,36 +23,9 @@
 
 namespace
 {
-VelApp& App()
-{
-    return wxGetApp();
-}
-
-// Static texts come back with the line breaks their wrapping put in.
-wxString Unwrapped(wxString text)
-{
-    text.Replace("\n", " ");
-    return text;
-}
-
 wxString French(const char* utf8)
 {
     return wxString::FromUTF8(utf8);
-}
-
-// Lets the main loop run until `done` says so; false after `seconds`.
-template <typename Done> bool YieldUntil(Done done, int seconds = 10)
-{
-    bool timedOut = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { timedOut = true; });
-    guard.StartOnce(seconds * 1000);
-    for (int round = 0; round < 1000000 && !done() && !timedOut; ++round)
-    {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-    }
-    return done();
 }
 
 void ClickOk(wxWindow* notice)

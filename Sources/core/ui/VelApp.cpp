@@ -26,7 +26,11 @@
 #include <wx/translation.h>
 #include <wx/uilocale.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstring>
+
+#include <langinfo.h>
 
 namespace
 {
@@ -150,12 +154,24 @@ void VelApp::InitLocale()
     // boxes, so they are silenced.
     wxLogNull quiet;
     wxUILocale::UseDefault();
+    KeepUtf8Text();
     auto translations = new wxTranslations;
     wxTranslations::Set(translations);
     translations->SetLanguage(UserLanguage());
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(InstallPaths::CatalogFolder());
     translations->AddStdCatalog();
     translations->AddCatalog("internat");
+}
+
+// The program's texts are written in UTF-8 ("…", "’") and turned into
+// wide strings through the C library's character type. When the user's
+// locale is missing (or is not UTF-8) that type is ASCII, and every text with
+// such a character would come out empty; the character type then falls back
+// to C.UTF-8, which every current system has.
+void VelApp::KeepUtf8Text()
+{
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 void VelApp::ApplyVosselSetting(int vossel)

@@ -49,6 +49,7 @@ public:
 private:
     void LoadIcons();
     void InitLocale();
+    static void KeepUtf8Text();
     void ApplyVosselSetting(int vossel);
     void SwitchVossel(bool on);
     void ReportMissingTrayHost();
