@@ -9,7 +9,18 @@ wxDEFINE_EVENT(VelEventType, VelEvent);
 namespace
 {
 std::atomic<wxEvtHandler*> postTarget{nullptr};
+
+std::vector<ListedShare> DeepCopy(const std::vector<ListedShare>& shares)
+{
+    std::vector<ListedShare> copies;
+    copies.reserve(shares.size());
+    for (const ListedShare& share : shares)
+        copies.push_back({::DeepCopy(share.ShareName), ::DeepCopy(share.Status), ::DeepCopy(share.External),
+                          ::DeepCopy(share.Http), ::DeepCopy(share.Proftpd), ::DeepCopy(share.Netatalk),
+                          ::DeepCopy(share.Samba)});
+    return copies;
 }
+} // namespace
 
 wxString DeepCopy(const wxString& text)
 {
@@ -26,7 +37,8 @@ VelEvent::VelEvent(const VelEvent& other)
       Text(DeepCopy(other.Text)),
       Detail(DeepCopy(other.Detail)),
       Kind(other.Kind),
-      Name(DeepCopy(other.Name))
+      Name(DeepCopy(other.Name)),
+      Shares(DeepCopy(other.Shares))
 {
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ListedShare.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
+
+#include <vector>
 
 // What a VelEvent asks for. The numbers are part of the event's contract
 // (posters and the dispatcher agree on them), so they are spelled out.
@@ -70,6 +74,9 @@ public:
     wxString Detail;
     int Kind = 0;
     wxString Name;
+    // ShareListReceived: the shares the listing thread read from the
+    // device's document (copied deeply, like the texts).
+    std::vector<ListedShare> Shares;
 };
 
 // The program's own event type: every piece of work that ends away from the

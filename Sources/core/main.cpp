@@ -1,3 +1,10 @@
+#include "HomeFolder.h"
 #include "VelApp.h"
 
-wxIMPLEMENT_APP(VelApp);
+wxIMPLEMENT_APP_NO_MAIN(VelApp);
+
+int main(int argc, char** argv)
+{
+    HomeFolder::MakeCanonical();
+    return wxEntry(argc, argv);
+}

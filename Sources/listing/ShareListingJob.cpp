@@ -4,6 +4,8 @@
 #include "VelShareListingLinux2.h"
 #include "VelShareListingWindows1.h"
 
+#include "core/InFlight.h"
+#include "core/ShareListParser.h"
 #include "core/VelEvent.h"
 #include "core/WorkerThread.h"
 #include "discovery/DeviceModels.h"
@@ -21,6 +23,8 @@ struct Job
     wxString user;
     wxString password;
     int variant;
+    // The device's one listing in flight.
+    InFlight::Claim claim;
 };
 
 std::unique_ptr<VelShareListing> CreateListing(int variant, const wxString& ip)
@@ -40,12 +44,7 @@ std::unique_ptr<VelShareListing> CreateListing(int variant, const wxString& ip)
 
 void PostResult(const wxString& mac, const VelShareListing::Result& result)
 {
-    VelEvent event;
-    event.Kind = ShareListReceived;
-    event.SetId(result.code);
-    event.Text = mac;
-    event.Detail = result.document;
-    event.Post();
+    ShareListingJob::ResultEvent(mac, result.code, result.document).Post();
 }
 
 VelShareListing::Result Run(const Job& job, VelShareListing& listing)
@@ -56,7 +55,7 @@ VelShareListing::Result Run(const Job& job, VelShareListing& listing)
     return listing.List();
 }
 
-void RunJob(const Job& job)
+void RunJob(Job& job)
 {
     VelShareListing::Result result{VelShareListing::NoAddress, wxString()};
     {
@@ -65,6 +64,9 @@ void RunJob(const Job& job)
         std::unique_ptr<VelShareListing> listing = CreateListing(job.variant, job.ip);
         result = Run(job, *listing);
     }
+    // Free before the result is posted: the refresh it may prompt must
+    // find no listing running.
+    job.claim.reset();
     PostResult(job.mac, result);
 }
 
@@ -74,14 +76,31 @@ bool IsListingVariant(int variant)
 }
 } // namespace
 
+VelEvent ShareListingJob::ResultEvent(const wxString& mac, int code, const wxString& document)
+{
+    VelEvent event;
+    event.Kind = ShareListReceived;
+    event.Text = mac;
+    if (code == VelShareListing::Listed && !ShareListParser::Read(document.utf8_string(), event.Shares))
+        code = VelShareListing::ListFailed;
+    event.SetId(code);
+    return event;
+}
+
 void ShareListingJob::Start(const wxString& mac, const wxString& ip, const wxString& user, const wxString& password,
                             int variant)
 {
     if (!IsListingVariant(variant))
         return;
-    const Job job{DeepCopy(mac), DeepCopy(ip), DeepCopy(user), DeepCopy(password), variant};
-    if (!WorkerThread::Start([job] { RunJob(job); }))
+    // A listing of this device already running reports for both requests.
+    InFlight::Claim claim = InFlight::Take("listing " + mac.utf8_string());
+    if (!claim)
+        return;
+    Job job{DeepCopy(mac), DeepCopy(ip), DeepCopy(user), DeepCopy(password), variant, claim};
+    claim.reset();
+    if (!WorkerThread::Start([job]() mutable { RunJob(job); }))
     {
+        job.claim.reset();
         // No thread, no answer would ever come: the device must not stay
         // "being listed" for ever.
         std::fputs("pthread_create error\n", stderr);
