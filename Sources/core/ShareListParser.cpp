@@ -1,10 +1,11 @@
 #include "ShareListParser.h"
 
+#include "Diagnostics.h"
 #include "UntrustedXml.h"
 #include "discovery/Utf8Text.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -115,7 +116,8 @@ bool ShareListParser::Read(const std::string& document, std::vector<ListedShare>
         return false;
     }
     if (reader.LeftOut() > 0)
-        std::printf("Share list: %zu shares beyond the first %zu left out\n", reader.LeftOut(), MaxShares);
+        Diagnostics::Print("shares left out", "Share list: " + std::to_string(reader.LeftOut()) +
+                                                  " shares beyond the first " + std::to_string(MaxShares) + " left out");
     return true;
 }
 
