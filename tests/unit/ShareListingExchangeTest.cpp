@@ -522,3 +522,19 @@ TEST_F(ListingExchange, HostileShareListsEndInTheRightCode)
         EXPECT_EQ(c.shares, event.Shares.size()) << c.name;
     }
 }
+
+// A refresh while the device's listing still runs starts no second one: the
+// running listing answers for both.
+TEST_F(ListingExchangeThread, OneListingPerDeviceAtATime)
+{
+    Behave({{"stall", {"list"}}, {"stall_seconds", 2.0}});
+    EventWaiter waiter;
+    for (int request = 0; request < 3; ++request)
+        ShareListingJob::Start("00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin);
+    ASSERT_TRUE(waiter.WaitFor(1, 30));
+    EXPECT_FALSE(waiter.WaitFor(2, 1));
+    EXPECT_EQ(1u, Requests().size());
+
+    ShareListingJob::Start("00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin);
+    EXPECT_TRUE(waiter.WaitFor(2, 30));
+}
