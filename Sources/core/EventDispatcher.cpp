@@ -1,6 +1,7 @@
 #include "EventDispatcher.h"
 
 #include "CredentialStore.h"
+#include "Diagnostics.h"
 #include "DispatcherWindows.h"
 #include "MountStruct.h"
 #include "RecordParser.h"
@@ -10,6 +11,7 @@
 #include "VelEvent.h"
 #include "VelListDevice.h"
 #include "VolumeJobs.h"
+#include "discovery/AddressText.h"
 #include "discovery/DeviceModels.h"
 #include "discovery/VelLOOKDevice.h"
 #include "discovery/VelVossel.h"
@@ -20,6 +22,7 @@
 #include <wx/intl.h>
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -118,7 +121,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     const wxString& mac = slots[SlotMac];
     // The first announcement of a MAC address wins; later ones (renamed,
     // readdressed or from LOOK discovery) change nothing.
-    if (mac.empty() || m_devices.HasMac(mac))
+    if (mac.empty() || !AnnouncementIsValid(mac, slots[SlotIp]) || m_devices.HasMac(mac) || !HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
@@ -136,11 +139,15 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     device->ModelFamily = DeviceModels::ModelClass(slots[SlotName], device->ModelFamily);
 
     SettingsStore settings;
-    LoadAccount(*device, settings, true);
-    wxConfigBase& config = settings.Config();
-    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device->Model);
-    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Version), device->Version);
-    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Name), device->DeviceName);
+    // A device announcing another model than the one stored for its MAC
+    // address may be someone else: it does not rewrite what is stored.
+    if (LoadAccount(*device, settings, true))
+    {
+        wxConfigBase& config = settings.Config();
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device->Model);
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Version), device->Version);
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Name), device->DeviceName);
+    }
 
     VelDevice& added = *device;
     m_devices.Append(device.release());
@@ -154,7 +161,7 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
         return;
     m_windows.ClearNoDeviceYet();
     const std::optional<VelLOOKDevice> found = VelLOOKDevice::FromEvent(event);
-    if (!found || found->MAC.empty() || m_devices.HasMac(found->MAC))
+    if (!found || found->MAC.empty() || m_devices.HasMac(found->MAC) || !HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
@@ -176,17 +183,43 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     AnnounceNewDevice(found->Name, settings);
 }
 
+bool EventDispatcher::AnnouncementIsValid(const wxString& mac, const wxString& ip) const
+{
+    if (AddressText::IsMac(mac) && AddressText::IsIPv4(ip))
+        return true;
+    Diagnostics::Print("announcement", "Announcement without a valid MAC and IPv4 address ignored");
+    return false;
+}
+
+bool EventDispatcher::HasRoomForDevice() const
+{
+    if (m_devices.GetCount() < MaxDevices)
+        return true;
+    Diagnostics::Print("device bound", "Announcement of a new device ignored: " + std::to_string(MaxDevices) +
+                                           " devices are known already");
+    return false;
+}
+
 // The account a new record uses: the stored user name, its password from the
-// credential store, and the login dialog's remembered choices.
-void EventDispatcher::LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest)
+// credential store, and the login dialog's remembered choices. Only for the
+// model the account was stored with: a device announcing another model under
+// a known MAC address is listed as a guest (false).
+bool EventDispatcher::LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest)
 {
     wxConfigBase& config = settings.Config();
     const wxString& mac = device.MacAddress;
+    const wxString storedModel = config.Read(SettingsStore::DeviceKey(mac, SettingsEntry::Model), wxString());
+    if (!storedModel.empty() && storedModel != device.Model)
+    {
+        Diagnostics::Print("model", "Device announced with another model than the one stored for its MAC address: "
+                                    "listed as guest, stored account not used");
+        return false;
+    }
     device.Remember = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::Remember), false);
     device.AuthenAsGuest = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::AuthenAs), false);
     const wxString userKey = SettingsStore::DeviceKey(mac, SettingsEntry::Username);
     if (!config.HasEntry(userKey))
-        return;
+        return true;
     const wxString user = config.Read(userKey, wxString());
     if (!user.empty())
     {
@@ -197,6 +230,7 @@ void EventDispatcher::LoadAccount(VelDevice& device, SettingsStore& settings, bo
     {
         device.UserName = "Guest";
     }
+    return true;
 }
 
 void EventDispatcher::AnnounceNewDevice(const wxString& name, SettingsStore& settings)
@@ -223,18 +257,18 @@ void EventDispatcher::OnShareListReceived(const VelEvent& event)
     device->ShareListStatus = event.GetId();
     if (event.GetId() == ShareListParsed)
     {
-        ParseShareList(*device, event.Text, event.Detail);
+        FillShares(*device, event.Text, event.Shares);
         if (device->Shares->IsEmpty())
             device->ShareListStatus = ShareListEmpty;
     }
     m_windows.RefreshCurrentDevice();
 }
 
-void EventDispatcher::ParseShareList(VelDevice& device, const wxString& mac, const wxString& text)
+void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed)
 {
     std::vector<std::unique_ptr<VelShare>> parsed;
-    if (!ShareListParser::Parse(text, parsed))
-        return;
+    for (const ListedShare& share : listed)
+        parsed.push_back(ShareListParser::ToRecord(share));
     VelListShare& shares = *device.Shares;
     {
         const auto lock = shares.Lock();
@@ -346,10 +380,14 @@ void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
         settings.wins = m_windows.AddressText(Address::Wins);
         sent = m_services.sendCommand(settings);
     }
+    if (sent)
+        return;
     // No answer will come for a command that did not go out: say so now
-    // rather than leave the dialog waiting.
-    if (!sent && dialogExists)
+    // rather than leave the dialog waiting, and stop a listener started
+    // only to hear that answer.
+    if (dialogExists)
         m_windows.ShowAdminFailed(device ? device->DeviceName : event.Name);
+    StopVosselUnlessEnabled();
 }
 
 void EventDispatcher::OnVosselFailed(const VelEvent& event)
@@ -359,11 +397,19 @@ void EventDispatcher::OnVosselFailed(const VelEvent& event)
     StopVosselUnlessEnabled();
 }
 
+// Anyone on the network can send OK_CONF: it counts as applied only for the
+// device the password dialog waits on (like a failure, in 118).
 void EventDispatcher::OnVosselApplied(const VelEvent& event)
 {
-    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword))
+    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
+    {
         m_windows.ShowAdminApplied();
-    m_windows.NotifyConfiguration(m_devices.NameForMac(event.Text), DeviceGone);
+        m_windows.NotifyConfiguration(m_devices.NameForMac(event.Text), DeviceGone);
+    }
+    else
+    {
+        Diagnostics::Print("applied", "Configuration answer for a device no dialog waits on ignored");
+    }
     StopVosselUnlessEnabled();
 }
 

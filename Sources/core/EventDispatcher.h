@@ -5,6 +5,9 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
+
+struct ListedShare;
 
 struct ListingRequest;
 class CredentialStore;
@@ -43,6 +46,11 @@ public:
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
                     Services services = {});
 
+    // Devices beyond this many are not added: every one costs settings
+    // entries, menu items and work on the user-interface thread, and
+    // anyone on the network can announce new MAC addresses.
+    static constexpr size_t MaxDevices = 256;
+
     void Dispatch(const VelEvent& event);
 
     // Asks for a device's share list when its model has one (status 902,
@@ -71,12 +79,15 @@ private:
     void OnMountFailed(const VelEvent& event);
     void OnUnmountFailed(const VelEvent& event);
 
-    // The share list document of a device: rebuilds its shares, starts the
-    // automatic mounts and marks the shares already mounted. A document that
-    // is not well formed leaves the shares as they were.
-    void ParseShareList(VelDevice& device, const wxString& mac, const wxString& text);
+    // The shares a listing read from the device's document: rebuilds the
+    // device's shares, starts the automatic mounts and marks the shares
+    // already mounted. (A document that could not be read arrives as a
+    // failure code and leaves the shares as they were.)
+    void FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed);
 
-    void LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
+    bool AnnouncementIsValid(const wxString& mac, const wxString& ip) const;
+    bool HasRoomForDevice() const;
+    bool LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
     void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
     void StartMount(const VelDevice& device, const wxString& share, bool openAfter);
     // A share that is no longer mounted: ShareNotMounted after an unmount,

@@ -1,6 +1,7 @@
 #include "IconNames.h"
 
 #include "VelShare.h"
+#include "discovery/DeviceModels.h"
 
 const char* const IconNames::ApplicationIcon = "Application_icon_48x48.png";
 
@@ -19,6 +20,10 @@ wxString IconNames::VolumeState(int state)
 
 wxString IconNames::DeviceModel(wxString& model)
 {
+    // The model name comes from the network: only a name of the model table
+    // becomes part of a file name.
+    if (!DeviceModels::IsKnown(model))
+        return wxString();
     model.Replace(" ", "_");
     return model + "_48x48.png";
 }

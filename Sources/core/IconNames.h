@@ -12,7 +12,8 @@ public:
     // 1 mounted, 2 network volume, anything else unmounted.
     static wxString VolumeState(int state);
     // "<model>_48x48.png" with every space of `model` turned into "_"; the
-    // caller's string is changed in place.
+    // caller's string is changed in place. Empty (no picture) for a model
+    // the model table does not know.
     static wxString DeviceModel(wxString& model);
     // 2 mounted, 3 failed; empty (and `shown` false) otherwise.
     static wxString MountState(int state, bool& shown);

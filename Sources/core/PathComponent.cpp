@@ -1,11 +1,25 @@
 #include "PathComponent.h"
 
+namespace
+{
+bool NeedsEscape(wxUniChar c)
+{
+    return c == '/' || c == '%' || c < 0x20 || c == 0x7f;
+}
+} // namespace
+
 wxString PathComponent::Escaped(const wxString& name)
 {
     if (name == "." || name == "..")
         return name == "." ? "%2E" : "%2E%2E";
-    wxString component(name);
-    component.Replace("/", "%2F");
-    component.Replace(wxString(wxUniChar(0)), "%00");
+    wxString component;
+    component.reserve(name.length());
+    for (wxUniChar c : name)
+    {
+        if (NeedsEscape(c))
+            component += wxString::Format("%%%02X", static_cast<unsigned>(c.GetValue()));
+        else
+            component += c;
+    }
     return component;
 }

@@ -1,136 +1,146 @@
 #include "ShareListParser.h"
 
-#include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/xml/xml.h>
+#include "Diagnostics.h"
+#include "UntrustedXml.h"
+#include "discovery/Utf8Text.h"
+
+#include <cstring>
+#include <string>
 
 namespace
 {
 const char* const DefaultValue = "default-value";
 
-const wxXmlNode* FirstElement(const wxXmlNode* node)
-{
-    while (node && node->GetType() != wxXML_ELEMENT_NODE)
-        node = node->GetNext();
-    return node;
-}
+constexpr int ListDepth = 2;
+constexpr int ShareDepth = 3;
+constexpr int ShareChildDepth = 4;
 
-const wxXmlNode* NextElement(const wxXmlNode& node)
+wxString Attribute(const char** attributes, const char* name)
 {
-    return FirstElement(node.GetNext());
-}
-
-bool StartsWith(const std::string& text, size_t at, const char* prefix)
-{
-    return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// Where `end` ends after `from`, or npos.
-size_t After(const std::string& text, size_t from, const char* end)
-{
-    const size_t found = text.find(end, from);
-    return found == std::string::npos ? found : found + std::char_traits<char>::length(end);
-}
-
-// The end of the tag that opens at `from`: its ">", looked for outside quoted
-// attribute values (which may hold ">"); npos when it never ends.
-size_t TagEnd(const std::string& text, size_t from)
-{
-    char quote = 0;
-    for (size_t at = from; at < text.size(); ++at)
+    for (const char** pair = attributes; pair[0]; pair += 2)
     {
-        const char c = text[at];
-        if (quote)
-            quote = c == quote ? 0 : quote;
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '>')
-            return at;
+        if (std::strcmp(pair[0], name) == 0)
+            return wxString::FromUTF8(pair[1]);
     }
-    return std::string::npos;
+    return DefaultValue;
 }
 
-// The deepest element nesting of a document, counted the way an XML parser
-// would for any well-formed one: comments, processing instructions and CDATA
-// sections hold no elements, and attribute values may hold ">" and "/".
-// A document this scan misreads is malformed and refused by the parser.
-int NestingDepth(const std::string& text)
+// Follows the document's shape element by element: the list is the root's
+// first child element; a share's protocols are its first child element, or
+// its second after a "path".
+class ShareListReader : public UntrustedXml::Reader
 {
-    int depth = 0;
-    int deepest = 0;
-    size_t at = 0;
-    while ((at = text.find('<', at)) != std::string::npos)
+public:
+    explicit ShareListReader(std::vector<ListedShare>& shares) : m_shares(shares) {}
+
+    bool Open(const char* name, const char** attributes, int depth) override
     {
-        if (StartsWith(text, at, "<!--"))
-            at = After(text, at + 4, "-->");
-        else if (StartsWith(text, at, "<![CDATA["))
-            at = After(text, at + 9, "]]>");
-        else if (StartsWith(text, at, "<?"))
-            at = After(text, at + 2, "?>");
-        else
+        if (depth == ListDepth)
+            m_inList = m_listElements++ == 0;
+        else if (depth == ShareDepth)
+            OpenShare(name, attributes);
+        else if (depth == ShareChildDepth && m_inShare)
+            OpenShareChild(name, attributes);
+        return false;
+    }
+
+    void Close(const char*, const std::string&, int depth) override
+    {
+        if (depth == ListDepth)
+            m_inList = false;
+        else if (depth == ShareDepth)
+            m_inShare = false;
+    }
+
+    size_t LeftOut() const { return m_leftOut; }
+
+private:
+    void OpenShare(const char* name, const char** attributes)
+    {
+        m_inShare = false;
+        if (!m_inList || std::strcmp(name, "share") != 0)
+            return;
+        if (m_shares.size() >= ShareListParser::MaxShares)
         {
-            const size_t end = TagEnd(text, at + 1);
-            if (end == std::string::npos)
-                break;
-            if (text[at + 1] == '/')
-                --depth;
-            else if (text[end - 1] != '/')
-                deepest = std::max(deepest, ++depth);
-            at = end + 1;
+            ++m_leftOut;
+            return;
         }
-        if (at == std::string::npos)
-            break;
+        m_inShare = true;
+        m_shareChildren = 0;
+        ListedShare share;
+        share.ShareName = Attribute(attributes, "name");
+        share.Status = Attribute(attributes, "status");
+        share.External = Attribute(attributes, "external");
+        m_shares.push_back(share);
     }
-    return deepest;
-}
+
+    void OpenShareChild(const char* name, const char** attributes)
+    {
+        const int position = m_shareChildren++;
+        if (position == 0 && std::strcmp(name, "path") == 0)
+            m_afterPath = true;
+        else if (position == 0)
+            m_afterPath = false;
+        const bool isProtocolsPlace = position == 0 || (position == 1 && m_afterPath);
+        if (!isProtocolsPlace || std::strcmp(name, "protocols") != 0)
+            return;
+        ListedShare& share = m_shares.back();
+        share.Http = Attribute(attributes, "http");
+        share.Proftpd = Attribute(attributes, "proftpd");
+        share.Netatalk = Attribute(attributes, "netatalk");
+        share.Samba = Attribute(attributes, "samba");
+    }
+
+    std::vector<ListedShare>& m_shares;
+    int m_listElements = 0;
+    bool m_inList = false;
+    bool m_inShare = false;
+    int m_shareChildren = 0;
+    bool m_afterPath = false;
+    size_t m_leftOut = 0;
+};
 } // namespace
 
-bool ShareListParser::IsAcceptable(const std::string& document)
+bool ShareListParser::Read(const std::string& document, std::vector<ListedShare>& shares)
 {
-    return document.size() <= MaxBytes && document.find("<!DOCTYPE") == std::string::npos &&
-           NestingDepth(document) <= MaxDepth;
+    shares.clear();
+    if (document.size() > MaxBytes)
+        return false;
+    const UntrustedXml::Limits limits{MaxBytes * 3, MaxDepth, MaxElements, 0, MaxAttributeBytes};
+    ShareListReader reader(shares);
+    // Sanitising may triple the size of a hostile body (one replacement per
+    // byte); the size that counts is what the device sent.
+    if (!UntrustedXml::Read(Utf8Text::Sanitize(document.data(), document.size()), limits, reader))
+    {
+        shares.clear();
+        return false;
+    }
+    if (reader.LeftOut() > 0)
+        Diagnostics::Print("shares left out", "Share list: " + std::to_string(reader.LeftOut()) +
+                                                  " shares beyond the first " + std::to_string(MaxShares) + " left out");
+    return true;
 }
 
 bool ShareListParser::Parse(const wxString& text, std::vector<std::unique_ptr<VelShare>>& shares)
 {
     shares.clear();
-    const std::string bytes = text.utf8_string();
-    if (!IsAcceptable(bytes))
+    std::vector<ListedShare> listed;
+    if (!Read(text.utf8_string(), listed))
         return false;
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    wxXmlDocument document;
-    {
-        // A malformed document is an expected outcome, not a message for
-        // the user.
-        wxLogNull quiet;
-        if (!document.Load(stream, "UTF-8", wxXMLDOC_NONE))
-            return false;
-    }
-    const wxXmlNode* list = document.GetRoot() ? FirstElement(document.GetRoot()->GetChildren()) : nullptr;
-    for (const wxXmlNode* element = list ? FirstElement(list->GetChildren()) : nullptr; element;
-         element = NextElement(*element))
-    {
-        if (element->GetName() == "share")
-            shares.push_back(ReadShare(*element));
-    }
+    for (const ListedShare& share : listed)
+        shares.push_back(ToRecord(share));
     return true;
 }
 
-std::unique_ptr<VelShare> ShareListParser::ReadShare(const wxXmlNode& element)
+std::unique_ptr<VelShare> ShareListParser::ToRecord(const ListedShare& listed)
 {
     auto share = std::make_unique<VelShare>();
-    share->ShareName = element.GetAttribute("name", DefaultValue);
-    share->Status = element.GetAttribute("status", DefaultValue);
-    share->External = element.GetAttribute("external", DefaultValue);
-    const wxXmlNode* protocols = FirstElement(element.GetChildren());
-    if (protocols && protocols->GetName() == "path")
-        protocols = NextElement(*protocols);
-    if (protocols && protocols->GetName() == "protocols")
-    {
-        share->Http = protocols->GetAttribute("http", DefaultValue);
-        share->Proftpd = protocols->GetAttribute("proftpd", DefaultValue);
-        share->Netatalk = protocols->GetAttribute("netatalk", DefaultValue);
-        share->Samba = protocols->GetAttribute("samba", DefaultValue);
-    }
+    share->ShareName = listed.ShareName;
+    share->Status = listed.Status;
+    share->External = listed.External;
+    share->Http = listed.Http;
+    share->Proftpd = listed.Proftpd;
+    share->Netatalk = listed.Netatalk;
+    share->Samba = listed.Samba;
     return share;
 }

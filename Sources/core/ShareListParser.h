@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListedShare.h"
 #include "VelShare.h"
 
 #include <wx/string.h>
@@ -8,30 +9,39 @@
 #include <string>
 #include <vector>
 
-class wxXmlNode;
-
 // Reads a device's share-list document: the children named "share" of the
 // document element's first child element, each with the attributes "name",
 // "status", "external" and, on an optional "path" child followed by a
 // "protocols" child, "http", "proftpd", "netatalk" and "samba". An absent
 // attribute reads as "default-value".
 //
-// The document comes from the network. A share list never needs a document
-// type declaration, deep nesting or much size, so documents with any of
-// these are refused before the XML parser builds anything: no entity can be
-// declared (and expanded), and no tree is deep enough to exhaust the stack.
+// The document comes from the network and is read by UntrustedXml: no
+// document type declaration, bounded size, nesting and element count, time
+// linear in the document. It is read on the listing thread; the
+// user-interface thread only ever sees the shares it yields.
 class ShareListParser
 {
 public:
     static constexpr size_t MaxBytes = 1024 * 1024;
     static constexpr int MaxDepth = 64;
+    static constexpr size_t MaxElements = 32768;
+    // A share's name and flags are short; a document with a longer
+    // attribute value is refused.
+    static constexpr size_t MaxAttributeBytes = 4096;
+    // Shares beyond this many are left out (with one line on standard
+    // output): every share costs the user-interface thread work and a menu
+    // item.
+    static constexpr size_t MaxShares = 1024;
 
-    // Every "share" element, in document order, whatever its status. False
-    // for a document that is not well formed (or is refused); `shares` is
-    // then left empty.
+    // Every "share" element, in document order, whatever its status, up to
+    // MaxShares. `document` is the body as it came (not necessarily UTF-8):
+    // bytes that are not UTF-8 are replaced, not a reason to refuse the
+    // list. False for a document that is not well formed (or is refused);
+    // `shares` is then left empty.
+    static bool Read(const std::string& document, std::vector<ListedShare>& shares);
+
+    // The same for a document already decoded, as share records.
     static bool Parse(const wxString& text, std::vector<std::unique_ptr<VelShare>>& shares);
 
-private:
-    static bool IsAcceptable(const std::string& document);
-    static std::unique_ptr<VelShare> ReadShare(const wxXmlNode& element);
+    static std::unique_ptr<VelShare> ToRecord(const ListedShare& listed);
 };

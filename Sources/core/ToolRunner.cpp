@@ -110,6 +110,9 @@ int ToolRunner::Run(const Command& command)
     if (::posix_spawn_file_actions_init(&actions) != 0)
         return NotStarted;
     ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Sockets, the settings file or another job's pipes opened without
+    // close-on-exec elsewhere in the program are not the tool's business.
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t child = 0;
     const int error = ::posix_spawn(&child, command.program.c_str(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);

@@ -29,7 +29,7 @@ public:
     static Command Prepare(const std::vector<std::string>& arguments, const std::string* password = nullptr);
 
     // Runs the command with /dev/null as standard input (so that a tool
-    // cannot stop to ask) and waits for it. Returns the exit status, or
+    // cannot stop to ask) and no descriptor above 2, and waits for it. Returns the exit status, or
     // NotStarted when the program could not be run or did not exit normally.
     static int Run(const Command& command);
 };

@@ -14,6 +14,17 @@ namespace
 std::mutex channelLock;
 wxEvtHandler* channelTarget = nullptr; // null: the application object
 bool channelClosed = false;
+
+std::vector<ListedShare> DeepCopy(const std::vector<ListedShare>& shares)
+{
+    std::vector<ListedShare> copies;
+    copies.reserve(shares.size());
+    for (const ListedShare& share : shares)
+        copies.push_back({::DeepCopy(share.ShareName), ::DeepCopy(share.Status), ::DeepCopy(share.External),
+                          ::DeepCopy(share.Http), ::DeepCopy(share.Proftpd), ::DeepCopy(share.Netatalk),
+                          ::DeepCopy(share.Samba)});
+    return copies;
+}
 } // namespace
 
 wxString DeepCopy(const wxString& text)
@@ -31,7 +42,8 @@ VelEvent::VelEvent(const VelEvent& other)
       Text(DeepCopy(other.Text)),
       Detail(DeepCopy(other.Detail)),
       Kind(other.Kind),
-      Name(DeepCopy(other.Name))
+      Name(DeepCopy(other.Name)),
+      Shares(DeepCopy(other.Shares))
 {
 }
 
@@ -107,9 +119,11 @@ VelEvent VelEvent::DeviceForgotten(const wxString& mac)
     return Make(::DeviceForgotten, mac);
 }
 
-VelEvent VelEvent::ShareListReceived(const wxString& mac, int code, const wxString& document)
+VelEvent VelEvent::ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares)
 {
-    return Make(::ShareListReceived, mac, document, {}, code);
+    VelEvent event = Make(::ShareListReceived, mac, {}, {}, code);
+    event.Shares = shares;
+    return event;
 }
 
 VelEvent VelEvent::DeviceSelected(const wxString& mac)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ListedShare.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
+
+#include <vector>
 
 class wxCommandEvent;
 
@@ -18,7 +22,8 @@ class wxCommandEvent;
 //   103 LegacyDeviceLost     MAC             device name     -               -
 //   104 DeviceResolveFailed  -               -               instance name   -
 //   105 DeviceForgotten      MAC             -               -               -
-//   106 ShareListReceived    MAC             document        -               result code (ShareListCode)
+//   106 ShareListReceived    MAC             -               -               result code (ShareListCode);
+//                            Shares: the shares read from the device's document
 //   108 DeviceSelected       MAC             -               -               -
 //   109 ShareListRefresh     MAC             -               -               -
 //   110 CredentialsChanged   MAC             -               -               -
@@ -135,7 +140,7 @@ public:
     static VelEvent LegacyDeviceLost(const wxString& mac, const wxString& name);
     static VelEvent DeviceResolveFailed(const wxString& instance);
     static VelEvent DeviceForgotten(const wxString& mac);
-    static VelEvent ShareListReceived(const wxString& mac, int code, const wxString& document);
+    static VelEvent ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares);
     static VelEvent DeviceSelected(const wxString& mac);
     static VelEvent ShareListRefresh(const wxString& mac);
     static VelEvent CredentialsChanged(const wxString& mac);
@@ -160,6 +165,9 @@ public:
     wxString Detail;
     int Kind = 0;
     wxString Name;
+    // ShareListReceived: the shares the listing thread read from the
+    // device's document (copied deeply, like the texts).
+    std::vector<ListedShare> Shares;
 
 private:
     static VelEvent Make(int kind, const wxString& text = {}, const wxString& detail = {}, const wxString& name = {},

@@ -1,9 +1,11 @@
 #include "VolumeJobs.h"
 
 #include "FileManagers.h"
+#include "InFlight.h"
 #include "MountStruct.h"
 #include "MountTable.h"
 #include "PathComponent.h"
+#include "SmbName.h"
 #include "NativeText.h"
 #include "ToolRunner.h"
 #include "UnmountStruct.h"
@@ -31,6 +33,8 @@ struct MountJob
     std::string folder;
     ToolRunner::Command command;
     bool openAfter = false;
+    // The share's one mount in flight.
+    InFlight::Claim claim;
 };
 
 wxString FromUtf8(const std::string& text)
@@ -38,14 +42,13 @@ wxString FromUtf8(const std::string& text)
     return wxString::FromUTF8(text.data(), text.size());
 }
 
-
-// What `mkdir -p` does, with the permissions the umask leaves.
+// What `mkdir -p` does; the folders it creates are their owner's alone.
 bool MakeFolders(const std::string& folder)
 {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
     {
         const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
         if (slash == std::string::npos)
             break;
@@ -54,14 +57,16 @@ bool MakeFolders(const std::string& folder)
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void RunMount(const MountJob& job)
+void RunMount(MountJob& job)
 {
     if (!MakeFolders(job.folder))
     {
+        job.claim.reset();
         VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
         return;
     }
     const int status = ToolRunner::Run(job.command);
+    job.claim.reset();
     if (status == 0)
         VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter).Post();
     else
@@ -99,6 +104,16 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
     job.addressText = address.utf8_string();
     job.folderText = folder.utf8_string();
     job.openAfter = request.OpenAfter;
+    if (!SmbName::IsServer(request.Ip) || !SmbName::IsShare(request.Share))
+    {
+        // The name would steer the tool (mount.cifs splits its options at
+        // ","): nothing is run, the mount fails.
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        return Start::Started;
+    }
+    job.claim = InFlight::Take("mount " + job.folder);
+    if (!job.claim)
+        return Start::AlreadyMounted;
     if (request.User.empty())
     {
         job.command = ToolRunner::Prepare({MountTool, nativeAddress, job.folder, "-o", "guest"});
@@ -109,7 +124,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
         job.command = ToolRunner::Prepare(
             {MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)}, &password);
     }
-    return WorkerThread::Start([job] { RunMount(job); }) ? Start::Started : Start::Refused;
+    return WorkerThread::Start([job]() mutable { RunMount(job); }) ? Start::Started : Start::Refused;
 }
 
 bool VolumeJobs::StartUnmount(const UnmountStruct& request)

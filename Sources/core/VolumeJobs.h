@@ -27,13 +27,15 @@ public:
     enum class Start
     {
         Started,
-        AlreadyMounted, // nothing was started and nothing will be reported
+        AlreadyMounted, // or being mounted: nothing was started and nothing will be reported
         Refused,        // the system refused the thread
     };
 
-    // Creates the mount folder and runs
+    // Creates the mount folder (owner-only) and runs
     // `smbmount //IP/SHARE FOLDER -o guest|username=USER`, the password going
-    // only into the tool's environment as PASSWD.
+    // only into the tool's environment as PASSWD. An IP or share name that
+    // SmbName refuses runs nothing and is reported as MountFailed; a share
+    // being mounted is not mounted a second time.
     static Start StartMount(const MountStruct& request);
     // Runs `smbumount FOLDER`. False when the thread was refused.
     static bool StartUnmount(const UnmountStruct& request);

@@ -53,6 +53,11 @@ const ModelRow& Find(const wxString& model)
 
 const char* const DeviceModels::LegacyModel = "Stordeck";
 
+bool DeviceModels::IsKnown(const wxString& model)
+{
+    return &Find(model) != &otherModel;
+}
+
 bool DeviceModels::CanListShares(const char* model)
 {
     return Find(model).listsShares;

@@ -19,6 +19,9 @@ public:
     // The model name every device found by LOOK discovery gets.
     static const char* const LegacyModel;
 
+    // Whether the table has a row for `model`.
+    static bool IsKnown(const wxString& model);
+
     // Model names as UTF-8 text; null counts as an absent name.
     static bool CanListShares(const char* model);
     static int ListingVariant(const char* model);

@@ -1,6 +1,7 @@
 #include "VelLOOKBrowser.h"
 
 #include "VelVossel.h"
+#include "core/Diagnostics.h"
 #include "core/UdpBroadcast.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ void VelLOOKBrowser::OnAnswer(wxThreadEvent& event)
     const std::optional<VelLOOKDevice> device = VelLOOKDevice::FromAnswer(event.GetString());
     if (!device)
     {
-        std::printf("LOOK answer without a valid MAC and IP address ignored\n");
+        Diagnostics::Print("LOOK answer", "LOOK answer without a valid MAC and IP address ignored");
         return;
     }
     if (Knows(device->MAC))

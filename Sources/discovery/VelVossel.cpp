@@ -1,6 +1,7 @@
 #include "VelVossel.h"
 
 #include "Utf8Text.h"
+#include "core/Diagnostics.h"
 #include "core/VelEvent.h"
 
 #include <netinet/in.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace
@@ -80,7 +82,8 @@ ssize_t ReceiveDatagram(int socket, char* buffer)
     }
     if (static_cast<size_t>(length) > VelVossel::MaxDatagram)
     {
-        std::printf("Datagram of %zd bytes ignored: longer than %zu\n", length, VelVossel::MaxDatagram);
+        Diagnostics::Print("long datagram", "Datagram of " + std::to_string(length) + " bytes ignored: longer than " +
+                                                std::to_string(VelVossel::MaxDatagram));
         return -1;
     }
     return length;

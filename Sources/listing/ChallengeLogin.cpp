@@ -5,25 +5,80 @@
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
-#include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/thread.h>
-#include <wx/xml/xml.h>
+#include "core/UntrustedXml.h"
 
+#include <cstring>
 #include <memory>
-#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace
 {
-const wxXmlNode* FindSession(const wxXmlNode* root)
+// Finds "session" on the chain of first children below the root, the way
+// the devices build their answer, and keeps the text of its "challenge" and
+// "salt" children; nothing else of the answer is kept.
+class ChallengeReader : public UntrustedXml::Reader
 {
-    for (const wxXmlNode* node = root->GetChildren(); node; node = node->GetChildren())
+public:
+    bool Open(const char* name, const char**, int depth) override
     {
-        if (node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == "session")
-            return node;
+        const bool onChain = IsFirstChildOnChain(depth);
+        NoteChild(depth - 1);
+        m_firstChildSeen.resize(depth + 1, false);
+        m_firstChildSeen[depth] = false;
+        m_chainDepth = onChain ? depth : m_chainDepth;
+        if (m_sessionDepth == 0 && onChain && depth > 1 && std::strcmp(name, "session") == 0)
+        {
+            m_sessionDepth = depth;
+            return false;
+        }
+        return m_sessionDepth != 0 && depth == m_sessionDepth + 1 && IsWanted(name);
     }
-    return nullptr;
-}
+
+    void Close(const char* name, const std::string& text, int depth) override
+    {
+        // Whatever opens after the chain's last element has closed is off it.
+        if (depth == m_chainDepth)
+            m_chainDepth = -1;
+        if (m_sessionDepth == 0 || depth != m_sessionDepth + 1)
+            return;
+        if (std::strcmp(name, "challenge") == 0)
+            m_challenge = text;
+        else if (std::strcmp(name, "salt") == 0)
+            m_salt = text;
+    }
+
+    // Text before an element's first child element is a first child of its
+    // own, which has no children: the chain ends there.
+    void Text(int depth) override { NoteChild(depth); }
+
+    std::optional<std::string> m_challenge;
+    std::optional<std::string> m_salt;
+
+private:
+    static bool IsWanted(const char* name)
+    {
+        return std::strcmp(name, "challenge") == 0 || std::strcmp(name, "salt") == 0;
+    }
+
+    bool IsFirstChildOnChain(int depth) const
+    {
+        return depth == 1 || (m_chainDepth == depth - 1 && !m_firstChildSeen[depth - 1]);
+    }
+
+    void NoteChild(int parentDepth)
+    {
+        if (parentDepth >= 1 && static_cast<size_t>(parentDepth) < m_firstChildSeen.size())
+            m_firstChildSeen[parentDepth] = true;
+    }
+
+    std::vector<bool> m_firstChildSeen;
+    int m_chainDepth = 0;
+    int m_sessionDepth = 0;
+};
+
+// Depth, element count, text of the challenge and salt, attribute values.
+const UntrustedXml::Limits ChallengeLimits{ChallengeLogin::MaxAnswerBytes, 16, 256, 1024, 1024};
 
 bool HasControlCharacter(const wxString& text)
 {
@@ -33,18 +88,6 @@ bool HasControlCharacter(const wxString& text)
             return true;
     }
     return false;
-}
-
-// The first wxLogNull on a worker thread makes wx set up its bookkeeping of
-// per-thread log state, behind a lock the library creates on first use.
-// Doing that first use once, under std::call_once, orders it before every
-// other listing thread's, in a way ThreadSanitizer can see inside the
-// uninstrumented library as well.
-void PrepareThreadLogging()
-{
-    static std::once_flag once;
-    if (!wxThread::IsMain())
-        std::call_once(once, [] { wxLogNull quiet; });
 }
 
 struct MacDeleter
@@ -64,29 +107,13 @@ wxString ChallengeLogin::EncodeLogin(const wxString& login)
 
 void ChallengeLogin::ReadChallenge(const wxString& document, wxString& challenge, wxString& salt)
 {
-    const wxScopedCharBuffer bytes = document.utf8_str();
-    wxMemoryInputStream stream(bytes.data(), bytes.length());
-    wxXmlDocument xml;
-    PrepareThreadLogging();
-    {
-        // A malformed answer is an ordinary outcome here, not something to
-        // tell the user about from a worker thread.
-        wxLogNull quiet;
-        if (!xml.Load(stream, "UTF-8"))
-            return;
-    }
-    const wxXmlNode* session = FindSession(xml.GetRoot());
-    if (!session)
+    ChallengeReader reader;
+    if (!UntrustedXml::Read(document.utf8_string(), ChallengeLimits, reader))
         return;
-    for (const wxXmlNode* child = session->GetChildren(); child; child = child->GetNext())
-    {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        if (child->GetName() == "challenge")
-            challenge = child->GetNodeContent();
-        else if (child->GetName() == "salt")
-            salt = child->GetNodeContent();
-    }
+    if (reader.m_challenge)
+        challenge = wxString::FromUTF8(reader.m_challenge->data(), reader.m_challenge->size());
+    if (reader.m_salt)
+        salt = wxString::FromUTF8(reader.m_salt->data(), reader.m_salt->size());
 }
 
 bool ChallengeLogin::Key(const wxString& password, const wxString& salt, std::string& key)

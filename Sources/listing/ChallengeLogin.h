@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
 
 // The computations of the challenge login, apart from any network traffic:
@@ -16,9 +17,15 @@ public:
     // value without leading zero ("ab" gives "%61%62").
     static wxString EncodeLogin(const wxString& login);
 
+    // A challenge answer is a few short elements; anything much larger is
+    // refused unread.
+    static constexpr std::size_t MaxAnswerBytes = 64 * 1024;
+
     // Looks for "session" on the chain of first children below the root of
     // `document` and takes the text of its "challenge" and "salt" children.
-    // What the document does not hold is left as it was.
+    // What the document does not hold is left as it was, and so is
+    // everything when the document is malformed or beyond the limits of
+    // UntrustedXml (no DOCTYPE, nesting, size, element count).
     static void ReadChallenge(const wxString& document, wxString& challenge, wxString& salt);
 
     // The key is crypt(3) of the password with the device's salt (the whole

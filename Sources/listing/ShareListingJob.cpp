@@ -2,6 +2,8 @@
 
 #include "VelShareListing.h"
 
+#include "core/InFlight.h"
+#include "core/ShareListParser.h"
 #include "core/VelEvent.h"
 #include "core/WorkerThread.h"
 
@@ -10,7 +12,14 @@
 
 namespace
 {
-// The job's own copy: nothing here shares a buffer with the caller.
+// The job's own copy of its request (nothing shares a buffer with the
+// caller), and the device's one listing in flight.
+struct Job
+{
+    ListingRequest request;
+    InFlight::Claim claim;
+};
+
 ListingRequest CopyOf(const ListingRequest& request)
 {
     return {DeepCopy(request.mac), DeepCopy(request.ip), DeepCopy(request.user), DeepCopy(request.password),
@@ -19,40 +28,57 @@ ListingRequest CopyOf(const ListingRequest& request)
 
 void PostResult(const wxString& mac, const VelShareListing::Result& result)
 {
-    VelEvent::ShareListReceived(mac, result.code, result.document).Post();
+    ShareListingJob::ResultEvent(mac, result.code, result.document).Post();
 }
 
-VelShareListing::Result Run(const ListingRequest& job, VelShareListing& listing)
+VelShareListing::Result Run(const ListingRequest& request, VelShareListing& listing)
 {
-    if (job.ip.empty())
+    if (request.ip.empty())
         return {ShareListNoAddress, wxString()};
-    listing.SetCredentials(job.user, job.password);
+    listing.SetCredentials(request.user, request.password);
     return listing.List();
 }
 
-void RunJob(const ListingRequest& job)
+void RunJob(Job& job)
 {
     VelShareListing::Result result{ShareListNoAddress, wxString()};
     {
         // The listing (and its connection) is gone before the result is
         // posted: whoever waits for the event finds no work left running.
-        std::unique_ptr<VelShareListing> listing = VelShareListing::Create(job.variant, job.ip);
-        result = Run(job, *listing);
+        std::unique_ptr<VelShareListing> listing = VelShareListing::Create(job.request.variant, job.request.ip);
+        result = Run(job.request, *listing);
     }
-    PostResult(job.mac, result);
+    // Free before the result is posted: the refresh it may prompt must
+    // find no listing running.
+    job.claim.reset();
+    PostResult(job.request.mac, result);
 }
 } // namespace
+
+VelEvent ShareListingJob::ResultEvent(const wxString& mac, int code, const wxString& document)
+{
+    std::vector<ListedShare> shares;
+    if (code == ShareListParsed && !ShareListParser::Read(document.utf8_string(), shares))
+        code = ShareListRequestFailed;
+    return VelEvent::ShareListReceived(mac, code, shares);
+}
 
 void ShareListingJob::Start(const ListingRequest& request)
 {
     if (!VelShareListing::IsVariant(request.variant))
         return;
-    const ListingRequest job = CopyOf(request);
-    if (!WorkerThread::Start([job] { RunJob(job); }))
+    // A listing of this device already running reports for both requests.
+    InFlight::Claim claim = InFlight::Take("listing " + request.mac.utf8_string());
+    if (!claim)
+        return;
+    Job job{CopyOf(request), claim};
+    claim.reset();
+    if (!WorkerThread::Start([job]() mutable { RunJob(job); }))
     {
+        job.claim.reset();
         // No thread, no answer would ever come: the device must not stay
         // "being listed" for ever.
         std::fputs("pthread_create error\n", stderr);
-        PostResult(job.mac, {ShareListRequestFailed, wxString()});
+        PostResult(job.request.mac, {ShareListRequestFailed, wxString()});
     }
 }

@@ -1,11 +1,14 @@
 #include "VelShareListing.h"
 
 #include "ChallengeLogin.h"
+#include "CryptSalt.h"
 #include "VelShareListingLinux1.h"
 #include "VelShareListingLinux2.h"
 #include "VelShareListingWindows1.h"
 
+#include "core/Diagnostics.h"
 #include "discovery/DeviceModels.h"
+#include "discovery/Utf8Text.h"
 
 std::unique_ptr<VelShareListing> VelShareListing::Create(int variant, const wxString& host)
 {
@@ -37,7 +40,7 @@ void VelShareListing::SetCredentials(const wxString& login, const wxString& pass
 
 wxString VelShareListing::ReadBody(const std::string& body)
 {
-    const wxString text = wxString::FromUTF8(body.data(), body.size());
+    const wxString text = Utf8Text::Decode(body.data(), body.size());
     const size_t firstTag = text.find('<');
     return firstTag == wxString::npos ? wxString("<") : text.substr(firstTag);
 }
@@ -62,11 +65,22 @@ VelShareListing::Result VelShareListing::FetchList(const wxString& path)
 
 bool VelShareListing::RequestChallenge(const wxString& pathFormat)
 {
+    // Only this answer counts: a challenge or salt the answer lacks must not
+    // be taken from an earlier one.
+    m_challenge.clear();
+    m_salt.clear();
     HttpClient::Response response;
     if (!Get(wxString::Format(pathFormat, ChallengeLogin::EncodeLogin(m_login)), response))
         return false;
     ChallengeLogin::ReadChallenge(ReadBody(response.body), m_challenge, m_salt);
-    return !m_challenge.empty() && !m_salt.empty();
+    if (m_challenge.empty() || m_salt.empty())
+        return false;
+    if (!CryptSalt::IsAcceptable(m_salt.utf8_string()))
+    {
+        Diagnostics::Print("salt", "Challenge refused: the device's salt asks for a method or cost not accepted");
+        return false;
+    }
+    return true;
 }
 
 bool VelShareListing::RequestSid(const wxString& pathFormat)

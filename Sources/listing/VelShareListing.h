@@ -38,7 +38,9 @@ public:
 
     void SetCredentials(const wxString& login, const wxString& password);
 
-    // The body as text: decoded from UTF-8 and cut to begin at its first "<"
+    // The body as text: decoded from UTF-8 (a byte that is not UTF-8 becomes
+    // U+FFFD, like in every other text from the network) and cut to begin
+    // at its first "<"
     // (a body without one gives "<"), so that a byte-order mark or white
     // space before the XML declaration is dropped.
     static wxString ReadBody(const std::string& body);
@@ -54,7 +56,8 @@ protected:
     Result FetchList(const wxString& path);
 
     // The challenge login's steps; `pathFormat` holds one "%s" for the login
-    // (challenge) or two for the hash and the challenge (SID).
+    // (challenge) or two for the hash and the challenge (SID). A challenge
+    // answer counts only with a challenge and a salt CryptSalt accepts.
     bool RequestChallenge(const wxString& pathFormat);
     bool RequestSid(const wxString& pathFormat);
     bool SetSidCookie();

@@ -2,6 +2,7 @@
 
 #include "core/VolumeJobs.h"
 #include "discovery/VelLOOKDevice.h"
+#include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,12 @@ VelEvent LegacyFound(const wxString& mac)
 {
     const auto device = VelLOOKDevice::FromAnswer("CONF/" + mac + "/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
     return device->FoundEvent();
+}
+
+// What a listing job reports after reading `document` from the device.
+VelEvent Listed(const wxString& mac, const wxString& document)
+{
+    return ShareListingJob::ResultEvent(mac, ShareListParsed, document);
 }
 
 const wxString ShareList = "<?xml version=\"1.0\"?><response><shares>"
@@ -217,7 +224,7 @@ const Case cases[] = {
          EXPECT_FALSE(w.devices.HasMac(W::OfficeMac));
      }},
     {"a share list keeps its enabled shares in document order", Nothing,
-     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList); },
+     [] { return Listed(W::OfficeMac, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ((std::vector<wxString>{"A", "D"}), w.ShareNames(w.Office()));
@@ -233,7 +240,7 @@ const Case cases[] = {
          w.AddMountEntry("//127.0.0.2/D", VolumeJobs::MountFolder("Office", "D"));
          w.AddMountEntry("//127.0.0.2/A", VolumeJobs::MountFolder("Office", "A"), "nfs");
      },
-     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList); },
+     [] { return Listed(W::OfficeMac, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ(0, w.Office().Shares->FindByName("A")->MountState);
@@ -242,28 +249,36 @@ const Case cases[] = {
      }},
     {"a stored automount entry that is off is copied and mounts nothing",
      [](W& w) { w.WriteSetting(SettingsStore::AutoMountKey(W::OfficeMac, "A"), false); },
-     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList); },
+     [] { return Listed(W::OfficeMac, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("A")->AutoMount); }},
     {"a share-list event with id 906 stores 906 and parses nothing", Nothing,
-     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListRequestFailed, ShareList); },
+     [] {
+         VelEvent failed = Listed(W::OfficeMac, ShareList);
+         failed.SetId(ShareListRequestFailed);
+         return failed;
+     },
      {"RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ(ShareListRequestFailed, w.Office().ShareListStatus);
          EXPECT_EQ((std::vector<wxString>{"Docs", "Media"}), w.ShareNames(w.Office()));
      }},
     {"a malformed share list leaves the shares as they were", Nothing,
-     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, "<response><shares><share name=\"X\">"); },
-     {"RefreshCurrentDevice"}, Unchanged},
+     [] { return Listed(W::OfficeMac, "<response><shares><share name=\"X\">"); },
+     {"RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ((std::vector<wxString>{"Docs", "Media"}), w.ShareNames(w.Office()));
+         EXPECT_EQ(ShareListRequestFailed, w.Office().ShareListStatus);
+     }},
     {"a share list without shares gives status 901", Nothing,
-     [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, "<response><shares/></response>"); },
+     [] { return Listed(W::OfficeMac, "<response><shares/></response>"); },
      {"RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_TRUE(w.ShareNames(w.Office()).empty());
          EXPECT_EQ(ShareListEmpty, w.Office().ShareListStatus);
      }},
     {"a share list for an unknown MAC does nothing", Nothing,
-     [] { return VelEvent::ShareListReceived("02:00:00:00:00:09", ShareListParsed, ShareList); }, {},
+     [] { return Listed("02:00:00:00:00:09", ShareList); }, {},
      Unchanged},
     {"DeviceSelected without a current device does nothing", [](W& w) { w.windows.volumeRows = true; },
      [] { return VelEvent::DeviceSelected(W::OfficeMac); }, {}, Unchanged},
@@ -392,6 +407,7 @@ const Case cases[] = {
      [] { return VelEvent::VosselFailed(W::OfficeMac); }, {}, Unchanged},
     {"VosselApplied shows the outcome and has the device's row dropped",
      [](W& w) {
+         SelectOffice(w);
          w.windows.vosselEnabled = true;
          w.windows.exists[Dialog::AdminPassword] = true;
      },

@@ -5,6 +5,7 @@
 
 #include "core/FileManagers.h"
 #include "core/VolumeJobs.h"
+#include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ const wxString ShareList = "<r><l><share name=\"Auto\" status=\"enabled\"/><shar
 TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
 {
     m_world.WriteSetting(SettingsStore::AutoMountKey(W::OfficeMac, "Auto"), true);
-    m_world.dispatcher.Dispatch(VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList));
+    m_world.dispatcher.Dispatch(ShareListingJob::ResultEvent(W::OfficeMac, ShareListParsed, ShareList));
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Auto")->AutoMount);
     EXPECT_FALSE(m_world.Office().Shares->FindByName("Manual")->AutoMount);
 

@@ -37,7 +37,12 @@ protected:
         return ToolRunner::Run(ToolRunner::Prepare(arguments, password));
     }
 
-    static std::string Ids() { return ",uid=" + std::to_string(::getuid()) + ",gid=" + std::to_string(::getgid()); }
+    // What smbmount adds to every mount's options: the caller's ids, and no
+    // set-user-id programs or device files from the volume.
+    static std::string Ids()
+    {
+        return ",uid=" + std::to_string(::getuid()) + ",gid=" + std::to_string(::getgid()) + ",nosuid,nodev";
+    }
 
     FakeTools m_tools;
     ScopedPathPrefix m_path{m_tools.Folder()};
@@ -98,6 +103,15 @@ TEST_F(SmbTools, BadArgumentsRunNothing)
         {"//192.0.2.1/Docs", m_folder, "-o", "username="},
         {"//192.0.2.1/Docs", m_folder, "-o", "username=bob,uid=0"},
         {"//192.0.2.1/Docs", m_folder, "-o", "guest,uid=0"},
+        // Server and share names that would steer mount.cifs.
+        {"//192.0.2.1/Docs,vers=1.0,noperm", m_folder, "-o", "guest"},
+        {"//192.0.2.1,ip=192.0.2.9/Docs", m_folder, "-o", "guest"},
+        {"//192.0.2.1/Docs/../other", m_folder, "-o", "guest"},
+        {"//192.0.2.1/Do\\cs", m_folder, "-o", "guest"},
+        {"//192.0.2.1\\x/Docs", m_folder, "-o", "guest"},
+        {"//192.0.2.1/Do\ncs", m_folder, "-o", "guest"},
+        {"//192.0.2.1/Do\x01cs", m_folder, "-o", "guest"},
+        {"///Docs", m_folder, "-o", "guest"},
     };
     for (std::vector<std::string> arguments : cases)
     {

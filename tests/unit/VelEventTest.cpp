@@ -120,7 +120,7 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::LegacyDeviceLost("mac", "Office"), LegacyDeviceLost, "mac", "Office", "", 0},
         {VelEvent::DeviceResolveFailed("Office"), DeviceResolveFailed, "", "", "Office", 0},
         {VelEvent::DeviceForgotten("mac"), DeviceForgotten, "mac", "", "", 0},
-        {VelEvent::ShareListReceived("mac", 906, "<doc/>"), ShareListReceived, "mac", "<doc/>", "", 906},
+        {VelEvent::ShareListReceived("mac", 906, {}), ShareListReceived, "mac", "", "", 906},
         {VelEvent::DeviceSelected("mac"), DeviceSelected, "mac", "", "", 0},
         {VelEvent::ShareListRefresh("mac"), ShareListRefresh, "mac", "", "", 0},
         {VelEvent::CredentialsChanged("mac"), CredentialsChanged, "mac", "", "", 0},

@@ -18,7 +18,8 @@ TEST(VelShareListing, BodyTextStartsAtTheFirstTag)
         {"no tag at all", "<"},
         {"", "<"},
         {"<r>caf\xC3\xA9</r>", "<r>caf\xC3\xA9</r>"},
-        {std::string("<r>\0</r>", 8), nullptr},
+        {std::string("<r>\0</r>", 8), "<r>\xEF\xBF\xBD</r>"},
+        {"<r>caf\xE9</r>", "<r>caf\xEF\xBF\xBD</r>"},
     };
     for (const auto& c : cases)
     {

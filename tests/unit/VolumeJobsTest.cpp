@@ -19,9 +19,10 @@
 
 namespace
 {
-// Names that a shell would take apart or expand.
-const wxString HostileDevice = "Office \"A\" $HOME `id` ;x";
-const wxString HostileShare = "Share 'x' $(reboot) `uname` a\\b";
+// Names that a shell would take apart or expand. (A share name cannot hold
+// a backslash: the mount tools would split the address there.)
+const wxString HostileDevice = "Office \"A\" $HOME `id` ;x a\\b";
+const wxString HostileShare = "Share 'x' $(reboot) `uname`";
 const wxString TestIp = "192.0.2.10";
 
 MountStruct Request(const wxString& user, const wxString& password, bool openAfter,
@@ -359,4 +360,59 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         EXPECT_EQ(c.expected, calls[0].program);
         EXPECT_EQ(std::vector<std::string>{Utf8(VolumeJobs::MountFolder("Office", "My Share"))}, calls[0].arguments);
     }
+}
+
+// Share names (and addresses) the device chose so that they would steer the
+// mount tool: the job runs nothing and reports the mount failure.
+TEST_F(VolumeJobsThreads, NamesThatWouldSteerTheToolRunNothing)
+{
+    const struct
+    {
+        const char* ip;
+        const char* share;
+    } cases[] = {
+        {"192.0.2.10", "Docs,vers=1.0,noperm"}, {"192.0.2.10", "a\\b"},      {"192.0.2.10", "a/b"},
+        {"192.0.2.10", "a\nb"},                 {"192.0.2.10", "a\x7f"},    {"192.0.2.10", ""},
+        {"192.0.2.10,ip=1.2.3.4", "Docs"},      {"192.0.2.10/x", "Docs"},  {"host.example", "Docs"},
+    };
+    for (const auto& c : cases)
+    {
+        m_events.events.clear();
+        MountStruct request = Request("bob", "pw", false, "Office", wxString::FromUTF8(c.share));
+        request.Ip = c.ip;
+        EXPECT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(request)) << c.share;
+        ASSERT_TRUE(m_events.WaitFor(1)) << c.share;
+        EXPECT_EQ(MountFailed, m_events.events[0]->Kind) << c.share;
+        EXPECT_EQ("Office", m_events.events[0]->Name) << c.share;
+    }
+    EXPECT_TRUE(m_tools.Calls().empty());
+}
+
+TEST_F(VolumeJobsThreads, MountFoldersAreTheirOwnersAlone)
+{
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false, "Office", "Docs")));
+    ASSERT_TRUE(m_events.WaitFor(1));
+    const wxString folder = VolumeJobs::MountFolder("Office", "Docs");
+    for (const wxString& path : {folder, folder.BeforeLast('/'), folder.BeforeLast('/').BeforeLast('/')})
+    {
+        struct stat info;
+        ASSERT_EQ(0, ::stat(Utf8(path).c_str(), &info)) << path;
+        EXPECT_EQ(0700u, info.st_mode & 07777) << path;
+    }
+}
+
+// A share being mounted is not mounted again: the second request starts
+// nothing, and once the first is done a new one may run.
+TEST_F(VolumeJobsThreads, ShareBeingMountedIsNotMountedTwice)
+{
+    m_tools.Add("smbmount", "sleep 1");
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
+    EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_TRUE(m_events.WaitFor(1));
+    EXPECT_FALSE(m_events.WaitFor(2, 0.5));
+    EXPECT_EQ(1u, m_tools.Calls().size());
+
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
+    ASSERT_TRUE(m_events.WaitFor(2));
+    EXPECT_EQ(2u, m_tools.Calls().size());
 }

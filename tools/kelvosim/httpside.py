@@ -11,6 +11,12 @@ Every request is appended to a log file as one JSON line (order, path as
 sent, HTTP version, headers in order, and what the device made of it), so
 tests can check exactly what went over the wire.
 
+Every challenge request gets a fresh challenge, and only the latest one
+handed to a login can open a session: a client that answers an earlier
+challenge is refused, as a real device refuses it. (Several clients logging
+in with one login at once need "latest_challenge_only": false, since one's
+challenge request supersedes the other's.)
+
 It can misbehave on purpose, per request step ("challenge", "sid", "list"):
 stall without answering, answer an error status, answer a huge body or a
 flood of header lines, answer malformed XML; and it can leave out the
@@ -90,6 +96,10 @@ class Behaviour:
     session_root: bool = False  # challenge answer's root element is "session"
     challenge: str = ""  # fixed challenge; random when empty
     list_body_hex: str = ""  # exact bytes of the share list answer
+    challenge_body_hex: str = ""  # exact bytes of every challenge answer
+    second_challenge_body_hex: str = ""  # exact bytes of every second challenge answer of a login
+    salt: str = ""  # salt handed out instead of the account's own
+    latest_challenge_only: bool = True  # false: every challenge handed out stays valid
 
     @classmethod
     def merged(cls, base, overrides):
@@ -109,7 +119,10 @@ class Device:
         self.control_path = control_path
         self.behaviour = behaviour
         self.sequence = 0
-        self.challenges = {}  # challenge -> login it was issued to
+        self.latest_challenge = {}  # login -> the one challenge it may answer
+        self.issued = {}  # challenge -> login, every challenge ever handed out
+        self.challenge_requests = {}  # login -> challenges asked for so far
+        self.last_behaviour = None
         self.sessions = {}  # session id -> login
 
     def current_behaviour(self):
@@ -117,9 +130,16 @@ class Device:
             return self.behaviour
         try:
             with open(self.control_path, encoding="utf-8") as control:
-                return Behaviour.merged(self.behaviour, json.load(control))
+                behaviour = Behaviour.merged(self.behaviour, json.load(control))
         except FileNotFoundError:
-            return self.behaviour
+            behaviour = self.behaviour
+        with self.lock:
+            # A new behaviour starts counting challenge requests afresh, so
+            # that "every second" means the second of the next listing.
+            if behaviour != self.last_behaviour:
+                self.challenge_requests = {}
+                self.last_behaviour = behaviour
+        return behaviour
 
     def log(self, entry):
         with self.lock:
@@ -130,19 +150,26 @@ class Device:
                     log.write(json.dumps(entry, ensure_ascii=False) + "\n")
 
     def issue_challenge(self, login, fixed):
+        """A fresh challenge for login (it replaces any earlier one) and
+        whether this is the login's second, fourth... request."""
         challenge = fixed or secrets.token_hex(16)
         with self.lock:
-            self.challenges[challenge] = login
-        return challenge
+            self.latest_challenge[login] = challenge
+            self.issued[challenge] = login
+            count = self.challenge_requests.get(login, 0) + 1
+            self.challenge_requests[login] = count
+        return challenge, count % 2 == 0
 
-    def open_session(self, challenge, hash_sent):
+    def open_session(self, challenge, hash_sent, behaviour):
         """The session id when the hash proves the password, else None."""
         with self.lock:
-            login = self.challenges.get(challenge)
+            login = self.issued.get(challenge)
+            superseded = self.latest_challenge.get(login) != challenge
         account = ACCOUNTS.get(login)
-        if not account:
+        if not account or (superseded and behaviour.latest_challenge_only):
             return None
-        expected = login_hash(account["password"], account["salt"], challenge)
+        salt = behaviour.salt
+        expected = login_hash(account["password"], salt or account["salt"], challenge)
         if not hmac.compare_digest(expected, hash_sent):
             return None
         session = secrets.token_hex(8)
@@ -217,15 +244,20 @@ class Handler(BaseHTTPRequestHandler):
         account = ACCOUNTS.get(login)
         if not account:
             return 200, b'<?xml version="1.0"?><response status="error"/>', [], "unknown login"
-        challenge = self.server.device.issue_challenge(login, behaviour.challenge)
-        session = "<session><challenge>%s</challenge><salt>%s</salt></session>" % (challenge, account["salt"])
+        challenge, second = self.server.device.issue_challenge(login, behaviour.challenge)
+        if second and behaviour.second_challenge_body_hex:
+            return 200, bytes.fromhex(behaviour.second_challenge_body_hex), [], "second challenge for %s" % login
+        if behaviour.challenge_body_hex:
+            return 200, bytes.fromhex(behaviour.challenge_body_hex), [], "challenge for %s" % login
+        salt = behaviour.salt or account["salt"]
+        session = "<session><challenge>%s</challenge><salt>%s</salt></session>" % (challenge, salt)
         document = session if behaviour.session_root else "<response>%s</response>" % session
         body = ('<?xml version="1.0" encoding="UTF-8"?>\n%s\n' % document).encode("utf-8")
         return 200, body, [], "challenge for %s" % login
 
     def answer_sid(self, query, behaviour):
         challenge = query.get("challenge", [""])[0]
-        session = self.server.device.open_session(challenge, query.get("hash", [""])[0])
+        session = self.server.device.open_session(challenge, query.get("hash", [""])[0], behaviour)
         if session is None:
             return 200, b'<?xml version="1.0"?><response status="error"/>', [], "hash rejected"
         headers = [("Set-Cookie", "sid=%s; path=/" % session)] if behaviour.set_cookie else []

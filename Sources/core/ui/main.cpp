@@ -1,3 +1,11 @@
-#include "core/ui/VelApp.h"
+#include "VelApp.h"
 
-wxIMPLEMENT_APP(VelApp);
+#include "core/HomeFolder.h"
+
+wxIMPLEMENT_APP_NO_MAIN(VelApp);
+
+int main(int argc, char** argv)
+{
+    HomeFolder::MakeCanonical();
+    return wxEntry(argc, argv);
+}

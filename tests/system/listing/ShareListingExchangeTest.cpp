@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -379,12 +380,15 @@ TEST_F(ListingExchangeThread, JobsReportTheirListsThroughEvents)
         const char* password;
         const char* share;
     } accounts[] = {
-        {"bob", "secret", "name=\"bob\""},
-        {"jos\xC3\xA9", "mot de passe \xC3\xA0 moi", "name=\"jos\xC3\xA9\""},
-        {"carol", "s3cr\xC3\xAAte", "name=\"carol\""},
-        {"Guest", "", "name=\"public\""},
+        {"bob", "secret", "bob"},
+        {"jos\xC3\xA9", "mot de passe \xC3\xA0 moi", "jos\xC3\xA9"},
+        {"carol", "s3cr\xC3\xAAte", "carol"},
+        {"Guest", "", "public"},
     };
     constexpr int Rounds = 3;
+    // Listings of one login run at once here: one's challenge request must
+    // not invalidate the challenge another is answering.
+    Behave({{"latest_challenge_only", false}});
     EventSink waiter;
     for (int round = 0; round < Rounds; ++round)
     {
@@ -401,7 +405,128 @@ TEST_F(ListingExchangeThread, JobsReportTheirListsThroughEvents)
         unsigned long account = 0;
         ASSERT_TRUE(event->Text.AfterLast(':').ToULong(&account, 16));
         ASSERT_LT(account, std::size(accounts));
-        EXPECT_TRUE(event->Detail.Contains(U8(accounts[account].share))) << event->Detail;
+        const auto& shares = event->Shares;
+        EXPECT_TRUE(std::any_of(shares.begin(), shares.end(), [&](const ListedShare& share) {
+            return share.ShareName == U8(accounts[account].share);
+        })) << event->Text;
     }
 }
 } // namespace
+
+namespace
+{
+std::string Repeated(const std::string& piece, size_t times)
+{
+    std::string text;
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+const char SidStep[] = "method=getSID";
+
+bool AsksForSid(const std::vector<Request>& requests)
+{
+    return std::any_of(requests.begin(), requests.end(),
+                       [](const Request& request) { return request.Path().find(SidStep) != std::string::npos; });
+}
+} // namespace
+
+// The device hands out a fresh challenge with every answer and accepts only
+// the latest: an answer that lacks one must not be made up for with the
+// challenge of the first answer.
+TEST_F(ListingExchange, OnlyTheSecondChallengeCounts)
+{
+    Behave({{"second_challenge_body_hex", Hex("<?xml version=\"1.0\"?><response><session/></response>")}});
+    EXPECT_EQ(904, List(ListingChallengeLogin, "bob", "secret").code);
+    const std::vector<Request> requests = Requests();
+    EXPECT_EQ(2u, requests.size());
+    EXPECT_FALSE(AsksForSid(requests));
+
+    Behave({{"latest_challenge_only", true}});
+    EXPECT_EQ(900, List(ListingChallengeLogin, "bob", "secret").code);
+}
+
+// Challenge answers a hostile host could send: each ends as a challenge
+// failure, without a session request.
+TEST_F(ListingExchange, HostileChallengeAnswersEndInChallengeFailure)
+{
+    const std::string session = "<session><challenge>c</challenge><salt>$1$kelvo123$</salt></session>";
+    const struct
+    {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"deep nesting, never closed", "<response>" + Repeated("<a>", 100000)},
+        {"many short lines", "<response>" + Repeated("x\n", 200000) + session + "</response>"},
+        {"one huge attribute", "<response a=\"" + std::string(300000, 'v') + "\">" + session + "</response>"},
+        {"document type declaration", "<!DOCTYPE r [<!ENTITY c \"x\">]><response>" + session + "</response>"},
+        {"no challenge at all", "\xff\xfe<\xe9>"},
+    };
+    for (const auto& c : cases)
+    {
+        Behave({{"challenge_body_hex", Hex(c.body)}});
+        EXPECT_EQ(904, List(ListingChallengeLogin, "bob", "secret").code) << c.name;
+        EXPECT_FALSE(AsksForSid(Requests())) << c.name;
+    }
+}
+
+// The salt chooses the crypt method and cost: an expensive one is refused
+// before any key is derived.
+TEST_F(ListingExchange, ExpensiveSaltsAreRefused)
+{
+    for (const char* salt : {"$6$rounds=500000000$kelvosalt$", "$2b$31$abcdefghijklmnopqrstuv", "$7$CU..../....x$",
+                             "$y$j9T$kelvosalt$"})
+    {
+        Behave({{"salt", salt}});
+        EXPECT_EQ(904, List(ListingChallengeLogin, "bob", "secret").code) << salt;
+        EXPECT_FALSE(AsksForSid(Requests())) << salt;
+    }
+    Behave({{"salt", "$6$rounds=20000$kelvosalt$"}});
+    EXPECT_EQ(900, List(ListingChallengeLogin, "bob", "secret").code);
+}
+
+// Share lists a hostile host could send, through the listing and the read
+// the job does on its thread.
+TEST_F(ListingExchange, HostileShareListsEndInTheRightCode)
+{
+    const std::string share = "<share name=\"A\" status=\"enabled\"/>";
+    const struct
+    {
+        const char* name;
+        std::string body;
+        int code;
+        size_t shares;
+    } cases[] = {
+        {"deep nesting, never closed", Repeated("<a>", 300000), 906, 0},
+        {"many short lines", "<r><l>" + share + Repeated("x\n", 500000) + "</l></r>", 900, 1},
+        {"one huge attribute", "<r><l><share name=\"" + std::string(900000, 'n') + "\"/></l></r>", 906, 0},
+        {"document type declaration", "<!DOCTYPE r><r><l>" + share + "</l></r>", 906, 0},
+        {"a byte that is not UTF-8", "<r><l><share name=\"caf\xE9\"/></l></r>", 900, 1},
+        {"more shares than the bound", "<r><l>" + Repeated(share, 3000) + "</l></r>", 900, 1024},
+    };
+    for (const auto& c : cases)
+    {
+        Behave({{"list_body_hex", Hex(c.body)}});
+        const VelShareListing::Result result = List(ListingChallengeLogin, "", "");
+        const VelEvent event = ShareListingJob::ResultEvent("00:11:22:33:44:55", result.code, result.document);
+        EXPECT_EQ(c.code, event.GetId()) << c.name;
+        EXPECT_EQ(c.shares, event.Shares.size()) << c.name;
+    }
+}
+
+// A refresh while the device's listing still runs starts no second one: the
+// running listing answers for both.
+TEST_F(ListingExchangeThread, OneListingPerDeviceAtATime)
+{
+    Behave({{"stall", {"list"}}, {"stall_seconds", 2.0}});
+    EventSink waiter;
+    for (int request = 0; request < 3; ++request)
+        ShareListingJob::Start({"00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin});
+    ASSERT_TRUE(waiter.WaitFor(1, 30));
+    EXPECT_FALSE(waiter.WaitFor(2, 1));
+    EXPECT_EQ(1u, Requests().size());
+
+    ShareListingJob::Start({"00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin});
+    EXPECT_TRUE(waiter.WaitFor(2, 30));
+}

@@ -1,0 +1,170 @@
+// What a host on the network can announce, through the dispatcher: only
+// announcements that name a device properly become records, a stored
+// account goes only to the model it was stored for, and the number of
+// records is bounded.
+#include "support/DispatcherWorld.h"
+
+#include "core/Diagnostics.h"
+#include "discovery/VelLOOKDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+using W = DispatcherWorld;
+
+wxString Txt(const wxString& model, const wxString& mac, const wxString& ip)
+{
+    return "\"NAME=" + model + "\" \"IP=" + ip + "\" \"MAC=" + mac + "\"";
+}
+
+std::string SettingsText(const W& w)
+{
+    std::ifstream file(w.home.File(".Vantrel").utf8_string());
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+} // namespace
+
+TEST(HostileAnnouncement, OnlyAProperMacAndIPv4AddressMakeARecord)
+{
+    const struct
+    {
+        const char* name;
+        const char* mac;
+        const char* ip;
+    } cases[] = {
+        {"MAC with a line break", "02:10:20:11:22:33\n[00:11:22:33:44:55]\nUsername=eve", "127.0.0.9"},
+        {"MAC too short", "02:10:20:11:22", "127.0.0.9"},
+        {"MAC with a slash", "02:10:20:11:22/33", "127.0.0.9"},
+        {"MAC of letters", "zz:10:20:11:22:33", "127.0.0.9"},
+        {"MAC with a percent", "02:10:20:11:22:%3", "127.0.0.9"},
+        {"host name for address", "02:10:20:11:22:33", "evil.example"},
+        {"address with a path", "02:10:20:11:22:33", "127.0.0.9/x"},
+        {"IPv6 address", "02:10:20:11:22:33", "::1"},
+        {"address out of range", "02:10:20:11:22:33", "127.0.0.256"},
+        {"no address", "02:10:20:11:22:33", ""},
+    };
+    for (const auto& c : cases)
+    {
+        W w;
+        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("Torvik Duo", c.mac, c.ip)));
+        EXPECT_EQ(2u, w.devices.GetCount()) << c.name;
+        EXPECT_TRUE(w.listings.empty()) << c.name;
+        EXPECT_EQ(std::string::npos, SettingsText(w).find("eve")) << c.name;
+        EXPECT_EQ(std::string::npos, SettingsText(w).find("Box")) << c.name;
+    }
+}
+
+TEST(HostileAnnouncement, MacWrittenWithDashesIsTheMacWithColons)
+{
+    W w;
+    w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("Torvik Duo", "02-10-20-11-22-33", "127.0.0.9")));
+    ASSERT_EQ(3u, w.devices.GetCount());
+    EXPECT_TRUE(w.devices.HasMac("02:10:20:11:22:33"));
+    w.dispatcher.Dispatch(VelEvent::DeviceResolved("Other", Txt("Torvik Duo", "02:10:20:11:22:33", "127.0.0.8")));
+    EXPECT_EQ(3u, w.devices.GetCount());
+}
+
+// Someone announcing the MAC address of a device with a stored account, but
+// another model (one that would take the password in clear): the password
+// stays home, the device is listed as a guest and what is stored is kept.
+TEST(HostileAnnouncement, StoredAccountGoesOnlyToTheModelItWasStoredFor)
+{
+    const char* mac = "02:10:20:11:22:33";
+    const struct
+    {
+        const char* model;
+        bool accountUsed;
+    } cases[] = {{"Torvik Duo", true}, {"SK", false}, {"Torvik Quint", false}, {"KelvoCloister", false}};
+    for (const auto& c : cases)
+    {
+        W w;
+        w.WriteSetting(SettingsStore::DeviceKey(mac, "Username"), wxString("ann"));
+        w.WriteSetting(SettingsStore::DeviceKey(mac, "modele"), wxString("Torvik Duo"));
+        w.credentials.Store(mac, "ann", "secret");
+        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt(c.model, mac, "127.0.0.66")));
+        ASSERT_EQ(3u, w.devices.GetCount()) << c.model;
+        const VelDevice& device = *w.devices.FindByMac(mac);
+        EXPECT_EQ(c.accountUsed ? "secret" : "", device.Password) << c.model;
+        EXPECT_EQ("Torvik Duo", w.ReadSetting(SettingsStore::DeviceKey(mac, "modele"))) << c.model;
+        for (const auto& listing : w.listings)
+        {
+            EXPECT_EQ(c.accountUsed ? "secret" : "", listing.password) << c.model;
+            EXPECT_EQ(c.accountUsed ? "ann" : "", listing.user) << c.model;
+        }
+    }
+}
+
+TEST(HostileAnnouncement, LegacyAnnouncementOfAStoredDeviceGetsNoPassword)
+{
+    W w;
+    w.windows.vosselEnabled = true;
+    const char* mac = "02:10:20:11:22:33";
+    w.WriteSetting(SettingsStore::DeviceKey(mac, "Username"), wxString("ann"));
+    w.WriteSetting(SettingsStore::DeviceKey(mac, "modele"), wxString("Torvik Duo"));
+    w.credentials.Store(mac, "ann", "secret");
+    const auto look = VelLOOKDevice::FromAnswer(wxString("CONF/") + mac + "/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    ASSERT_TRUE(look);
+    w.dispatcher.Dispatch(look->FoundEvent());
+    ASSERT_EQ(3u, w.devices.GetCount());
+    EXPECT_EQ("", w.devices.FindByMac(mac)->Password);
+}
+
+TEST(HostileAnnouncement, NewDevicesBeyondTheBoundAreIgnored)
+{
+    W w;
+    w.windows.vosselEnabled = true;
+    for (size_t i = w.devices.GetCount(); i < EventDispatcher::MaxDevices + 20; ++i)
+    {
+        const wxString mac = wxString::Format("02:00:00:00:%02x:%02x", static_cast<int>(i / 256), static_cast<int>(i % 256));
+        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("SK mini", mac, "127.0.0.9")));
+    }
+    EXPECT_EQ(EventDispatcher::MaxDevices, w.devices.GetCount());
+    const auto look = VelLOOKDevice::FromAnswer("CONF/02:ff:00:00:00:01/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    w.dispatcher.Dispatch(look->FoundEvent());
+    EXPECT_EQ(EventDispatcher::MaxDevices, w.devices.GetCount());
+}
+
+// OK_CONF can come from anyone: it counts only for the device the password
+// dialog waits on.
+TEST(HostileAnnouncement, ConfigurationAnswerCountsOnlyForTheAwaitedDevice)
+{
+    W w;
+    w.windows.vosselEnabled = true;
+    w.windows.exists[DispatcherWindows::Dialog::AdminPassword] = true;
+    w.windows.selectedMac = W::BackupMac;
+    w.dispatcher.Dispatch(VelEvent::VosselApplied(W::OfficeMac));
+    EXPECT_TRUE(w.windows.calls.empty());
+
+    w.windows.exists[DispatcherWindows::Dialog::AdminPassword] = false;
+    w.windows.selectedMac = W::OfficeMac;
+    w.dispatcher.Dispatch(VelEvent::VosselApplied(W::OfficeMac));
+    EXPECT_TRUE(w.windows.calls.empty());
+}
+
+TEST(HostileAnnouncement, AFloodPrintsABoundedNumberOfLines)
+{
+    W w;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 500; ++i)
+        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("SK", "not a mac", "127.0.0.9")));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_LE(std::count(printed.begin(), printed.end(), '\n'), Diagnostics::MaxPerMinute + 1);
+}
+
+// A configuration command that did not go out gets no answer: the listener
+// started only to hear it stops.
+TEST(HostileAnnouncement, CommandNotSentStopsTheListenerStartedForIt)
+{
+    W w;
+    w.windows.selectedMac = W::OfficeMac;
+    w.commandGoesOut = false;
+    w.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    EXPECT_EQ(std::vector<std::string>{"Stop"}, w.receiverCalls);
+}
