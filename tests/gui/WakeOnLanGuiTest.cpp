@@ -7,6 +7,7 @@
 #include "dialogs/VelWakeOnLan.h"
 #include "dialogs/VelWakeOnLanMessage.h"
 #include "support/UdpSocket.h"
+#include "support/WakeUpPacket.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ namespace
 {
 const char* const OfficeMac = "02:10:20:12:34:56";
 const char* const OnlineMac = "02:10:20:77:88:99";
-
-std::string Packet(const std::string& mac)
-{
-    std::string packet(6, '\xFF');
-    for (int copy = 0; copy < 16; ++copy)
-        packet += mac;
-    packet.append(154, '\0');
-    return packet;
-}
 
 void PressKey(wxWindow* window, int key)
 {
@@ -121,7 +113,7 @@ TEST_F(WakeOnLan, ListsRememberedSleepersAndWakesTheChosenOne)
 
     Choose(m_dialog->DeviceBox()->GetString(0));
     SendAndClose([&] { ClickWake(); }, WXK_RETURN);
-    EXPECT_EQ(Packet("\x02\x10\x20\x12\x34\x56"), m_receiver.Receive(2000));
+    EXPECT_EQ(WakeUpPacket("\x02\x10\x20\x12\x34\x56"), m_receiver.Receive(2000));
     if (English())
     {
         EXPECT_EQ("The wakeup signal has been sent to Office (02:10:20:12:34:56). Your device should appear in a "
@@ -142,11 +134,11 @@ TEST_F(WakeOnLan, TypedNamesAndAddresses)
     m_dialog->ResetAndShow();
     Choose("office");
     SendAndClose([&] { PressKey(m_dialog, WXK_NUMPAD_ENTER); }, WXK_NUMPAD_ENTER);
-    EXPECT_EQ(Packet("\x02\x10\x20\x12\x34\x56"), m_receiver.Receive(2000)) << "a remembered name is woken";
+    EXPECT_EQ(WakeUpPacket("\x02\x10\x20\x12\x34\x56"), m_receiver.Receive(2000)) << "a remembered name is woken";
 
     Choose("02-ab-CD-12-34-56");
     SendAndClose([&] { PressKey(m_dialog, WXK_RETURN); }, WXK_ESCAPE);
-    EXPECT_EQ(Packet("\x02\xab\xcd\x12\x34\x56"), m_receiver.Receive(2000));
+    EXPECT_EQ(WakeUpPacket("\x02\xab\xcd\x12\x34\x56"), m_receiver.Receive(2000));
 
     Choose("Nobody");
     SendAndClose([&] { ClickWake(); }, WXK_ESCAPE);

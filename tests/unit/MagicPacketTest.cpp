@@ -1,21 +1,10 @@
 #include "core/MagicPacket.h"
 #include "support/UdpSocket.h"
+#include "support/WakeUpPacket.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-std::string Expected(const std::string& macBytes)
-{
-    std::string packet(6, '\xFF');
-    for (int copy = 0; copy < 16; ++copy)
-        packet += macBytes;
-    packet.append(154, '\0');
-    return packet;
-}
-} // namespace
 
 // The packet is received for real: sent to a port of this test on the
 // loopback address instead of the network's broadcast address.
@@ -43,7 +32,7 @@ TEST(MagicPacket, SentPacketIsSixFFsSixteenMacsAndZerosUpTo256Bytes)
         ASSERT_TRUE(MagicPacket::SendMagicPacket(c.mac, "127.0.0.1", port));
         const std::string packet = receiver.Receive(2000);
         EXPECT_EQ(256u, packet.size());
-        EXPECT_EQ(Expected(c.bytes), packet);
+        EXPECT_EQ(WakeUpPacket(c.bytes), packet);
     }
     EXPECT_EQ(7, MagicPacket::Port);
 }
