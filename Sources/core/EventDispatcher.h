@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 
 class CredentialStore;
 class DispatcherWindows;
@@ -68,7 +69,8 @@ private:
 
     void LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
     void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
-    void StartMount(const VelDevice& device, const wxString& share, bool openAfter);
+    void StartMount(VelDevice& device, const wxString& share, bool openAfter);
+    void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
     // A share that is no longer mounted: `state` 0 after an unmount, 3 after
     // a failed mount.
     void MarkUnmounted(const wxString& deviceName, const wxString& shareName, int state);
@@ -80,4 +82,7 @@ private:
     DispatcherWindows& m_windows;
     ListingStarter m_startListing;
     CommandSender m_sendCommand;
+    // Answers of the credential store that come after this dispatcher is
+    // gone are dropped.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,10 +1,11 @@
 #include "VelApp.h"
 
 #include "AssertReporter.h"
-#include "CredentialStore.h"
+#include "BackgroundCredentialStore.h"
 #include "EventDispatcher.h"
 #include "InstallPaths.h"
 #include "SettingsStore.h"
+#include "SingleInstance.h"
 #include "VelListDevice.h"
 #include "configuration/AppWindows.h"
 #include "configuration/VelBoxConfiguration.h"
@@ -24,6 +25,8 @@
 #include <wx/sysopt.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -71,12 +74,18 @@ VelApp::~VelApp() = default;
 
 bool VelApp::OnInit()
 {
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->AnotherIsRunning())
+    {
+        std::puts("Vantrel is already running on this display.");
+        return true;
+    }
     wxInitAllImageHandlers();
     LoadIcons();
     InitLocale();
     {
         SettingsStore settings;
-        m_credentials = CredentialStore::CreateDefault();
+        m_credentials = std::make_unique<BackgroundCredentialStore>();
         settings.MoveLegacyPasswords(*m_credentials);
 
         m_devices = std::make_unique<VelListDevice>();
@@ -101,6 +110,11 @@ bool VelApp::OnInit()
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows);
     }
     return true;
+}
+
+int VelApp::OnRun()
+{
+    return m_instance && m_instance->AnotherIsRunning() ? 0 : wxApp::OnRun();
 }
 
 void VelApp::LoadIcons()
