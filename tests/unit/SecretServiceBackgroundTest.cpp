@@ -1,0 +1,183 @@
+// The application's credential store (BackgroundCredentialStore) against the
+// real thing: a gnome-keyring-daemon in a private D-Bus session (the
+// secret-service tests), the same keyring locked with an unlock prompt that
+// is never answered (secret-service-locked), and a bus without any Secret
+// Service (the unit tests).
+#include "EventWaiter.h"
+#include "FakeWindows.h"
+#include "TempHome.h"
+
+#include "core/BackgroundCredentialStore.h"
+#include "core/EventDispatcher.h"
+#include "core/SecretServiceCredentialStore.h"
+#include "core/SettingsStore.h"
+#include "core/VelListDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace
+{
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool Flag(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value == '1';
+}
+
+bool SecretServiceExpected()
+{
+    return Flag("VANTREL_EXPECT_SECRET_SERVICE");
+}
+
+bool PromptsUnanswered()
+{
+    return Flag("VANTREL_UNANSWERED_PROMPTS");
+}
+
+void WriteLegacyAccount(const wxString& mac, const wxString& user, const wxString& password)
+{
+    SettingsStore settings;
+    settings.Config().Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), user);
+    settings.Config().Write(SettingsStore::DeviceKey(mac, SettingsEntry::Password), password);
+}
+
+wxString FilePassword(const wxString& mac)
+{
+    return SettingsStore().Config().Read(SettingsStore::DeviceKey(mac, SettingsEntry::Password), "<absent>");
+}
+
+// The password the store gives once it has asked the keyring ("<none>" when
+// it has none, "<no answer>" when it did not answer within `seconds`).
+wxString LookedUp(BackgroundCredentialStore& store, const wxString& mac, const wxString& user, double seconds = 20)
+{
+    wxString result = "<no answer>";
+    bool answered = false;
+    store.WhenLookedUp(mac, user, [&](bool found, const wxString& password) {
+        answered = true;
+        result = found ? password : wxString("<none>");
+    });
+    EventWaiter::WaitUntil([&] { return answered; }, seconds);
+    return result;
+}
+} // namespace
+
+TEST(SecretServiceBackground, OldPasswordMovesOnceAndIsFoundAfterARestart)
+{
+    if (!SecretServiceExpected() || PromptsUnanswered())
+        GTEST_SKIP() << "needs an unlocked Secret Service";
+    TempHome home;
+    WriteLegacyAccount("02:10:20:11:22:66", "erin", "moved-once");
+    {
+        BackgroundCredentialStore store;
+        SettingsStore().MoveLegacyPasswords(store);
+        ASSERT_TRUE(EventWaiter::WaitUntil([] { return FilePassword("02:10:20:11:22:66") == "<absent>"; }, 20));
+        EXPECT_TRUE(store.IsPersistent());
+    }
+    // The next start: nothing left to move, the keyring has it, under the
+    // normalised MAC whatever case the device announces.
+    BackgroundCredentialStore restarted;
+    SettingsStore().MoveLegacyPasswords(restarted);
+    EXPECT_EQ("moved-once", LookedUp(restarted, "02:10:20:11:22:66", "erin"));
+    BackgroundCredentialStore again;
+    EXPECT_EQ("moved-once", LookedUp(again, "02-10-20-11-22-66", "erin"));
+    wxString why;
+    auto keyring = SecretServiceCredentialStore::Connect(why);
+    ASSERT_NE(nullptr, keyring) << why;
+    keyring->Erase("02:10:20:11:22:66", "erin");
+}
+
+TEST(SecretServiceBackground, WithoutSecretServiceTheFilePasswordServesTheSessionAndStays)
+{
+    if (SecretServiceExpected())
+        GTEST_SKIP() << "a Secret Service answers in this run";
+    TempHome home;
+    WriteLegacyAccount("02:10:20:11:22:67", "fred", "only-in-file");
+    testing::internal::CaptureStderr();
+    {
+        BackgroundCredentialStore store;
+        SettingsStore().MoveLegacyPasswords(store);
+        EXPECT_EQ("only-in-file", LookedUp(store, "02:10:20:11:22:67", "fred"));
+        // Asked after the move: its answer comes once the move is through.
+        EXPECT_EQ("<none>", LookedUp(store, "02:10:20:11:22:99", "nobody"));
+        EXPECT_FALSE(store.IsPersistent());
+    }
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, diagnostic.find("this session only")) << diagnostic;
+    EXPECT_EQ("only-in-file", FilePassword("02:10:20:11:22:67"));
+}
+
+// The keyring is locked and its unlock prompt is never answered: nothing
+// the program does waits for it. A guest device is listed at once; a device
+// whose password is in the locked keyring is listed without it after the
+// bound, with one line; closing the store does not wait either.
+TEST(SecretServiceLocked, NothingWaitsForAPromptNobodyAnswers)
+{
+    if (!PromptsUnanswered())
+        GTEST_SKIP() << "needs a keyring whose prompts are never answered";
+    TempHome home;
+    wxString why;
+    {
+        auto keyring = SecretServiceCredentialStore::Connect(why);
+        ASSERT_NE(nullptr, keyring) << why;
+        ASSERT_TRUE(keyring->Store("02:10:20:11:22:77", "carol", "behind-the-lock"));
+    }
+    ASSERT_EQ(0, std::system("dbus-send --session --print-reply --dest=org.freedesktop.secrets "
+                             "/org/freedesktop/secrets org.freedesktop.Secret.Service.Lock "
+                             "array:objpath:/org/freedesktop/secrets/collection/login >/dev/null"));
+    WriteLegacyAccount("02:10:20:11:22:78", "dave", "old-file-pw");
+
+    std::vector<std::pair<wxString, wxString>> listings; // MAC, password
+    VelListDevice devices;
+    FakeWindows windows;
+    auto store = std::make_unique<BackgroundCredentialStore>(&CredentialStore::CreateDefault, 1500ms);
+    EventDispatcher dispatcher(
+        devices, *store, windows,
+        [&](const wxString& mac, const wxString&, const wxString&, const wxString& password, int) {
+            listings.emplace_back(mac, password);
+        },
+        [](const NetworkSettings&) { return true; });
+
+    const auto begin = Clock::now();
+    SettingsStore().MoveLegacyPasswords(*store);
+    {
+        SettingsStore settings;
+        settings.Config().Write(SettingsStore::DeviceKey("02:10:20:11:22:77", SettingsEntry::Username), "carol");
+    }
+    auto resolved = [](const wxString& name, const wxString& mac) {
+        VelEvent event;
+        event.Kind = DeviceResolved;
+        event.Name = name;
+        event.Text = "\"NAME=Torvik Duo\" \"IP=127.0.0.9\" \"MAC=" + mac + "\"";
+        return event;
+    };
+    testing::internal::CaptureStderr();
+    dispatcher.Dispatch(resolved("Locked account", "02:10:20:11:22:77"));
+    dispatcher.Dispatch(resolved("Guest", "02:10:20:11:22:79"));
+    EXPECT_LT(Clock::now() - begin, 1s);
+    ASSERT_EQ(1u, listings.size());
+    EXPECT_EQ("02:10:20:11:22:79", listings[0].first);
+
+    // The old file's password serves the session; the file keeps it while
+    // the keyring cannot take it.
+    wxString password;
+    EXPECT_TRUE(store->Lookup("02:10:20:11:22:78", "dave", password));
+    EXPECT_EQ("old-file-pw", password);
+
+    const bool listed = EventWaiter::WaitUntil([&] { return listings.size() == 2; }, 10);
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ("02:10:20:11:22:77", listings[1].first);
+    EXPECT_EQ("", listings[1].second);
+    EXPECT_EQ(1, std::count(diagnostic.begin(), diagnostic.end(), '\n')) << diagnostic;
+    EXPECT_NE(std::string::npos, diagnostic.find("carol")) << diagnostic;
+    EXPECT_EQ("old-file-pw", FilePassword("02:10:20:11:22:78"));
+
+    const auto closing = Clock::now();
+    store.reset();
+    EXPECT_LT(Clock::now() - closing, 1s);
+}
