@@ -44,6 +44,10 @@ SettingsStore::SettingsStore(const wxString& path) : m_path(path)
 SettingsStore::~SettingsStore()
 {
     Save();
+    // The toolkit's object writes once more as it goes when the write above
+    // failed; that failure was reported already.
+    wxLogNull quiet;
+    m_config.reset();
 }
 
 // The toolkit writes a temporary file next to the settings file and renames
