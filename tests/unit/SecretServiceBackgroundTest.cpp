@@ -34,9 +34,11 @@ bool SecretServiceExpected()
     return Flag("VANTREL_EXPECT_SECRET_SERVICE");
 }
 
-bool PromptsUnanswered()
+// with-keyring --locked: carol's password on 02:10:20:11:22:77 is in the
+// locked keyring, and its unlock prompts are never answered.
+bool KeyringLocked()
 {
-    return Flag("VANTREL_UNANSWERED_PROMPTS");
+    return Flag("VANTREL_KEYRING_LOCKED");
 }
 
 void WriteLegacyAccount(const wxString& mac, const wxString& user, const wxString& password)
@@ -68,7 +70,7 @@ wxString LookedUp(BackgroundCredentialStore& store, const wxString& mac, const w
 
 TEST(SecretServiceBackground, OldPasswordMovesOnceAndIsFoundAfterARestart)
 {
-    if (!SecretServiceExpected() || PromptsUnanswered())
+    if (!SecretServiceExpected() || KeyringLocked())
         GTEST_SKIP() << "needs an unlocked Secret Service";
     TempHome home;
     WriteLegacyAccount("02:10:20:11:22:66", "erin", "moved-once");
@@ -117,18 +119,9 @@ TEST(SecretServiceBackground, WithoutSecretServiceTheFilePasswordServesTheSessio
 // bound, with one line; closing the store does not wait either.
 TEST(SecretServiceLocked, NothingWaitsForAPromptNobodyAnswers)
 {
-    if (!PromptsUnanswered())
+    if (!KeyringLocked())
         GTEST_SKIP() << "needs a keyring whose prompts are never answered";
     TempHome home;
-    wxString why;
-    {
-        auto keyring = SecretServiceCredentialStore::Connect(why);
-        ASSERT_NE(nullptr, keyring) << why;
-        ASSERT_TRUE(keyring->Store("02:10:20:11:22:77", "carol", "behind-the-lock"));
-    }
-    ASSERT_EQ(0, std::system("dbus-send --session --print-reply --dest=org.freedesktop.secrets "
-                             "/org/freedesktop/secrets org.freedesktop.Secret.Service.Lock "
-                             "array:objpath:/org/freedesktop/secrets/collection/login >/dev/null"));
     WriteLegacyAccount("02:10:20:11:22:78", "dave", "old-file-pw");
 
     std::vector<std::pair<wxString, wxString>> listings; // MAC, password
