@@ -54,12 +54,7 @@ void GenericAvahi::quit()
 
 int GenericAvahi::free_objects()
 {
-    if (browser)
-        avahi_service_browser_free(browser);
-    browser = nullptr;
-    if (client)
-        avahi_client_free(client);
-    client = nullptr;
+    FreeClient();
     if (poll)
         avahi_simple_poll_free(poll);
     poll = nullptr;
@@ -164,14 +159,20 @@ void GenericAvahi::ReportDaemonMissing()
 void GenericAvahi::Reconnect()
 {
     ReportDaemonMissing();
+    FreeClient();
+    if (!ConnectClient())
+        avahi_simple_poll_quit(poll);
+}
+
+// The browser, then the client with any resolver still pending.
+void GenericAvahi::FreeClient()
+{
     if (browser)
         avahi_service_browser_free(browser);
     browser = nullptr;
     if (client)
         avahi_client_free(client);
     client = nullptr;
-    if (!ConnectClient())
-        avahi_simple_poll_quit(poll);
 }
 
 void GenericAvahi::browse_callback(AvahiServiceBrowser* from, AvahiIfIndex interface, AvahiProtocol protocol,

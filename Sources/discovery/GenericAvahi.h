@@ -66,6 +66,7 @@ private:
     void Browse(AvahiClient* from);
     void ReportDaemonMissing();
     void Reconnect();
+    void FreeClient();
     void browse_callback(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
                          AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
                          AvahiLookupResultFlags flags);

@@ -2,15 +2,13 @@
 // a stand-in store whose calls block until the test lets them through, as a
 // locked keyring's do while its unlock prompt waits.
 #include "EventWaiter.h"
-#include "FakeWindows.h"
+#include "ListingRecorder.h"
 #include "TempHome.h"
 
 #include "core/BackgroundCredentialStore.h"
-#include "core/EventDispatcher.h"
 #include "core/MemoryCredentialStore.h"
 #include "core/SettingsStore.h"
 #include "core/VelEvent.h"
-#include "core/VelListDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -203,35 +201,13 @@ TEST_F(KeyringThread, MacWrittenInAnotherCaseFindsItsPassword)
 // answers, without anything waiting in between.
 TEST_F(KeyringThread, ListingWaitsForThePasswordWithoutHoldingTheDispatcher)
 {
-    struct Listing
-    {
-        wxString mac;
-        wxString password;
-    };
-    std::vector<Listing> listings;
-    VelListDevice devices;
-    FakeWindows windows;
     auto store = MakeStore();
+    ListingRecorder recorder(*store);
     gate->kept.Store("02:10:20:11:22:44", "bob", "s3cret");
-    EventDispatcher dispatcher(
-        devices, *store, windows,
-        [&](const wxString& mac, const wxString&, const wxString&, const wxString& password, int) {
-            listings.push_back({mac, password});
-        },
-        [](const NetworkSettings&) { return true; });
-    {
-        SettingsStore settings;
-        settings.Config().Write(SettingsStore::DeviceKey("02:10:20:11:22:44", SettingsEntry::Username), "bob");
-    }
-    auto resolved = [](const wxString& name, const wxString& mac) {
-        VelEvent event;
-        event.Kind = DeviceResolved;
-        event.Name = name;
-        event.Text = "\"NAME=Torvik Duo\" \"IP=127.0.0.9\" \"MAC=" + mac + "\"";
-        return event;
-    };
-    dispatcher.Dispatch(resolved("Account", "02-10-20-11-22-44"));
-    dispatcher.Dispatch(resolved("Guest", "02-10-20-11-22-55"));
+    SettingsStore().Config().Write(SettingsStore::DeviceKey("02:10:20:11:22:44", SettingsEntry::Username), "bob");
+    recorder.dispatcher.Dispatch(ListingRecorder::Resolved("Account", "02-10-20-11-22-44"));
+    recorder.dispatcher.Dispatch(ListingRecorder::Resolved("Guest", "02-10-20-11-22-55"));
+    const auto& listings = recorder.listings;
     ASSERT_EQ(1u, listings.size());
     EXPECT_EQ("02:10:20:11:22:55", listings[0].mac);
     EXPECT_EQ("", listings[0].password);
@@ -240,5 +216,5 @@ TEST_F(KeyringThread, ListingWaitsForThePasswordWithoutHoldingTheDispatcher)
     ASSERT_TRUE(WaitUntil([&] { return listings.size() == 2; }));
     EXPECT_EQ("02:10:20:11:22:44", listings[1].mac);
     EXPECT_EQ("s3cret", listings[1].password);
-    EXPECT_EQ("s3cret", devices.FindByMac("02:10:20:11:22:44")->Password);
+    EXPECT_EQ("s3cret", recorder.devices.FindByMac("02:10:20:11:22:44")->Password);
 }

@@ -4,14 +4,12 @@
 // is never answered (secret-service-locked), and a bus without any Secret
 // Service (the unit tests).
 #include "EventWaiter.h"
-#include "FakeWindows.h"
+#include "ListingRecorder.h"
 #include "TempHome.h"
 
 #include "core/BackgroundCredentialStore.h"
-#include "core/EventDispatcher.h"
 #include "core/SecretServiceCredentialStore.h"
 #include "core/SettingsStore.h"
-#include "core/VelListDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -124,36 +122,19 @@ TEST(SecretServiceLocked, NothingWaitsForAPromptNobodyAnswers)
     TempHome home;
     WriteLegacyAccount("02:10:20:11:22:78", "dave", "old-file-pw");
 
-    std::vector<std::pair<wxString, wxString>> listings; // MAC, password
-    VelListDevice devices;
-    FakeWindows windows;
     auto store = std::make_unique<BackgroundCredentialStore>(&CredentialStore::CreateDefault, 1500ms);
-    EventDispatcher dispatcher(
-        devices, *store, windows,
-        [&](const wxString& mac, const wxString&, const wxString&, const wxString& password, int) {
-            listings.emplace_back(mac, password);
-        },
-        [](const NetworkSettings&) { return true; });
+    ListingRecorder recorder(*store);
+    const auto& listings = recorder.listings;
 
     const auto begin = Clock::now();
     SettingsStore().MoveLegacyPasswords(*store);
-    {
-        SettingsStore settings;
-        settings.Config().Write(SettingsStore::DeviceKey("02:10:20:11:22:77", SettingsEntry::Username), "carol");
-    }
-    auto resolved = [](const wxString& name, const wxString& mac) {
-        VelEvent event;
-        event.Kind = DeviceResolved;
-        event.Name = name;
-        event.Text = "\"NAME=Torvik Duo\" \"IP=127.0.0.9\" \"MAC=" + mac + "\"";
-        return event;
-    };
+    SettingsStore().Config().Write(SettingsStore::DeviceKey("02:10:20:11:22:77", SettingsEntry::Username), "carol");
     testing::internal::CaptureStderr();
-    dispatcher.Dispatch(resolved("Locked account", "02:10:20:11:22:77"));
-    dispatcher.Dispatch(resolved("Guest", "02:10:20:11:22:79"));
+    recorder.dispatcher.Dispatch(ListingRecorder::Resolved("Locked account", "02:10:20:11:22:77"));
+    recorder.dispatcher.Dispatch(ListingRecorder::Resolved("Guest", "02:10:20:11:22:79"));
     EXPECT_LT(Clock::now() - begin, 1s);
     ASSERT_EQ(1u, listings.size());
-    EXPECT_EQ("02:10:20:11:22:79", listings[0].first);
+    EXPECT_EQ("02:10:20:11:22:79", listings[0].mac);
 
     // The old file's password serves the session; the file keeps it while
     // the keyring cannot take it.
@@ -164,8 +145,8 @@ TEST(SecretServiceLocked, NothingWaitsForAPromptNobodyAnswers)
     const bool listed = EventWaiter::WaitUntil([&] { return listings.size() == 2; }, 10);
     const std::string diagnostic = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(listed);
-    EXPECT_EQ("02:10:20:11:22:77", listings[1].first);
-    EXPECT_EQ("", listings[1].second);
+    EXPECT_EQ("02:10:20:11:22:77", listings[1].mac);
+    EXPECT_EQ("", listings[1].password);
     EXPECT_EQ(1, std::count(diagnostic.begin(), diagnostic.end(), '\n')) << diagnostic;
     EXPECT_NE(std::string::npos, diagnostic.find("carol")) << diagnostic;
     EXPECT_EQ("old-file-pw", FilePassword("02:10:20:11:22:78"));
