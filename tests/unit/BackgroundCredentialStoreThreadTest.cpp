@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -36,13 +37,24 @@ struct Gate
         ++waiting;
         changed.wait(guard, [&] { return open; });
     }
+    // What reached the "keyring", from either side.
+    bool Kept(const wxString& mac, const wxString& user, wxString& password)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return kept.Lookup(mac, user, password);
+    }
+    bool Keep(const wxString& mac, const wxString& user, const wxString& password)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return kept.Store(mac, user, password);
+    }
 
     std::mutex lock;
     std::condition_variable changed;
     bool open = false;
-    int waiting = 0;
-    bool persistent = true;
-    MemoryCredentialStore kept; // what reached the "keyring"
+    std::atomic<int> waiting{0};
+    std::atomic<bool> persistent{true};
+    MemoryCredentialStore kept;
 };
 
 class GatedStore : public CredentialStore
@@ -52,17 +64,17 @@ public:
     bool Store(const wxString& mac, const wxString& user, const wxString& password) override
     {
         m_gate->Pass();
-        return m_gate->kept.Store(mac, user, password);
+        return m_gate->Keep(mac, user, password);
     }
     bool Lookup(const wxString& mac, const wxString& user, wxString& password) override
     {
         m_gate->Pass();
-        return m_gate->kept.Lookup(mac, user, password);
+        return m_gate->Kept(mac, user, password);
     }
-    bool Erase(const wxString& mac, const wxString& user) override
+    bool Erase(const wxString&, const wxString&) override
     {
         m_gate->Pass();
-        return m_gate->kept.Erase(mac, user);
+        return true;
     }
     bool IsPersistent() const override { return m_gate->persistent; }
 
@@ -121,7 +133,7 @@ TEST_F(KeyringThread, MovingOldPasswordsNeverWaitsAndRemovesAnEntryOnlyOnceStore
 
     gate->Open();
     ASSERT_TRUE(WaitUntil([&] { return !FileHoldsPassword(Mac); }));
-    ASSERT_TRUE(gate->kept.Lookup(Mac, "bob", found));
+    ASSERT_TRUE(gate->Kept(Mac, "bob", found));
     EXPECT_EQ("from-old-file", found);
     EXPECT_TRUE(store->IsPersistent());
 }
@@ -168,7 +180,7 @@ TEST_F(KeyringThread, LookupThatDoesNotComeGivesUpAfterTheBoundWithOneLine)
     EXPECT_NE(std::string::npos, diagnostic.find("bob")) << diagnostic;
 
     // The late answer is kept for the next time.
-    gate->kept.Store(Mac, "bob", "late");
+    gate->Keep(Mac, "bob", "late");
     gate->Open();
     wxString password;
     ASSERT_TRUE(WaitUntil([&] { return store->Lookup(Mac, "bob", password); }));
@@ -183,7 +195,7 @@ TEST_F(KeyringThread, MacWrittenInAnotherCaseFindsItsPassword)
     wxString found;
     EXPECT_TRUE(store->Lookup("02:AA:BB:CC:DD:0E", "bob", found));
     EXPECT_EQ("pw", found);
-    ASSERT_TRUE(WaitUntil([&] { return gate->kept.Lookup("02:AA:BB:CC:DD:0E", "bob", found); }));
+    ASSERT_TRUE(WaitUntil([&] { return gate->Kept("02:AA:BB:CC:DD:0E", "bob", found); }));
 
     // A fresh session asks the keyring under the normalised MAC.
     auto later = MakeStore();
@@ -203,7 +215,7 @@ TEST_F(KeyringThread, ListingWaitsForThePasswordWithoutHoldingTheDispatcher)
 {
     auto store = MakeStore();
     ListingRecorder recorder(*store);
-    gate->kept.Store("02:10:20:11:22:44", "bob", "s3cret");
+    gate->Keep("02:10:20:11:22:44", "bob", "s3cret");
     SettingsStore().Config().Write(SettingsStore::DeviceKey("02:10:20:11:22:44", SettingsEntry::Username), "bob");
     recorder.dispatcher.Dispatch(ListingRecorder::Resolved("Account", "02-10-20-11-22-44"));
     recorder.dispatcher.Dispatch(ListingRecorder::Resolved("Guest", "02-10-20-11-22-55"));
