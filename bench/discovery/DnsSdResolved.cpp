@@ -1,18 +1,18 @@
 // Runs the program's DNS-SD browser (VelAvahi) and prints one line
-// "<realtime ns> <instance name>" for every DeviceResolved event at the
-// moment the application would handle it, until standard input closes.
+// "<realtime ns> <instance name>" for every DeviceResolved event as its
+// handler runs in an event loop, until standard input closes.
 //   bench_dnssd_resolved
 #include "core/VelEvent.h"
 #include "discovery/VelAvahi.h"
 
-#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace
 {
@@ -39,14 +39,17 @@ private:
     }
 };
 
-// Whether standard input is still open, waiting at most `milliseconds`.
-bool InputOpen(int milliseconds)
+// Ends `loop` once standard input closes; the loop is told through its own
+// event queue, the only thread-safe way in.
+void EndAtEndOfInput(wxEvtHandler& handler, wxEventLoopBase& loop)
 {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&input, 1, milliseconds) <= 0)
-        return true;
-    char byte;
-    return read(STDIN_FILENO, &byte, 1) > 0;
+    std::thread([&handler, &loop] {
+        char byte;
+        while (read(STDIN_FILENO, &byte, 1) > 0)
+        {
+        }
+        handler.CallAfter([&loop] { loop.Exit(); });
+    }).detach();
 }
 } // namespace
 
@@ -59,10 +62,10 @@ int main(int argc, char** argv)
     VelAvahi avahi;
     if (!avahi.start())
         return 1;
-    // Events are handled every millisecond, as an idle main loop would at
-    // once; the wait for input is the pause between two rounds.
-    while (InputOpen(1))
-        wxAppConsole::GetInstance()->ProcessPendingEvents();
+    // A real event loop, woken by every posted event as the application's is.
+    wxConsoleEventLoop loop;
+    EndAtEndOfInput(printer, loop);
+    loop.Run();
     avahi.stop();
     return 0;
 }

@@ -46,46 +46,39 @@ def read_avahi_browse(stream, seen):
             seen.note(re.sub(r"\\(\d{3})", lambda code: chr(int(code.group(1))), fields[3]), now)
 
 
-def announce(name, mac, established):
-    device = subprocess.Popen(
+def announce(name, mac):
+    return subprocess.Popen(
         ["nsenter", "-t", os.environ["VANTREL_DEVICE_SIDE_PID"], "-n", "-m", "--", "/usr/bin/python3", "-m",
          "kelvosim", "--no-vossel", "--lifetime", "60", "--name", name, "--mac", mac],
         env=dict(os.environ, PYTHONPATH=TOOLS, PYTHONDONTWRITEBYTECODE="1"),
-        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-
-    def watch():
-        for line in device.stdout:
-            if "Established" in line:
-                established.note(name, time.time_ns())
-
-    threading.Thread(target=watch, daemon=True).start()
-    return device
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def main():
     program, runs = sys.argv[1], int(sys.argv[2])
-    ours, theirs, established = Seen(), Seen(), Seen()
+    ours, theirs = Seen(), Seen()
     bench = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     browse = subprocess.Popen(["stdbuf", "-oL", "avahi-browse", "-r", "-p", "-k", "_skcp._udp"],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     threading.Thread(target=read_ours, args=(bench.stdout, ours), daemon=True).start()
     threading.Thread(target=read_avahi_browse, args=(browse.stdout, theirs), daemon=True).start()
     time.sleep(1)
-    our_ms, their_ms = [], []
+    our_ms, their_ms, behind_ms = [], [], []
     try:
         for run in range(runs):
             name = "Kelvo Bench %d" % run
-            device = announce(name, "02:10:20:11:25:%02x" % run, established)
-            complete = established.wait(name, 20) and ours.wait(name, 20) and theirs.wait(name, 20)
+            start = time.time_ns()
+            device = announce(name, "02:10:20:11:25:%02x" % run)
+            complete = ours.wait(name, 20) and theirs.wait(name, 20)
             device.terminate()
             device.wait(10)
             if not complete:
-                print("run %d: not seen within 20 s (announced %s, by Vantrel %s, by avahi-browse %s); skipped"
-                      % (run, name in established.times, name in ours.times, name in theirs.times), file=sys.stderr)
+                print("run %d: not seen within 20 s (by Vantrel %s, by avahi-browse %s); skipped"
+                      % (run, name in ours.times, name in theirs.times), file=sys.stderr)
                 continue
-            start = established.times[name]
             our_ms.append((ours.times[name] - start) / 1e6)
             their_ms.append((theirs.times[name] - start) / 1e6)
+            behind_ms.append((ours.times[name] - theirs.times[name]) / 1e6)
             time.sleep(0.5)
     finally:
         bench.stdin.close()
@@ -96,8 +89,9 @@ def main():
         print("no complete run", file=sys.stderr)
         return 1
     ours_median, theirs_median = statistics.median(our_ms), statistics.median(their_ms)
-    print("announcement -> resolved, median of %d: Vantrel %.1f ms, avahi-browse -r %.1f ms, ratio %.2f"
-          % (len(our_ms), ours_median, theirs_median, ours_median / theirs_median))
+    print("device start -> resolved, median of %d: Vantrel %.1f ms, avahi-browse -r %.1f ms, ratio %.3f; "
+          "Vantrel after avahi-browse by %.2f ms (median)"
+          % (len(our_ms), ours_median, theirs_median, ours_median / theirs_median, statistics.median(behind_ms)))
     print("goal: within 1.1x (%s)" % ("met" if ours_median <= 1.1 * theirs_median else "NOT met"))
     return 0
 

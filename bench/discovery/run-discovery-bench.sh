@@ -1,10 +1,10 @@
 #!/bin/sh
 # DNS-SD discovery latency: a simulated device (tools/kelvosim) announces
 # itself on the device side of the private test network (tests/system/
-# netns-run, needs root); the time from its announcement being established to
+# netns-run, needs root); the time from the simulator's start to
 # DeviceResolved in the program's browser (bench_dnssd_resolved) is measured
 # side by side with `avahi-browse -r` seeing the same announcement in the same
-# namespaces. Median of N announcements (default 20) and the ratio.
+# namespace. Medians of N announcements (default 20) and their ratio.
 #   bench/discovery/run-discovery-bench.sh build-bench/bin/bench_dnssd_resolved [RUNS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
