@@ -109,8 +109,35 @@ void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
         device.ShareListStatus = ShareListRequested;
         m_windows.RefreshCurrentDevice();
     }
-    m_services.startListing(ListingRequest{device.MacAddress, device.IpAddress, device.UserName, device.Password,
-                                           DeviceModels::ListingVariant(model)});
+    const int variant = DeviceModels::ListingVariant(model);
+    WithPassword(device, [this, variant](VelDevice& ready) {
+        m_services.startListing(
+            ListingRequest{ready.MacAddress, ready.IpAddress, ready.UserName, ready.Password, variant});
+    });
+}
+
+// The credential store may take a while (a locked keyring): the work that
+// needs the account's password goes on once it is known, or once the store
+// gave up on it, and only if the record is still there with that account.
+void EventDispatcher::WithPassword(VelDevice& device, std::function<void(VelDevice&)> next)
+{
+    const bool needsPassword = !device.UserName.empty() && device.UserName != "Guest" && device.Password.empty();
+    if (!needsPassword)
+    {
+        next(device);
+        return;
+    }
+    const wxString mac = device.MacAddress;
+    const wxString user = device.UserName;
+    std::weak_ptr<bool> alive = m_alive;
+    m_credentials.WhenLookedUp(mac, user, [this, alive, mac, user, next](bool found, const wxString& password) {
+        VelDevice* waiting = alive.expired() ? nullptr : m_devices.FindByMac(mac);
+        if (!waiting || waiting->UserName != user)
+            return;
+        if (found && waiting->Password.empty())
+            waiting->Password = password;
+        next(*waiting);
+    });
 }
 
 void EventDispatcher::OnDeviceResolved(const VelEvent& event)
@@ -423,22 +450,24 @@ void EventDispatcher::StopVosselUnlessEnabled()
 
 void EventDispatcher::OnMountRequest(const VelEvent& event)
 {
-    const VelDevice* device = m_devices.FindByName(event.Detail);
+    VelDevice* device = m_devices.FindByName(event.Detail);
     if (device && device->Shares->FindByName(event.Text))
         StartMount(*device, event.Text, event.GetId() != 0);
 }
 
-void EventDispatcher::StartMount(const VelDevice& device, const wxString& share, bool openAfter)
+void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool openAfter)
 {
-    MountStruct request;
-    request.Device = device.DeviceName;
-    request.Ip = device.IpAddress;
-    request.Share = share;
-    request.User = device.UserName;
-    request.Password = device.Password;
-    request.OpenAfter = openAfter;
-    if (VolumeJobs::StartMount(request) == VolumeJobs::Start::Refused)
-        m_windows.ShowMessage(VolumeNotMounted(share));
+    WithPassword(device, [this, share, openAfter](VelDevice& ready) {
+        MountStruct request;
+        request.Device = ready.DeviceName;
+        request.Ip = ready.IpAddress;
+        request.Share = share;
+        request.User = ready.UserName;
+        request.Password = ready.Password;
+        request.OpenAfter = openAfter;
+        if (VolumeJobs::StartMount(request) == VolumeJobs::Start::Refused)
+            m_windows.ShowMessage(VolumeNotMounted(share));
+    });
 }
 
 void EventDispatcher::OnVolumeMounted(const VelEvent& event)

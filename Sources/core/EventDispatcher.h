@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct ListedShare;
@@ -89,7 +90,8 @@ private:
     bool HasRoomForDevice() const;
     bool LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
     void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
-    void StartMount(const VelDevice& device, const wxString& share, bool openAfter);
+    void StartMount(VelDevice& device, const wxString& share, bool openAfter);
+    void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
     // A share that is no longer mounted: ShareNotMounted after an unmount,
     // ShareMountFailed after a failed mount.
     void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
@@ -100,4 +102,7 @@ private:
     CredentialStore& m_credentials;
     DispatcherWindows& m_windows;
     Services m_services;
+    // Answers of the credential store that come after this dispatcher is
+    // gone are dropped.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -10,6 +10,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <vector>
+
 namespace
 {
 constexpr mode_t OwnerOnly = 0600;
@@ -37,15 +44,40 @@ SettingsStore::SettingsStore(const wxString& path) : m_path(path)
 SettingsStore::~SettingsStore()
 {
     Save();
+    // The toolkit's object writes once more as it goes when the write above
+    // failed; that failure was reported already.
+    wxLogNull quiet;
+    m_config.reset();
 }
 
+// The toolkit writes a temporary file next to the settings file and renames
+// it over the old one only once it is complete, so a failed write leaves the
+// previous file as it was. The failure is said once per kind (read-only
+// folder, full disk...), not at every change the user makes.
 void SettingsStore::Save()
 {
+    bool written = false;
+    int error = 0;
     {
         wxLogNull quiet;
-        m_config->Flush();
+        errno = 0;
+        written = m_config->Flush();
+        error = errno;
     }
+    if (!written)
+        ReportWriteFailure(m_path, error);
     KeepOwnerOnly();
+}
+
+void SettingsStore::ReportWriteFailure(const wxString& path, int error)
+{
+    static std::mutex lock;
+    static std::set<int> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!reported.insert(error).second)
+        return;
+    std::fprintf(stderr, "Settings could not be saved to %s (%s): the previous file is kept.\n",
+                 static_cast<const char*>(path.utf8_str()), error ? std::strerror(error) : "write failed");
 }
 
 // The toolkit creates new files through the umask set above, but rewrites an
@@ -113,27 +145,37 @@ wxArrayString SettingsStore::StoredWakeableDevices(const VelListDevice& devices)
 
 void SettingsStore::MoveLegacyPasswords(CredentialStore& credentials)
 {
-    wxArrayString macs;
+    struct Legacy
+    {
+        wxString mac;
+        wxString user;
+        wxString password;
+    };
+    std::vector<Legacy> found;
     ForEachDeviceGroup([&](const wxString& mac) {
-        if (m_config->HasEntry(DeviceKey(mac, SettingsEntry::Password)))
-            macs.Add(mac);
+        const wxString key = DeviceKey(mac, SettingsEntry::Password);
+        if (m_config->HasEntry(key))
+            found.push_back({mac, m_config->Read(DeviceKey(mac, SettingsEntry::Username), wxString()),
+                             m_config->Read(key, wxString())});
         return true;
     });
-    // Only a file that holds passwords needs the credential store at all.
-    if (macs.empty() || !credentials.IsPersistent())
-        return;
-    bool moved = false;
-    for (const wxString& mac : macs)
-    {
-        const wxString key = DeviceKey(mac, SettingsEntry::Password);
-        const wxString password = m_config->Read(key, wxString());
-        const wxString user = m_config->Read(DeviceKey(mac, SettingsEntry::Username), wxString());
-        if (password.empty() || credentials.Store(mac, user, password))
-        {
-            m_config->DeleteEntry(key, false);
-            moved = true;
-        }
-    }
-    if (moved)
+    // Each entry is removed by a store object of its own once the credential
+    // store confirmed the password, which may be long after this one closed;
+    // what this one holds is written first so that nothing of it is lost.
+    if (!found.empty())
         Save();
+    for (const Legacy& entry : found)
+    {
+        credentials.Keep(entry.mac, entry.user, entry.password, [path = m_path, entry] {
+            SettingsStore(path).ForgetLegacyPassword(entry.mac, entry.password);
+        });
+    }
+}
+
+// Only the password that was moved: an entry changed since is left alone.
+void SettingsStore::ForgetLegacyPassword(const wxString& mac, const wxString& password)
+{
+    const wxString key = DeviceKey(mac, SettingsEntry::Password);
+    if (m_config->HasEntry(key) && m_config->Read(key, wxString()) == password)
+        m_config->DeleteEntry(key, false);
 }

@@ -27,7 +27,9 @@ public:
 
     wxFileConfig& Config() { return *m_config; }
 
-    // Writes pending changes now (the destructor does it too).
+    // Writes pending changes now (the destructor does it too). A write that
+    // fails keeps the previous file and says so on standard error, once per
+    // kind of failure for the whole run.
     void Save();
 
     // "/<mac>/<entry>". A MAC address or share name comes from the network,
@@ -48,9 +50,11 @@ public:
     // that is not in `devices`, in the store's group order.
     wxArrayString StoredWakeableDevices(const VelListDevice& devices);
 
-    // Older versions kept account passwords in this file. Moves each one to
-    // `credentials` and removes the entry once the move succeeded; with a
-    // store that does not outlive the session the entries stay.
+    // Older versions kept account passwords in this file. Hands each one to
+    // `credentials` (CredentialStore::Keep) and removes the entry from the
+    // file once the store confirmed it, which a keyring may do later; with a
+    // store that does not outlive the session the entries stay. Never waits
+    // on a store that answers later.
     void MoveLegacyPasswords(CredentialStore& credentials);
 
     static wxString DefaultPath();
@@ -58,6 +62,8 @@ public:
 private:
     template <typename Visit> void ForEachDeviceGroup(Visit visit);
     void KeepOwnerOnly() const;
+    static void ReportWriteFailure(const wxString& path, int error);
+    void ForgetLegacyPassword(const wxString& mac, const wxString& password);
 
     wxString m_path;
     std::unique_ptr<wxFileConfig> m_config;

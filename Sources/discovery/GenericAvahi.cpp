@@ -33,22 +33,10 @@ int GenericAvahi::run()
     }
     avahi_simple_poll_set_func(poll, &GenericAvahi::PollWithQuitSignal, this);
 
-    int error = 0;
-    client = avahi_client_new(avahi_simple_poll_get(poll), AvahiClientFlags(0), &GenericAvahi::ClientTrampoline,
-                              this, &error);
-    if (!client)
-    {
-        std::fprintf(stderr, "Failed to create client: %s\n", avahi_strerror(error));
+    // The client waits for a daemon that is not running yet (or any more)
+    // instead of failing; the browser is made once the daemon runs.
+    if (!ConnectClient())
         return free_objects();
-    }
-
-    browser = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, ServiceType, nullptr,
-                                        AvahiLookupFlags(0), &GenericAvahi::BrowseTrampoline, this);
-    if (!browser)
-    {
-        std::fprintf(stderr, "Failed to create service browser: %s\n", avahi_strerror(avahi_client_errno(client)));
-        return free_objects();
-    }
 
     avahi_simple_poll_loop(poll);
     result = 0;
@@ -66,12 +54,7 @@ void GenericAvahi::quit()
 
 int GenericAvahi::free_objects()
 {
-    if (browser)
-        avahi_service_browser_free(browser);
-    browser = nullptr;
-    if (client)
-        avahi_client_free(client);
-    client = nullptr;
+    FreeClient();
     if (poll)
         avahi_simple_poll_free(poll);
     poll = nullptr;
@@ -110,10 +93,86 @@ void GenericAvahi::resolve_failed(const char*)
 {
 }
 
-void GenericAvahi::client_callback(AvahiClient*, AvahiClientState state)
+bool GenericAvahi::ConnectClient()
 {
-    if (state == AVAHI_CLIENT_FAILURE)
+    int error = 0;
+    client = avahi_client_new(avahi_simple_poll_get(poll), AVAHI_CLIENT_NO_FAIL, &GenericAvahi::ClientTrampoline,
+                              this, &error);
+    if (!client)
+        std::fprintf(stderr, "Failed to create client: %s\n", avahi_strerror(error));
+    return client != nullptr;
+}
+
+// Called with the client being created too, before avahi_client_new has
+// returned it: `from` is the client, whatever the member holds yet.
+void GenericAvahi::client_callback(AvahiClient* from, AvahiClientState state)
+{
+    switch (state)
+    {
+    case AVAHI_CLIENT_S_RUNNING:
+        m_daemonMissing = false;
+        m_everRunning = true;
+        if (!browser)
+            Browse(from);
+        break;
+    case AVAHI_CLIENT_CONNECTING:
+        ReportDaemonMissing();
+        break;
+    case AVAHI_CLIENT_FAILURE:
+        if (avahi_client_errno(from) == AVAHI_ERR_DISCONNECTED)
+            Reconnect();
+        else
+            avahi_simple_poll_quit(poll);
+        break;
+    default:
+        break;
+    }
+}
+
+void GenericAvahi::Browse(AvahiClient* from)
+{
+    browser = avahi_service_browser_new(from, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, ServiceType, nullptr,
+                                        AvahiLookupFlags(0), &GenericAvahi::BrowseTrampoline, this);
+    if (browser)
+        return;
+    std::fprintf(stderr, "Failed to create service browser: %s\n", avahi_strerror(avahi_client_errno(from)));
+    avahi_simple_poll_quit(poll);
+}
+
+// Once per absence of the daemon, not at every state change while it stays
+// away.
+void GenericAvahi::ReportDaemonMissing()
+{
+    if (m_daemonMissing)
+        return;
+    m_daemonMissing = true;
+    if (m_everRunning)
+        std::fputs("Avahi daemon gone: DNS-SD browsing resumes when it is back.\n", stderr);
+    else
+        std::fprintf(stderr, "Failed to create client: %s\n", avahi_strerror(AVAHI_ERR_NO_DAEMON));
+}
+
+// The daemon went away (stopped, restarted, upgraded): a disconnected client
+// cannot be revived, so it is replaced by one that waits for the daemon and
+// browses again once it runs. Devices announce themselves again to the new
+// browser.
+void GenericAvahi::Reconnect()
+{
+    ReportDaemonMissing();
+    FreeClient();
+    if (!ConnectClient())
         avahi_simple_poll_quit(poll);
+}
+
+// The browser, then the client with any resolver still pending.
+void GenericAvahi::FreeClient()
+{
+    if (browser)
+        avahi_service_browser_free(browser);
+    browser = nullptr;
+    if (client)
+        avahi_client_free(client);
+    client = nullptr;
 }
 
 void GenericAvahi::browse_callback(AvahiServiceBrowser* from, AvahiIfIndex interface, AvahiProtocol protocol,

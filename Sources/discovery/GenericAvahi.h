@@ -26,10 +26,13 @@ public:
     GenericAvahi(const GenericAvahi&) = delete;
     GenericAvahi& operator=(const GenericAvahi&) = delete;
 
-    // Creates the poll object, the client and the browser, runs the poll
-    // loop until quit() or a failure, frees everything and returns the result
-    // (0 when the loop ended normally, 1 when something could not be
-    // created). Creation failures are written to standard error.
+    // Creates the poll object and the client, browses whenever the Avahi
+    // daemon runs, runs the poll loop until quit() or a failure, frees
+    // everything and returns the result (0 when the loop ended normally, 1
+    // when something could not be created). Creation failures are written to
+    // standard error. A daemon that is not running yet, or goes away, is
+    // waited for (one line on standard error each time it is missing), and
+    // browsing starts again when it is back.
     int run();
 
     // Asks the poll loop to end. Avahi's own quit request is not safe from
@@ -58,7 +61,12 @@ protected:
     virtual void resolve_failed(const char* name);
 
 private:
-    void client_callback(AvahiClient* client, AvahiClientState state);
+    void client_callback(AvahiClient* from, AvahiClientState state);
+    bool ConnectClient();
+    void Browse(AvahiClient* from);
+    void ReportDaemonMissing();
+    void Reconnect();
+    void FreeClient();
     void browse_callback(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
                          AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
                          AvahiLookupResultFlags flags);
@@ -85,6 +93,8 @@ private:
     int result = 1;
     AvahiSimplePoll* poll = nullptr;
 
+    bool m_daemonMissing = false;      // loop thread only
+    bool m_everRunning = false;        // loop thread only
     int m_quitSignal = -1;             // eventfd, readable once quit() was called
     std::vector<struct pollfd> m_fds;  // loop thread only
 };

@@ -5,7 +5,8 @@
 #include "core/VelEvent.h"
 
 #include <netinet/in.h>
-#include <sys/select.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,18 +14,19 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace
 {
 using namespace std::chrono_literals;
 
-// Pause between two attempts to open ports that are taken, watched in
-// slices so that a stop request is still seen within a slice.
+// Pause between two attempts to open ports that are taken.
 constexpr auto RetryPause = 1s;
-constexpr auto StopCheckSlice = 100ms;
+// Without a stop signal (no eventfd could be made) the waits are cut into
+// slices this long, so that a stop request is still seen.
+constexpr std::chrono::milliseconds SliceWithoutStopSignal = 1s;
 
 bool BeginsWith(const wxString& text, const char* prefix)
 {
@@ -96,7 +98,8 @@ VelVossel& VelVossel::Instance()
     return instance;
 }
 
-VelVossel::VelVossel(int idleSeconds) : m_idleSeconds(idleSeconds)
+VelVossel::VelVossel(int idleSeconds)
+    : m_idleSeconds(idleSeconds), m_stopSignal(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
@@ -104,6 +107,8 @@ VelVossel::~VelVossel()
 {
     RequestStop(true);
     Join();
+    if (m_stopSignal >= 0)
+        close(m_stopSignal);
 }
 
 bool VelVossel::Start()
@@ -123,9 +128,16 @@ bool VelVossel::Start()
     return true;
 }
 
+// The signal wakes the receiver at once from its wait; it stays raised until
+// the request is withdrawn.
 void VelVossel::RequestStop(bool stop)
 {
     m_stopRequest.store(stop);
+    if (m_stopSignal < 0)
+        return;
+    uint64_t count = 1;
+    [[maybe_unused]] ssize_t done = stop ? write(m_stopSignal, &count, sizeof count)
+                                         : read(m_stopSignal, &count, sizeof count);
 }
 
 void VelVossel::Join()
@@ -211,33 +223,49 @@ void VelVossel::ListenUntilStopped()
 void VelVossel::PauseBeforeRetry() const
 {
     const auto end = std::chrono::steady_clock::now() + RetryPause;
-    while (!StopRequested() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(StopCheckSlice);
+    for (auto now = std::chrono::steady_clock::now(); !StopRequested() && now < end;
+         now = std::chrono::steady_clock::now())
+    {
+        pollfd stop{m_stopSignal, POLLIN, 0};
+        ::poll(&stop, 1, WaitMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(end - now)));
+    }
 }
 
-// Until a stop request, or until the idle budget is spent: one unit per
-// one-second wait that saw nothing (traffic does not refill it). A failing
-// wait costs a unit too, so that a broken descriptor cannot spin forever.
+// How long one wait may last: what is asked, in slices when there is no stop
+// signal to wake the wait.
+int VelVossel::WaitMilliseconds(std::chrono::milliseconds wanted) const
+{
+    if (m_stopSignal < 0 && wanted > SliceWithoutStopSignal)
+        wanted = SliceWithoutStopSignal;
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wanted.count(), 0));
+}
+
+// Until a stop request, or until the idle budget is spent: the time spent
+// waiting (traffic does not refill it), so that the pair is recycled after
+// the protocol's 30 idle seconds and the thread sleeps in between. A failing
+// wait costs a second of it, so that a broken descriptor cannot spin forever.
 void VelVossel::ListenOnPair(int answers, int requests)
 {
-    for (int budget = m_idleSeconds; budget > 0 && !StopRequested();)
+    using namespace std::chrono;
+    milliseconds budget = seconds(m_idleSeconds);
+    while (budget > milliseconds::zero() && !StopRequested())
     {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(answers, &readable);
-        FD_SET(requests, &readable);
-        timeval wait{1, 0};
-        const int ready = select(std::max(answers, requests) + 1, &readable, nullptr, nullptr, &wait);
-        if (ready <= 0)
+        pollfd watched[] = {{answers, POLLIN, 0}, {requests, POLLIN, 0}, {m_stopSignal, POLLIN, 0}};
+        const auto begin = steady_clock::now();
+        const int ready = ::poll(watched, 3, WaitMilliseconds(budget));
+        budget -= duration_cast<milliseconds>(steady_clock::now() - begin);
+        if (ready < 0)
         {
-            if (ready < 0)
-                std::printf("Error in select: %d\n", errno);
-            --budget;
+            if (errno != EINTR)
+            {
+                std::printf("Error in poll: %d\n", errno);
+                budget -= seconds(1);
+            }
             continue;
         }
-        if (FD_ISSET(requests, &readable))
+        if (watched[1].revents != 0)
             ReceiveRequest(requests);
-        if (FD_ISSET(answers, &readable))
+        if (watched[0].revents != 0)
             ReceiveAnswer(answers);
     }
 }

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 
@@ -39,8 +40,10 @@ public:
     // The application's receiver, created on first use.
     static VelVossel& Instance();
 
-    // `idleSeconds`: one-second waits without traffic after which the socket
+    // `idleSeconds`: seconds spent waiting for traffic after which the socket
     // pair is closed and opened again (the protocol's 30; tests use less).
+    // The receiver sleeps in poll() until a datagram, a stop request or the
+    // end of that time: no other wake-up.
     explicit VelVossel(int idleSeconds = 30);
     ~VelVossel(); // RequestStop(true) and Join()
 
@@ -53,7 +56,7 @@ public:
     bool Start();
     void RequestStop(bool stop);
     // Waits for the thread to end, if it runs. Set the stop request first:
-    // the thread sees it within about a second.
+    // it wakes the thread at once.
     void Join();
     bool IsRunning() const;
 
@@ -88,6 +91,7 @@ private:
     void ListenUntilStopped();
     bool StopRequested() const;
     void PauseBeforeRetry() const;
+    int WaitMilliseconds(std::chrono::milliseconds wanted) const;
     void ListenOnPair(int answers, int requests);
     void ReceiveAnswer(int socket);
     void ReceiveRequest(int socket);
@@ -95,6 +99,7 @@ private:
 
     const int m_idleSeconds;
     std::atomic<bool> m_stopRequest{false};
+    const int m_stopSignal; // eventfd, readable while a stop is requested
     std::atomic<bool> m_ended{false}; // set by the thread as it ends
     bool m_running = false;
     pthread_t m_thread{};

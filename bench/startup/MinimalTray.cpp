@@ -1,4 +1,7 @@
 // The floor: what any wxGTK3 tray program with a hidden window costs here.
+//   bench_minimal_tray ICON_PNG [--stay]
+// --stay: keeps running instead of ending at the first idle moment (the idle
+// benchmark's reference).
 #include "FirstIdle.h"
 
 #include <wx/bmpbndl.h>
@@ -14,7 +17,8 @@ class MinimalTray : public wxApp
 public:
     bool OnInit() override
     {
-        FirstIdle::WatchFor(*this);
+        if (argc < 3 || argv[2] != "--stay")
+            FirstIdle::WatchFor(*this);
         wxInitAllImageHandlers();
         m_window = std::make_unique<wxDialog>(nullptr, wxID_ANY, "Minimal");
         m_icon = std::make_unique<wxTaskBarIcon>();

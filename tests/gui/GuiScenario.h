@@ -10,6 +10,8 @@ struct GuiScenario
     bool vosselOn = false;
     bool french = false;
     bool exited = false; // the application's OnExit already ran
+    bool keyringLocked = false; // run by with-keyring --locked
+    double initSeconds = 0;     // how long OnInit took
 
     static GuiScenario Named(const std::string& name)
     {
@@ -21,6 +23,8 @@ struct GuiScenario
             return {name, "vOSSEL=1\n", true, false};
         if (name == "french")
             return {name, "", false, true};
+        if (name == "keyring-locked")
+            return {name, "[02:10:20:11:22:78]\nUsername=dave\nPassword=old-file-pw\n", false, false, false, true};
         return {"absent", "", false, false};
     }
 

@@ -10,6 +10,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -52,7 +53,11 @@ int main(int argc, char** argv)
     int result = 1;
     if (wxEntryStart(argc, argv))
     {
-        if (wxTheApp->CallOnInit())
+        const auto begin = std::chrono::steady_clock::now();
+        const bool initialised = wxTheApp->CallOnInit();
+        GuiScenario::current.initSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (initialised)
             result = RUN_ALL_TESTS();
         if (!GuiScenario::current.exited)
             wxTheApp->OnExit();

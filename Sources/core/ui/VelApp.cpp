@@ -3,10 +3,12 @@
 #include "AppWindows.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/AssertReporter.h"
+#include "core/BackgroundCredentialStore.h"
 #include "core/CredentialStore.h"
 #include "core/EventDispatcher.h"
 #include "core/InstallPaths.h"
 #include "core/SettingsStore.h"
+#include "core/SingleInstance.h"
 #include "core/VelListDevice.h"
 #include "dialogs/Images.h"
 #include "dialogs/VelBoxPreferences.h"
@@ -73,12 +75,18 @@ VelApp::~VelApp() = default;
 bool VelApp::OnInit()
 {
     VelEvent::OpenChannel();
+    m_instance = std::make_unique<SingleInstance>();
+    if (m_instance->AnotherIsRunning())
+    {
+        std::puts("Vantrel is already running on this display.");
+        return true;
+    }
     wxInitAllImageHandlers();
     LoadIcons();
     InitLocale();
     {
         SettingsStore settings;
-        m_credentials = CredentialStore::CreateDefault();
+        m_credentials = std::make_unique<BackgroundCredentialStore>();
         settings.MoveLegacyPasswords(*m_credentials);
 
         m_devices = std::make_unique<VelListDevice>();
@@ -111,6 +119,11 @@ bool VelApp::OnInit()
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows);
     }
     return true;
+}
+
+int VelApp::OnRun()
+{
+    return m_instance && m_instance->AnotherIsRunning() ? 0 : wxApp::OnRun();
 }
 
 void VelApp::ShowWakeOnLanResult(const wxString& headline, const wxString& detail)

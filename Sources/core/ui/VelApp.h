@@ -10,6 +10,7 @@
 class AppWindows;
 class CredentialStore;
 class EventDispatcher;
+class SingleInstance;
 class VelAvahi;
 class VelBoxConfiguration;
 class VelBoxPreferences;
@@ -29,6 +30,8 @@ public:
     ~VelApp() override;
 
     bool OnInit() override;
+    // Nothing to run when another instance already runs.
+    int OnRun() override;
     int OnExit() override;
 
     // The dispatcher: every VelEvent, on the user-interface thread.
@@ -45,6 +48,7 @@ public:
     VelWakeOnLanMessage* GetWakeOnLanMessage() const { return m_wakeOnLanMessage.get(); }
     VelTaskbar* GetTaskbar() const { return m_taskbar.get(); }
     VelAvahi* GetAvahi() const { return m_avahi.get(); }
+    CredentialStore* GetCredentials() const { return m_credentials.get(); }
 
 private:
     void LoadIcons();
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<VelWakeOnLanMessage> m_wakeOnLanMessage;
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<AppWindows> m_windows;
+    std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<EventDispatcher> m_dispatcher;
     wxIcon m_iconDefault;
     wxIcon m_iconBlinking;

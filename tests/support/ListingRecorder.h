@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/FakeWindows.h"
+
+#include "core/CredentialStore.h"
+#include "core/EventDispatcher.h"
+#include "core/VelEvent.h"
+#include "core/VelListDevice.h"
+#include "listing/ListingRequest.h"
+
+#include <vector>
+
+// A dispatcher over a given credential store that records the share
+// listings it starts (MAC address and password) instead of starting them.
+struct ListingRecorder
+{
+    struct Listing
+    {
+        wxString mac;
+        wxString password;
+    };
+
+    explicit ListingRecorder(CredentialStore& credentials)
+        : dispatcher(devices, credentials, windows, Recorders())
+    {
+    }
+
+    // DeviceResolved for a current model at a loopback address.
+    static VelEvent Resolved(const wxString& name, const wxString& mac)
+    {
+        return VelEvent::DeviceResolved(name, "\"NAME=Torvik Duo\" \"IP=127.0.0.9\" \"MAC=" + mac + "\"");
+    }
+
+    VelListDevice devices;
+    FakeWindows windows;
+    std::vector<Listing> listings;
+    EventDispatcher dispatcher;
+
+private:
+    EventDispatcher::Services Recorders()
+    {
+        EventDispatcher::Services services;
+        services.startListing = [this](const ListingRequest& request) {
+            listings.push_back({request.mac, request.password});
+        };
+        services.sendCommand = [](const NetworkSettings&) { return true; };
+        services.askReceiverToStop = [] {};
+        services.stopReceiver = [] {};
+        return services;
+    }
+};
