@@ -38,6 +38,8 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
             receiver.RequestStop(true);
             receiver.Join();
         };
+    if (!services.forgetLegacyDevice)
+        services.forgetLegacyDevice = [](const wxString&) {};
     return services;
 }
 
@@ -67,7 +69,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case LegacyDeviceFound: OnLegacyDeviceFound(event); break;
     case DeviceRemoved: m_windows.NotifyConfiguration(event.Name, DeviceGone); break;
     case LegacyDeviceLost: OnLegacyDeviceLost(event); break;
-    case DeviceForgotten: m_devices.RemoveByMac(event.Text); break;
+    case DeviceForgotten: OnDeviceForgotten(event); break;
     case ShareListReceived: OnShareListReceived(event); break;
     case DeviceSelected:
     case CredentialsChanged: OnDeviceSelected(event); break;
@@ -215,6 +217,15 @@ void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
     }
 }
 
+// A legacy device leaves LOOK discovery's memory with its record: the row
+// went away "until the device announces itself again", and for such a device
+// that is its next LOOK answer.
+void EventDispatcher::OnDeviceForgotten(const VelEvent& event)
+{
+    m_devices.RemoveByMac(event.Text);
+    m_services.forgetLegacyDevice(event.Text);
+}
+
 void EventDispatcher::OnShareListReceived(const VelEvent& event)
 {
     VelDevice* device = m_devices.FindByMac(event.Text);
@@ -338,7 +349,9 @@ void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
         NetworkSettings settings;
         settings.mac = device->MacAddress;
         settings.dhcp = m_windows.IsDhcpSelected();
-        settings.password = device->Password;
+        // The administration password, typed for this command only; the
+        // record's password is the account's, for listing and mounting.
+        settings.password = m_windows.TakeAdminPassword();
         settings.ip = m_windows.AddressText(Address::Ip);
         settings.mask = m_windows.AddressText(Address::Mask);
         settings.gateway = m_windows.AddressText(Address::Gateway);

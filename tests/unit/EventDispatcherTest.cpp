@@ -211,10 +211,12 @@ const Case cases[] = {
      Unchanged},
     {"LegacyDeviceLost for an unknown MAC does nothing", Nothing,
      [] { return VelEvent::LegacyDeviceLost("02:00:00:00:00:09", "Gone"); }, {}, Unchanged},
-    {"DeviceForgotten deletes the record", Nothing, [] { return VelEvent::DeviceForgotten(W::OfficeMac); }, {},
+    {"DeviceForgotten deletes the record and has LOOK discovery forget it too", Nothing,
+     [] { return VelEvent::DeviceForgotten(W::OfficeMac); }, {},
      [](W& w) {
          EXPECT_EQ(1u, w.devices.GetCount());
          EXPECT_FALSE(w.devices.HasMac(W::OfficeMac));
+         EXPECT_EQ(std::vector<wxString>{W::OfficeMac}, w.forgottenByLook);
      }},
     {"a share list keeps its enabled shares in document order", Nothing,
      [] { return VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, ShareList); },
@@ -347,7 +349,8 @@ const Case cases[] = {
                                 {Address::Gateway, "127.0.0.1"},
                                 {Address::Dns, "127.0.0.53"},
                                 {Address::Wins, "0.0.0.0"}};
-         w.Office().Password = "admin pw";
+         w.windows.adminPassword = "admin pw";
+         w.Office().Password = "account pw";
      },
      [] { return VelEvent::ApplyNetworkSettings("Office"); }, {"StartAdminProgress"},
      [](W& w) {
@@ -356,6 +359,8 @@ const Case cases[] = {
          ASSERT_TRUE(VosselCommand::Build(w.commands[0], datagram));
          EXPECT_EQ("CONF/00:11:22:33:44:55/false/admin pw/127.0.0.50/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0",
                    datagram);
+         EXPECT_EQ("account pw", w.Office().Password) << "the account password is not the administration one";
+         EXPECT_EQ("", w.windows.adminPassword) << "the typed password serves one command";
      }},
     {"the configuration command carries true when DHCP is selected", SelectOffice,
      [] { return VelEvent::ApplyNetworkSettings("Office"); }, {},
@@ -492,4 +497,29 @@ TEST(EventDispatcher, StopsTheVosselReceiverOnlyWhenItIsNotWanted)
         world.dispatcher.Dispatch(outcome);
         EXPECT_EQ(std::vector<std::string>{"Stop"}, world.receiverCalls);
     }
+}
+
+// The administration password goes into the one command it was typed for;
+// the device's account, used to list and to mount, stays as it was.
+TEST(EventDispatcher, AnApplyLeavesTheAccountPasswordForListingAndMounting)
+{
+    W world;
+    world.Office().UserName = "bob";
+    world.Office().Password = "account pw";
+    world.windows.selectedMac = W::OfficeMac;
+    world.windows.exists[Dialog::AdminPassword] = true;
+    world.windows.adminPassword = "admin pw";
+    world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    ASSERT_EQ(1u, world.commands.size());
+    EXPECT_EQ("admin pw", world.commands[0].password);
+
+    world.dispatcher.Dispatch(VelEvent::DeviceSelected(W::OfficeMac));
+    ASSERT_EQ(1u, world.listings.size());
+    EXPECT_EQ("bob", world.listings[0].user);
+    EXPECT_EQ("account pw", world.listings[0].password);
+
+    // A second command without a newly typed password carries none.
+    world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    ASSERT_EQ(2u, world.commands.size());
+    EXPECT_EQ("", world.commands[1].password);
 }
