@@ -28,6 +28,11 @@ constexpr int WindowHeight = 400;
 // The device list and the gap before the notebook.
 constexpr int LeftColumn = 150;
 const wxSize AddressSize(120, 20);
+// Around the identity texts and the address entries. GTK 3 draws entries
+// and texts taller than the pixel sizes they are given, and with wider
+// margins the buttons at the foot of the page would not fit in it.
+constexpr int IdentityBorder = 2;
+constexpr int AddressBorder = 2;
 const char* const DialogTitle = "Velmora";
 // Model family whose web administration lives under its own path.
 constexpr int AdminPathFamily = 2;
@@ -104,10 +109,10 @@ void VelBoxConfiguration::BuildNetworkPage()
 
     auto linkRow = new wxBoxSizer(wxHORIZONTAL);
     linkRow->Add(Label(page, _("Web configuration page:"), wxALIGN_RIGHT), 1, wxALL, 5);
-    // The control refuses to be created without any text; it stays hidden
-    // until a device gives it an address.
-    m_webLink = new wxHyperlinkCtrl(page, wxID_ANY, " ", wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                    "hyperlink");
+    // The control refuses to be created without any text or alignment; it
+    // stays hidden until a device gives it an address.
+    m_webLink = new wxHyperlinkCtrl(page, wxID_ANY, " ", wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxHL_ALIGN_LEFT, "hyperlink");
     m_webLink->Hide();
     linkRow->Add(m_webLink, 1, wxALL, 5);
     column->Add(linkRow, 1, wxALL, 2);
@@ -115,9 +120,9 @@ void VelBoxConfiguration::BuildNetworkPage()
     auto identity = new wxGridSizer(2, 0, 0);
     const auto identityCell = [&](const wxString& label, wxStaticText*& value) {
         auto cell = new wxBoxSizer(wxHORIZONTAL);
-        cell->Add(Label(page, label, wxALIGN_RIGHT), 0, wxEXPAND | wxALL, 5);
+        cell->Add(Label(page, label, wxALIGN_RIGHT), 0, wxEXPAND | wxALL, IdentityBorder);
         value = Label(page, wxString());
-        cell->Add(value, 0, wxEXPAND | wxALL, 5);
+        cell->Add(value, 0, wxEXPAND | wxALL, IdentityBorder);
         identity->Add(cell, 0, wxALL, 2);
     };
     identityCell(_("Model:"), m_modelValue);
@@ -149,7 +154,7 @@ void VelBoxConfiguration::BuildNetworkPage()
         addresses->Add(Label(page, wxGetTranslation(AddressLabels[id]), wxALIGN_RIGHT), 0, wxALIGN_RIGHT, 0);
         m_addressCtrls[id] =
             new VelIPTextCtrl(this, page, id, wxString(), wxDefaultPosition, AddressSize, 0, *m_validator);
-        addresses->Add(m_addressCtrls[id], 0, wxALL, 5);
+        addresses->Add(m_addressCtrls[id], 0, wxALL, AddressBorder);
     }
     auto addressRow = new wxBoxSizer(wxHORIZONTAL);
     addressRow->AddStretchSpacer(1);
@@ -186,6 +191,9 @@ void VelBoxConfiguration::BuildVolumesPage()
     column->Add(headers, 1, wxEXPAND | wxALL, 1);
 
     m_volumeList = new wxPanel(page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), wxTAB_TRAVERSAL, "panel");
+    // Its height is the share the sizer gives it: taken as a minimum, the
+    // creation size would push the account row off the page under GTK 3.
+    m_volumeList->SetMinSize(wxSize(0, 0));
     column->Add(m_volumeList, 7, wxEXPAND | wxALL, 5);
 
     auto account = new wxBoxSizer(wxHORIZONTAL);

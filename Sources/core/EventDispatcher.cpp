@@ -326,13 +326,14 @@ void EventDispatcher::OnQuitRequest()
 {
     using Dialog = DispatcherWindows::Dialog;
     m_services.askReceiverToStop();
-    for (Dialog dialog : {Dialog::Login, Dialog::AdminPassword, Dialog::WakeOnLanResult})
+    // Every dialog, the unsaved-changes question included, ends with the
+    // quit code: ending the main loop from inside a modal run does not end
+    // it, so each dialog hands the quit on once its run has returned.
+    for (Dialog dialog : {Dialog::Login, Dialog::AdminPassword, Dialog::WakeOnLanResult, Dialog::UnsavedChanges})
     {
         if (m_windows.DialogExists(dialog) && m_windows.IsRunningModal(dialog))
             m_windows.EndModal(dialog, QuitReturnCode);
     }
-    if (m_windows.IsRunningModal(Dialog::UnsavedChanges))
-        m_windows.EndModal(Dialog::UnsavedChanges, m_windows.LastReturnCode(Dialog::UnsavedChanges));
     m_windows.ExitMainLoop();
 }
 

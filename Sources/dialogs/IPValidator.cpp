@@ -11,7 +11,7 @@ namespace
 // validator serves; null when it serves no text control.
 wxTextCtrl* TextControlOf(wxWindow* window)
 {
-    return wxDynamicCast(window, wxTextCtrl);
+    return dynamic_cast<wxTextCtrl*>(window);
 }
 
 wxString ClipboardText()

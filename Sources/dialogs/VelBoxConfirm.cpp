@@ -63,6 +63,19 @@ void VelBoxConfirm::RunModal()
         m_returnCode = ShowModal();
     if (m_returnCode == QuitReturnCode)
         VelEvent::QuitRequest().Post();
+    if (m_dismissed)
+        NotifyDismissed();
+}
+
+// The window destroys the dialog when told: never while the dialog's modal
+// run is still on the stack, so a dismissal during the run is told once
+// the run has returned.
+void VelBoxConfirm::NotifyDismissed()
+{
+    m_dismissed = false;
+    wxCommandEvent dismissed(ConfirmDismissedEvent, ConfirmDismissedId);
+    if (m_owner)
+        m_owner->GetEventHandler()->AddPendingEvent(dismissed);
 }
 
 void VelBoxConfirm::OnSend(wxCommandEvent&)
@@ -125,10 +138,12 @@ void VelBoxConfirm::ShowApplied()
 
 void VelBoxConfirm::OnDismiss(wxCommandEvent&)
 {
+    const bool running = IsModal();
     Hide();
-    wxCommandEvent dismissed(ConfirmDismissedEvent, ConfirmDismissedId);
-    if (m_owner)
-        m_owner->GetEventHandler()->AddPendingEvent(dismissed);
+    if (running)
+        m_dismissed = true;
+    else
+        NotifyDismissed();
 }
 
 void VelBoxConfirm::OnPaint(wxPaintEvent&)

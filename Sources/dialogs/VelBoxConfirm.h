@@ -55,6 +55,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void HidePasswordState();
     void ShowOutcome(const wxString& text, int wrapWidth);
+    void NotifyDismissed();
 
     int m_returnCode = 0;
     wxStaticText* m_prompt;
@@ -69,6 +70,7 @@ private:
     wxBitmap m_icon;
     KvProgressIndicator* m_progress;
     wxString m_adminPassword;
+    bool m_dismissed = false; // during the modal run, told when it returns
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,4 +1,5 @@
 #include "GuiScenario.h"
+#include "GuiSupport.h"
 
 #include "configuration/VelBoxConfiguration.h"
 #include "core/ui/VelApp.h"
@@ -24,11 +25,6 @@
 
 namespace
 {
-VelApp& App()
-{
-    return wxGetApp();
-}
-
 // Static texts come back with the line breaks their wrapping put in.
 wxString Unwrapped(wxString text)
 {
@@ -41,28 +37,9 @@ wxString French(const char* utf8)
     return wxString::FromUTF8(utf8);
 }
 
-// Lets the main loop run until `done` says so; false after `seconds`.
-template <typename Done> bool YieldUntil(Done done, int seconds = 10)
-{
-    bool timedOut = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { timedOut = true; });
-    guard.StartOnce(seconds * 1000);
-    for (int round = 0; round < 1000000 && !done() && !timedOut; ++round)
-    {
-        wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
-    }
-    return done();
-}
-
 void ClickOk(wxWindow* notice)
 {
-    auto ok = wxDynamicCast(notice->FindWindow(0), wxButton);
-    ASSERT_NE(nullptr, ok);
-    wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
-    click.SetEventObject(ok);
-    ok->GetEventHandler()->ProcessEvent(click);
+    ClickButton(notice, 0);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,30 @@ public:
     {
         sockaddr_in address = Address("0.0.0.0", port);
         return bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+
+    // Binds with SO_REUSEADDR, sharing the port with the protocol's other
+    // listeners (the Vossel receiver, simulated devices): every one of them
+    // gets its own copy of a broadcast.
+    bool Listen(unsigned short port)
+    {
+        const int on = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        return Hold(port);
+    }
+
+    // One datagram, waiting at most `milliseconds`; false when none came.
+    bool Receive(std::string& bytes, int milliseconds)
+    {
+        pollfd ready{m_fd, POLLIN, 0};
+        if (poll(&ready, 1, milliseconds) != 1)
+            return false;
+        char buffer[2048];
+        const ssize_t size = recv(m_fd, buffer, sizeof buffer, 0);
+        if (size < 0)
+            return false;
+        bytes.assign(buffer, static_cast<size_t>(size));
+        return true;
     }
 
     bool Send(const std::string& bytes, unsigned short port, const char* to = "127.0.0.1")

@@ -325,7 +325,7 @@ const Case cases[] = {
      [] { return VelEvent::VosselStatus(604); }, {"ShowVosselStatus(604)"}, Unchanged},
     {"QuitRequest with no dialog open ends the main loop", Nothing, [] { return VelEvent::QuitRequest(); },
      {"ExitMainLoop"}, Unchanged},
-    {"QuitRequest ends every modal dialog first",
+    {"QuitRequest ends every modal dialog first, each with the quit code it hands on",
      [](W& w) {
          for (Dialog d : {Dialog::Login, Dialog::AdminPassword, Dialog::UnsavedChanges, Dialog::WakeOnLanResult})
              w.windows.modal[d] = true;
@@ -334,7 +334,7 @@ const Case cases[] = {
      },
      [] { return VelEvent::QuitRequest(); },
      {"EndModal(Login," + QuitCode + ")", "EndModal(AdminPassword," + QuitCode + ")",
-      "EndModal(WakeOnLanResult," + QuitCode + ")", "EndModal(UnsavedChanges,5)", "ExitMainLoop"},
+      "EndModal(WakeOnLanResult," + QuitCode + ")", "EndModal(UnsavedChanges," + QuitCode + ")", "ExitMainLoop"},
      Unchanged},
     {"QuitRequest leaves alone an administration password dialog that does not exist",
      [](W& w) { w.windows.modal[Dialog::AdminPassword] = true; }, [] { return VelEvent::QuitRequest(); },
