@@ -1,11 +1,14 @@
-// End to end with a simulated device of the previous generation on the
-// device side of the test network: found by LOOK, configured through the
-// configuration window with its administration password, found again at
-// its new address.
+// End to end with simulated devices on the device side of the test network:
+// one of the previous generation found by LOOK, configured through the
+// configuration window with its administration password and found again at
+// its new address; one found by DNS-SD, configured while Vossel Support is
+// off.
 #include "ConfigurationWorld.h"
 
 #include "dialogs/VelBoxConfirm.h"
+#include "dialogs/VelBoxPreferences.h"
 #include "discovery/VelLOOKBrowser.h"
+#include "discovery/VelVossel.h"
 #include "system/SimulatedDevice.h"
 
 #include <wx/stattext.h>
@@ -83,4 +86,25 @@ TEST_F(ConfigurationTest, SimulatedLegacyDeviceIsConfiguredWithItsAdministration
     EXPECT_EQ("192.0.2.1", again->Gateway);
     EXPECT_FALSE(again->DHCP);
     EXPECT_EQ("192.0.2.50", Shown(IpField));
+}
+
+// Runs with Vossel Support off (a run of its own): the receiver is started
+// for the one command, and stopped once its outcome is in.
+TEST_F(ConfigurationTest, VosselOffSimulatedDeviceFoundByDnsSdIsConfiguredToo)
+{
+    if (SimulatedDevice::DeviceIp().empty())
+        GTEST_SKIP() << "needs the test network of netns-run";
+    ASSERT_FALSE(App().GetPreferences()->IsVosselEnabled());
+    ASSERT_FALSE(VelVossel::Instance().IsRunning());
+    SimulatedDevice device({"--name", "Cellar", "--mac", SimulatedMac, "--ip", SimulatedDevice::DeviceIp(),
+                            "--model", "SK mini", "--admin-password", "secret"});
+    ASSERT_TRUE(device.IsReady());
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 20)) << "the announcement did not come";
+    EXPECT_EQ("Cellar", Window()->GetCurrentDevice()->DeviceName);
+
+    Choose(Window()->GetDhcpRadio());
+    EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
+              ApplyWithPassword(Window(), "secret"));
+    EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac(SimulatedMac); }));
+    EXPECT_FALSE(VelVossel::Instance().IsRunning()) << "the receiver ran for this command only";
 }
