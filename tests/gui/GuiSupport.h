@@ -36,6 +36,22 @@ template <typename Done> bool YieldUntil(Done done, int seconds = 10)
     return done();
 }
 
+// Runs the application's main loop until something ends it; false when it
+// was still running after `seconds` (it is ended then).
+inline bool MainLoopEnds(int seconds)
+{
+    bool stillRunning = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        stillRunning = true;
+        wxTheApp->ExitMainLoop();
+    });
+    guard.StartOnce(seconds * 1000);
+    wxTheApp->OnRun();
+    guard.Stop();
+    return !stillRunning;
+}
+
 // Lets the main loop handle what is pending (queued events, the events
 // their handlers post in turn) for about `milliseconds`.
 inline void Settle(int milliseconds = 200)

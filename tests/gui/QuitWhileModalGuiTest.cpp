@@ -15,16 +15,7 @@ bool MainLoopEndsAfterQuitDuring(const std::function<void()>& start)
     wxTheApp->CallAfter([start] { start(); });
     // Queued now, handled by the modal loop once the dialog runs.
     wxTheApp->CallAfter([] { VelEvent::QuitRequest().Post(); });
-    bool stillRunning = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        stillRunning = true;
-        wxTheApp->ExitMainLoop();
-    });
-    guard.StartOnce(15000);
-    wxTheApp->OnRun();
-    guard.Stop();
-    return !stillRunning;
+    return MainLoopEnds(15);
 }
 } // namespace
 
