@@ -9,6 +9,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include <map>
 
@@ -229,4 +230,61 @@ TEST_F(AddressEntry, TheNetworkPageEntryHandsItsVerdictToItsOwner)
     entry->ChangeValue("10.1.1");
     LoseFocus(entry);
     EXPECT_EQ("10.1.1", entry->GetValue()) << "without an owner the verdict goes nowhere";
+}
+
+// Real keystrokes from the X server (XTest), through the toolkit's own key
+// handling and the text control's own editing.
+TEST_F(AddressEntry, RealKeystrokesAreFilteredOnTheirWayToTheControl)
+{
+    IPTextCtrl* entry = Entry(2);
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(YieldUntil([&] { return entry->IsShownOnScreen(); }));
+    entry->SetFocus();
+    wxUIActionSimulator keyboard;
+    keyboard.MouseMove(entry->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    ASSERT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() == entry; }));
+
+    keyboard.Text("1921.168a.1.1.5");
+    Settle(300);
+    EXPECT_EQ("192.168.1.15", entry->GetValue()) << "the fourth digit, the letter and the fourth dot are refused";
+    keyboard.Char(WXK_HOME);
+    for (int step = 0; step < 3; ++step)
+        keyboard.Char(WXK_RIGHT);
+    keyboard.Char(WXK_DELETE);
+    Settle(300);
+    EXPECT_EQ("192.168.1.15", entry->GetValue()) << "delete before the dot would leave 192168";
+    keyboard.Char(WXK_RIGHT);
+    keyboard.Char(WXK_BACK);
+    Settle(300);
+    EXPECT_EQ("192.168.1.15", entry->GetValue()) << "backspace after the dot would leave 192168";
+    keyboard.Char(WXK_END);
+    keyboard.Char(WXK_BACK);
+    keyboard.Text("0");
+    Settle(300);
+    EXPECT_EQ("192.168.1.10", entry->GetValue());
+}
+
+TEST_F(AddressEntry, RealPastesAreFilteredToo)
+{
+    IPTextCtrl* entry = Entry(2);
+    frame->Show();
+    ASSERT_TRUE(YieldUntil([&] { return entry->IsShownOnScreen(); }));
+    entry->SetFocus();
+    wxUIActionSimulator keyboard;
+    keyboard.MouseMove(entry->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    ASSERT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() == entry; }));
+    const auto pasteOf = [&](const wxString& text) {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        keyboard.Char('v', wxMOD_CONTROL);
+        Settle(300);
+    };
+    pasteOf("abc");
+    EXPECT_EQ("", entry->GetValue());
+    pasteOf("10.0.0.1");
+    EXPECT_EQ("10.0.0.1", entry->GetValue());
+    pasteOf("10.0.0.1");
+    EXPECT_EQ("10.0.0.1", entry->GetValue()) << "six dots";
 }
