@@ -54,6 +54,11 @@ const char* const AddressLabels[AddressFieldCount] = {
     wxTRANSLATE("IP Address:"),  wxTRANSLATE("Subnet Mask:"),  wxTRANSLATE("Gateway Address:"),
     wxTRANSLATE("DNS Address:"), wxTRANSLATE("WINS Address:"),
 };
+
+wxStaticText* Label(wxWindow* parent, const wxString& text, long style = 0)
+{
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style, "staticText");
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelBoxConfiguration, wxDialog)
@@ -95,11 +100,6 @@ VelBoxConfiguration::~VelBoxConfiguration()
     // children afterwards); nothing of theirs may reach the window then.
     for (VelIPTextCtrl* control : m_addressCtrls)
         control->ForgetOwner();
-}
-
-wxStaticText* VelBoxConfiguration::Label(wxWindow* parent, const wxString& text, long style)
-{
-    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style, "staticText");
 }
 
 void VelBoxConfiguration::BuildNetworkPage()

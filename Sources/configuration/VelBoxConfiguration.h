@@ -111,7 +111,6 @@ public:
 private:
     void BuildNetworkPage();
     void BuildVolumesPage();
-    wxStaticText* Label(wxWindow* parent, const wxString& text, long style = 0);
     void ShowFields(const NetworkFields& fields);
     void EnableAddressCtrls(bool enable);
     void EnableApplyAndRevert(bool enable);
