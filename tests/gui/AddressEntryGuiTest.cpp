@@ -87,6 +87,19 @@ protected:
         return !entry->GetEventHandler()->ProcessEvent(event);
     }
 
+    // Shows the entry and gives it the keyboard, with the pointer over it
+    // (there is no window manager to hand the focus around).
+    bool FocusOnScreen(wxTextCtrl* entry)
+    {
+        frame->Show();
+        frame->Raise();
+        if (!YieldUntil([&] { return entry->IsShownOnScreen(); }))
+            return false;
+        entry->SetFocus();
+        wxUIActionSimulator().MouseMove(entry->GetScreenRect().GetPosition() + wxPoint(5, 5));
+        return YieldUntil([&] { return wxWindow::FindFocus() == entry; });
+    }
+
     static void LoseFocus(wxTextCtrl* entry)
     {
         wxFocusEvent left(wxEVT_KILL_FOCUS, entry->GetId());
@@ -237,13 +250,8 @@ TEST_F(AddressEntry, TheNetworkPageEntryHandsItsVerdictToItsOwner)
 TEST_F(AddressEntry, RealKeystrokesAreFilteredOnTheirWayToTheControl)
 {
     IPTextCtrl* entry = Entry(2);
-    frame->Show();
-    frame->Raise();
-    ASSERT_TRUE(YieldUntil([&] { return entry->IsShownOnScreen(); }));
-    entry->SetFocus();
+    ASSERT_TRUE(FocusOnScreen(entry));
     wxUIActionSimulator keyboard;
-    keyboard.MouseMove(entry->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    ASSERT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() == entry; }));
 
     keyboard.Text("1921.168a.1.1.5");
     Settle(300);
@@ -268,12 +276,8 @@ TEST_F(AddressEntry, RealKeystrokesAreFilteredOnTheirWayToTheControl)
 TEST_F(AddressEntry, RealPastesAreFilteredToo)
 {
     IPTextCtrl* entry = Entry(2);
-    frame->Show();
-    ASSERT_TRUE(YieldUntil([&] { return entry->IsShownOnScreen(); }));
-    entry->SetFocus();
+    ASSERT_TRUE(FocusOnScreen(entry));
     wxUIActionSimulator keyboard;
-    keyboard.MouseMove(entry->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    ASSERT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() == entry; }));
     const auto pasteOf = [&](const wxString& text) {
         ASSERT_TRUE(wxTheClipboard->Open());
         wxTheClipboard->SetData(new wxTextDataObject(text));
