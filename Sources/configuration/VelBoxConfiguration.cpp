@@ -1,34 +1,485 @@
 #include "VelBoxConfiguration.h"
 
+#include "VelDeviceOnList.h"
+#include "VelElement.h"
+#include "core/VelDevice.h"
+#include "core/VelEvent.h"
+#include "core/VelListDevice.h"
+#include "dialogs/IPValidator.h"
+#include "dialogs/Images.h"
+#include "dialogs/VelBox.h"
+#include "dialogs/VelBoxConfirm.h"
+#include "dialogs/VelIPTextCtrl.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/hyperlink.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+namespace
+{
+const wxSize NotebookSize(425, 395);
+constexpr int WindowHeight = 400;
+// The device list and the gap before the notebook.
+constexpr int LeftColumn = 150;
+const wxSize AddressSize(120, 20);
+// Around the identity texts and the address entries. GTK 3 draws entries
+// and texts taller than the pixel sizes they are given, and with wider
+// margins the buttons at the foot of the page would not fit in it.
+constexpr int IdentityBorder = 2;
+constexpr int AddressBorder = 2;
+const char* const DialogTitle = "Velmora";
+// Model family whose web administration lives under its own path.
+constexpr int AdminPathFamily = 2;
+
+// The separator lines that frame the volume table and its header.
+struct FrameLine
+{
+    wxPoint position;
+    wxSize size;
+    long style;
+};
+const FrameLine VolumeFrame[] = {
+    {{5, 73}, {415, 8}, wxLI_HORIZONTAL}, {{2, 48}, {5, 273}, wxLI_VERTICAL},
+    {{5, 45}, {415, 8}, wxLI_HORIZONTAL}, {{5, 316}, {415, 8}, wxLI_HORIZONTAL},
+    {{415, 48}, {5, 273}, wxLI_VERTICAL}, {{300, 48}, {5, 45}, wxLI_VERTICAL},
+};
+
+const char* const AddressLabels[AddressFieldCount] = {
+    wxTRANSLATE("IP Address:"),  wxTRANSLATE("Subnet Mask:"),  wxTRANSLATE("Gateway Address:"),
+    wxTRANSLATE("DNS Address:"), wxTRANSLATE("WINS Address:"),
+};
+
+wxStaticText* Label(wxWindow* parent, const wxString& text, long style = 0)
+{
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style, "staticText");
+}
+} // namespace
+
 wxBEGIN_EVENT_TABLE(VelBoxConfiguration, wxDialog)
+    EVT_RADIOBUTTON(DhcpId, VelBoxConfiguration::OnDhcpSelected)
+    EVT_RADIOBUTTON(ManualId, VelBoxConfiguration::OnManualSelected)
+    EVT_BUTTON(ApplyId, VelBoxConfiguration::OnApply)
+    EVT_BUTTON(RevertId, VelBoxConfiguration::OnRevertClicked)
+    EVT_BUTTON(AuthenticationId, VelBoxConfiguration::OnAuthentication)
+    EVT_BUTTON(ReloadId, VelBoxConfiguration::OnReload)
+    EVT_COMMAND_RANGE(IpField, WinsField, wxEVT_TEXT, VelBoxConfiguration::OnAddressChanged)
     EVT_CLOSE(VelBoxConfiguration::OnClose)
+    EVT_NOTEBOOK_PAGE_CHANGED(NotebookId, VelBoxConfiguration::OnPageChanged)
 wxEND_EVENT_TABLE()
 
-VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxIcon& icon)
-    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
+VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxIcon& icon, VelListDevice* devices)
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+               "dialog"),
+      m_validator(std::make_unique<IPValidator>()),
+      m_devices(devices)
 {
     SetIcon(icon);
+    m_notebook = new wxNotebook(this, NotebookId, wxPoint(LeftColumn - 5, 0), wxDefaultSize, wxNB_FIXEDWIDTH,
+                                "notebook");
+    m_networkPage = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    m_volumesPage = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    m_notebook->AddPage(m_networkPage, _("Network"), true);
+    m_notebook->AddPage(m_volumesPage, _("Volumes"));
+    BuildNetworkPage();
+    BuildVolumesPage();
+    Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
+    m_deviceList = new VelDeviceOnList(this, wxID_ANY, wxPoint(0, 0), wxSize(VelDeviceOnList::Width, WindowHeight), 0);
+    m_unsaved = new VelBox(this, wxID_ANY, DialogTitle, 0, wxString());
+}
+
+VelBoxConfiguration::~VelBoxConfiguration()
+{
+    Unbind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
+    // The entries outlive this destructor by a moment (the toolkit destroys
+    // children afterwards); nothing of theirs may reach the window then.
+    for (VelIPTextCtrl* control : m_addressCtrls)
+        control->ForgetOwner();
+}
+
+void VelBoxConfiguration::BuildNetworkPage()
+{
+    wxPanel* page = m_networkPage;
+    auto column = new wxBoxSizer(wxVERTICAL);
+
+    auto linkRow = new wxBoxSizer(wxHORIZONTAL);
+    linkRow->Add(Label(page, _("Web configuration page:"), wxALIGN_RIGHT), 1, wxALL, 5);
+    // The control refuses to be created without any text or alignment; it
+    // stays hidden until a device gives it an address.
+    m_webLink = new wxHyperlinkCtrl(page, wxID_ANY, " ", wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxHL_ALIGN_LEFT, "hyperlink");
+    m_webLink->Hide();
+    linkRow->Add(m_webLink, 1, wxALL, 5);
+    column->Add(linkRow, 1, wxALL, 2);
+
+    auto identity = new wxGridSizer(2, 0, 0);
+    const auto identityCell = [&](const wxString& label, wxStaticText*& value) {
+        auto cell = new wxBoxSizer(wxHORIZONTAL);
+        cell->Add(Label(page, label, wxALIGN_RIGHT), 0, wxEXPAND | wxALL, IdentityBorder);
+        value = Label(page, wxString());
+        cell->Add(value, 0, wxEXPAND | wxALL, IdentityBorder);
+        identity->Add(cell, 0, wxALL, 2);
+    };
+    identityCell(_("Model:"), m_modelValue);
+    identityCell(_("System Version:"), m_versionValue);
+    identity->AddStretchSpacer();
+    identity->AddStretchSpacer();
+    identityCell(_("MAC Address:"), m_macValue);
+    auto identityRow = new wxBoxSizer(wxHORIZONTAL);
+    identityRow->Add(identity, 15, wxEXPAND, 0);
+    column->Add(identityRow, 1, wxALL, 2);
+
+    column->AddStretchSpacer(1);
+
+    auto choiceRow = new wxBoxSizer(wxHORIZONTAL);
+    choiceRow->Add(Label(page, _("Configuration:")), 2, wxEXPAND | wxALL, 8);
+    auto choices = new wxBoxSizer(wxVERTICAL);
+    m_dhcpRadio = new wxRadioButton(page, DhcpId, _("Automatic (DHCP)"), wxDefaultPosition, wxDefaultSize,
+                                    wxRB_GROUP, wxDefaultValidator, "radioButton");
+    m_manualRadio = new wxRadioButton(page, ManualId, _("Manual:"), wxDefaultPosition, wxDefaultSize, 0,
+                                      wxDefaultValidator, "radioButton");
+    choices->Add(m_dhcpRadio, 1, wxEXPAND | wxALL, 1);
+    choices->Add(m_manualRadio, 1, wxEXPAND | wxALL, 1);
+    choiceRow->Add(choices, 5, wxEXPAND | wxALL, 1);
+    column->Add(choiceRow, 2, wxEXPAND | wxALL, 1);
+
+    auto addresses = new wxGridSizer(AddressFieldCount, 2, 0, 0);
+    for (int id = 0; id < AddressFieldCount; ++id)
+    {
+        addresses->Add(Label(page, wxGetTranslation(AddressLabels[id]), wxALIGN_RIGHT), 0, wxALIGN_RIGHT, 0);
+        m_addressCtrls[id] =
+            new VelIPTextCtrl(this, page, id, wxString(), wxDefaultPosition, AddressSize, 0, *m_validator);
+        addresses->Add(m_addressCtrls[id], 0, wxALL, AddressBorder);
+    }
+    auto addressRow = new wxBoxSizer(wxHORIZONTAL);
+    addressRow->AddStretchSpacer(1);
+    addressRow->Add(addresses, 5, wxEXPAND | wxALL, 1);
+    addressRow->AddStretchSpacer(1);
+    column->Add(addressRow, 5, wxEXPAND | wxALL, 1);
+
+    auto buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    buttonRow->AddStretchSpacer();
+    m_revertButton = new wxButton(page, RevertId, _("Revert Changes"), wxDefaultPosition, wxSize(180, 25), 0,
+                                  wxDefaultValidator, "button");
+    m_applyButton = new wxButton(page, ApplyId, _("Apply"), wxDefaultPosition, wxSize(100, 25), 0,
+                                 wxDefaultValidator, "button");
+    buttonRow->Add(m_revertButton, 0, wxALL, 5);
+    buttonRow->Add(m_applyButton, 0, wxALL, 5);
+    column->Add(buttonRow, 1, wxEXPAND | wxALL, 1);
+
+    page->SetSizer(column);
+    page->Layout();
+}
+
+void VelBoxConfiguration::BuildVolumesPage()
+{
+    wxPanel* page = m_volumesPage;
+    auto column = new wxBoxSizer(wxVERTICAL);
+
+    auto hint = new wxBoxSizer(wxHORIZONTAL);
+    hint->Add(Label(page, _("Check the volumes you want to mount automatically:")), 1, wxALL, 5);
+    column->Add(hint, 1, wxEXPAND | wxALL, 2);
+
+    auto headers = new wxBoxSizer(wxHORIZONTAL);
+    headers->Add(Label(page, _("Volume"), wxALIGN_CENTRE_HORIZONTAL), 2, wxTOP, 18);
+    headers->Add(Label(page, _("Auto Mount"), wxALIGN_CENTRE_HORIZONTAL), 1, wxTOP, 18);
+    column->Add(headers, 1, wxEXPAND | wxALL, 1);
+
+    m_volumeList = new wxPanel(page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), wxTAB_TRAVERSAL, "panel");
+    // Its height is the share the sizer gives it: taken as a minimum, the
+    // creation size would push the account row off the page under GTK 3.
+    m_volumeList->SetMinSize(wxSize(0, 0));
+    column->Add(m_volumeList, 7, wxEXPAND | wxALL, 5);
+
+    auto account = new wxBoxSizer(wxHORIZONTAL);
+    m_authLabel = Label(page, wxString());
+    account->Add(m_authLabel, 2, wxTOP | wxLEFT, 10);
+    m_authButton = new wxButton(page, AuthenticationId, _("Authentication…"), wxDefaultPosition, wxSize(120, 25), 0,
+                                wxDefaultValidator, "button");
+    account->Add(m_authButton, 0, wxALL, 5);
+    m_reloadButton = new wxBitmapButton(page, ReloadId, Images::Load("reload.png"), wxDefaultPosition,
+                                        wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator, "button");
+    account->Add(m_reloadButton, 0, wxALL, 5);
+    column->Add(account, 1, wxEXPAND | wxALL, 1);
+
+    for (const FrameLine& line : VolumeFrame)
+        new wxStaticLine(page, wxID_ANY, line.position, line.size, line.style, "staticLine");
+
+    page->SetSizer(column);
+    column->Fit(page);
+    page->Layout();
 }
 
 void VelBoxConfiguration::ShowAndRaise()
 {
-    SetSize(575, 400);
+    m_notebook->SetSize(NotebookSize);
+    SetSize(m_notebook->GetSize().GetWidth() + LeftColumn, WindowHeight);
     Refresh();
     Show();
     Raise();
 }
 
-// The window has no device rows or pages yet: nothing to select.
-void VelBoxConfiguration::ShowDeviceVolumes(const wxString&)
+VelDevice* VelBoxConfiguration::GetCurrentDevice() const
 {
+    return m_current ? m_current->GetDevice() : nullptr;
 }
 
-void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent&)
+VelIPTextCtrl* VelBoxConfiguration::GetAddressCtrl(int id) const
 {
+    return id >= 0 && id < AddressFieldCount ? m_addressCtrls[id] : nullptr;
+}
+
+void VelBoxConfiguration::RefreshCurrentDevice()
+{
+    if (!m_current)
+    {
+        m_notebook->Show();
+        return;
+    }
+    const VelDevice& device = *m_current->GetDevice();
+    const PendingNetworkSettings& pending = m_current->Pending();
+    EnableApplyAndRevert(pending.HasPending());
+    const NetworkFields fields = pending.Shown(device);
+    (fields.dhcp ? m_dhcpRadio : m_manualRadio)->SetValue(true);
+    EnableAddressCtrls(!fields.dhcp);
+    ShowWebLink(device, fields.ip);
+    m_modelValue->SetLabel(device.Model);
+    m_versionValue->SetLabel(device.Version);
+    m_macValue->SetLabel(device.MacAddress);
+    ShowFields(fields);
+    m_networkPage->Layout();
+    m_notebook->Show();
+}
+
+// Filled without the text-change notification: a device just loaded shows
+// no edit, whichever way it gets its address.
+void VelBoxConfiguration::ShowFields(const NetworkFields& fields)
+{
+    for (int id = 0; id < AddressFieldCount; ++id)
+        m_addressCtrls[id]->ChangeValue(fields.Field(id));
+}
+
+void VelBoxConfiguration::ShowWebLink(const VelDevice& device, const wxString& ip)
+{
+    const wxString host = device.ModelFamily == AdminPathFamily ? ip + "/nas.admin" : ip;
+    m_webLink->SetURL("http://" + host + "/");
+    m_webLink->SetLabel(device.DeviceName);
+    m_webLink->Refresh();
+    m_webLink->Show();
+}
+
+void VelBoxConfiguration::EnableAddressCtrls(bool enable)
+{
+    for (VelIPTextCtrl* control : m_addressCtrls)
+        control->Enable(enable);
+}
+
+// They always go together: an enabled Revert means the page shows edits.
+void VelBoxConfiguration::EnableApplyAndRevert(bool enable)
+{
+    m_applyButton->Enable(enable);
+    m_revertButton->Enable(enable);
+}
+
+void VelBoxConfiguration::ShowDeviceVolumes(const wxString& ip)
+{
+    const std::vector<VelElement*> rows = m_deviceList->GetRows();
+    for (VelElement* row : rows)
+    {
+        if (row->GetDevice()->IpAddress == ip)
+            m_deviceList->ChooseRow(row);
+    }
+    m_notebook->ChangeSelection(VolumesPage);
+}
+
+void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent& event)
+{
+    VelDevice* device = m_devices->FindByName(event.GetString());
+    if (!device)
+        return;
+    switch (event.GetInt())
+    {
+    case DeviceAdded: m_deviceList->AddDevice(device); break;
+    case DeviceGone:
+        if (device == GetCurrentDevice())
+        {
+            m_deviceList->LeaveCurrentRow();
+            m_deviceList->RemoveDevice(device);
+            if (m_deviceList->GetRowCount() > 0)
+                m_deviceList->ChooseRow(m_deviceList->GetRow(0));
+        }
+        else if (m_deviceList->GetRowCount() > 0)
+        {
+            m_deviceList->RemoveDevice(device);
+        }
+        break;
+    default: break;
+    }
+}
+
+NetworkFields VelBoxConfiguration::PageFields() const
+{
+    NetworkFields fields;
+    fields.dhcp = m_dhcpRadio->GetValue();
+    for (int id = 0; id < AddressFieldCount; ++id)
+        fields.SetField(id, m_addressCtrls[id]->GetValue());
+    return fields;
+}
+
+void VelBoxConfiguration::OnDhcpSelected(wxCommandEvent&)
+{
+    if (!IsReady() || !m_dhcpRadio->GetValue())
+        return;
+    EnableAddressCtrls(false);
+    EnableApplyAndRevert(!GetCurrentDevice()->DHCP);
+}
+
+void VelBoxConfiguration::OnManualSelected(wxCommandEvent&)
+{
+    if (m_noDeviceYet || !m_manualRadio->GetValue())
+        return;
+    EnableAddressCtrls(true);
+    EnableApplyAndRevert(true);
+}
+
+void VelBoxConfiguration::OnAddressChanged(wxCommandEvent&)
+{
+    if (m_manualRadio->GetValue())
+        EnableApplyAndRevert(true);
+}
+
+void VelBoxConfiguration::OnRevertClicked(wxCommandEvent&)
+{
+    OnRevert();
+}
+
+void VelBoxConfiguration::OnRevert()
+{
+    if (!IsReady())
+        return;
+    const VelDevice& device = *GetCurrentDevice();
+    const NetworkFields reported = NetworkFields::Reported(device);
+    EnableAddressCtrls(true);
+    ShowFields(reported);
+    m_macValue->Enable();
+    m_macValue->SetLabel(device.MacAddress);
+    m_dhcpRadio->Enable();
+    (reported.dhcp ? m_dhcpRadio : m_manualRadio)->SetValue(true);
+    if (reported.dhcp)
+        EnableAddressCtrls(false);
+    // Last, so that no change notification of the texts enables them again.
+    EnableApplyAndRevert(false);
+}
+
+void VelBoxConfiguration::TakeUpNetworkFields()
+{
+    if (!m_current)
+        return;
+    PendingNetworkSettings& pending = m_current->Pending();
+    if (!m_revertButton->IsEnabled())
+    {
+        pending.SetHasPending(false);
+        return;
+    }
+    pending.SetValues(PageFields());
+    pending.SetHasPending(true);
+}
+
+wxString VelBoxConfiguration::GetNetworkFieldValue(int id) const
+{
+    if (!m_current)
+        return wxString();
+    return m_current->Pending().Shown(*m_current->GetDevice()).Field(id);
+}
+
+void VelBoxConfiguration::DiscardRowChanges(VelElement* row, VelDevice* device)
+{
+    if (m_noDeviceYet)
+        return;
+    if (row && device)
+    {
+        row->Pending().Discard(*device);
+        EnableAddressCtrls(true);
+        if (m_dhcpRadio->GetValue())
+            EnableAddressCtrls(false);
+        EnableApplyAndRevert(false);
+    }
+    Refresh();
+    Hide();
+}
+
+int VelBoxConfiguration::CountModifiedRows(VelElement** first) const
+{
+    int count = 0;
+    *first = nullptr;
+    for (VelElement* row : m_deviceList->GetRows())
+    {
+        if (!row->Pending().IsModified(*row->GetDevice()))
+            continue;
+        if (count++ == 0)
+            *first = row;
+    }
+    return count;
 }
 
 void VelBoxConfiguration::OnClose(wxCloseEvent&)
 {
-    Hide();
+    if (m_noDeviceYet)
+    {
+        Hide();
+        return;
+    }
+    if (m_current)
+        m_current->Pending().SetValues(PageFields());
+    VelElement* modified = nullptr;
+    const int count = CountModifiedRows(&modified);
+    m_unsaved->SetModifiedCount(count);
+    if (count == 1)
+        m_unsaved->SetDeviceName(modified->GetDevice()->DeviceName);
+    if (count == 0)
+        Hide();
+    else
+        m_unsaved->RunModal();
+}
+
+void VelBoxConfiguration::OnApply(wxCommandEvent&)
+{
+    if (!IsReady())
+        return;
+    if (!m_confirm)
+        m_confirm = new VelBoxConfirm(this, wxID_ANY, DialogTitle);
+    m_confirm->RunModal();
+}
+
+// The login dialog that chooses the account is not part of the window yet.
+void VelBoxConfiguration::OnAuthentication(wxCommandEvent&)
+{
+}
+
+void VelBoxConfiguration::OnReload(wxCommandEvent&)
+{
+    if (IsReady())
+        VelEvent::DeviceSelected(GetCurrentDevice()->MacAddress).Post();
+}
+
+void VelBoxConfiguration::OnPageChanged(wxBookCtrlEvent& event)
+{
+    if (!m_noDeviceYet && event.GetSelection() == VolumesPage && m_current)
+        VelEvent::ShareListRefresh(GetCurrentDevice()->MacAddress).Post();
+}
+
+void VelBoxConfiguration::OnConfirmDismissed(wxCommandEvent&)
+{
+    if (m_confirm)
+    {
+        m_confirm->Hide();
+        m_confirm->Destroy();
+        m_confirm = nullptr;
+    }
+    ShowAndRaise();
 }

@@ -1,15 +1,60 @@
 #pragma once
 
+#include "core/NetworkFields.h"
+#include "dialogs/NetworkFieldOwner.h"
+
 #include <wx/dialog.h>
 
+#include <memory>
+
+class IPValidator;
+class VelBox;
+class VelBoxConfirm;
+class VelDevice;
+class VelDeviceOnList;
+class VelElement;
+class VelIPTextCtrl;
+class VelListDevice;
+class wxBitmapButton;
+class wxBookCtrlEvent;
+class wxButton;
+class wxHyperlinkCtrl;
+class wxNotebook;
+class wxPanel;
+class wxRadioButton;
+class wxStaticText;
+
 // The configuration window: the devices on the left, the current device's
-// network settings and volumes on the right. Closing it only hides it.
-class VelBoxConfiguration : public wxDialog
+// network settings and volumes on the right. Closing it only hides it. It
+// reads the device records, changes them only through events, and keeps
+// each device's unapplied network edits in the device's row.
+class VelBoxConfiguration : public wxDialog, public NetworkFieldOwner
 {
 public:
-    VelBoxConfiguration(const wxString& title, const wxIcon& icon);
+    // Control ids; they repeat across control kinds (handlers are bound by
+    // event type and id together). The address entries take the ids of
+    // their AddressField.
+    enum ControlId
+    {
+        ApplyId = 0,
+        DhcpId = 2,
+        ManualId = 3,
+        RevertId = 4,
+        VolumeListId = 5,
+        AuthenticationId = 6,
+        ReloadId = 7,
+        NotebookId = 8,
+    };
+    static constexpr int NetworkPage = 0;
+    static constexpr int VolumesPage = 1;
+
+    // `devices`: the application's device list, which outlives the window.
+    VelBoxConfiguration(const wxString& title, const wxIcon& icon, VelListDevice* devices);
+    ~VelBoxConfiguration() override;
 
     void ShowAndRaise();
+    // Loads the current device into the pages.
+    void RefreshCurrentDevice();
 
     // Makes the row of every device at `ip` the selected one and turns to
     // the "Volumes" page, without a page-change notification (the tray's
@@ -20,8 +65,93 @@ public:
     // updated (integer 0) or went away (1).
     void OnDeviceListChanged(wxCommandEvent& event);
 
+    // The first device announcement; until then the window's handlers do
+    // nothing and closing only hides it.
+    void ClearNoDeviceYet() { m_noDeviceYet = false; }
+    bool IsWaitingForFirstDevice() const { return m_noDeviceYet; }
+
+    VelElement* GetCurrentRow() const { return m_current; }
+    void SetCurrentRow(VelElement* row) { m_current = row; }
+    // The current row's device; null when no row is current.
+    VelDevice* GetCurrentDevice() const;
+
+    // Network page.
+    void OnRevert();
+    // Puts the device's reported settings back into the row's pending
+    // settings, and hides the window.
+    void DiscardRowChanges(VelElement* row, VelDevice* device);
+    wxString GetNetworkFieldValue(int id) const override;
+    void TakeUpNetworkFields() override;
+    // The rows whose pending settings would change their device; the first
+    // of them in `first` (null when none).
+    int CountModifiedRows(VelElement** first) const;
+    // The DHCP choice and the five texts as the page shows them.
+    NetworkFields PageFields() const;
+
+    wxStaticText* GetAuthLabel() const { return m_authLabel; }
+    wxStaticText* GetMacValue() const { return m_macValue; }
+    wxStaticText* GetModelValue() const { return m_modelValue; }
+    wxStaticText* GetVersionValue() const { return m_versionValue; }
+    wxRadioButton* GetDhcpRadio() const { return m_dhcpRadio; }
+    wxRadioButton* GetManualRadio() const { return m_manualRadio; }
+    // The entry of an AddressField.
+    VelIPTextCtrl* GetAddressCtrl(int id) const;
+    wxButton* GetApplyButton() const { return m_applyButton; }
+    wxButton* GetRevertButton() const { return m_revertButton; }
+    wxButton* GetAuthButton() const { return m_authButton; }
+    wxBitmapButton* GetReloadButton() const { return m_reloadButton; }
+    wxHyperlinkCtrl* GetWebLink() const { return m_webLink; }
+    VelListDevice* GetDevices() const { return m_devices; }
+    VelDeviceOnList* GetDeviceList() const { return m_deviceList; }
+    wxWindow* GetVolumeList() const { return m_volumeList; }
+    wxNotebook* GetNotebook() const { return m_notebook; }
+    VelBoxConfirm* GetConfirm() const { return m_confirm; }
+    VelBox* GetUnsaved() const { return m_unsaved; }
+
 private:
+    void BuildNetworkPage();
+    void BuildVolumesPage();
+    void ShowFields(const NetworkFields& fields);
+    void EnableAddressCtrls(bool enable);
+    void EnableApplyAndRevert(bool enable);
+    void ShowWebLink(const VelDevice& device, const wxString& ip);
+    bool IsReady() const { return !m_noDeviceYet && m_current; }
+
+    void OnDhcpSelected(wxCommandEvent& event);
+    void OnManualSelected(wxCommandEvent& event);
+    void OnApply(wxCommandEvent& event);
+    void OnRevertClicked(wxCommandEvent& event);
+    void OnAuthentication(wxCommandEvent& event);
+    void OnReload(wxCommandEvent& event);
+    void OnAddressChanged(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnConfirmDismissed(wxCommandEvent& event);
+
+    VelElement* m_current = nullptr;
+    std::unique_ptr<IPValidator> m_validator;
+    wxStaticText* m_authLabel = nullptr;
+    wxStaticText* m_macValue = nullptr;
+    wxRadioButton* m_dhcpRadio = nullptr;
+    wxRadioButton* m_manualRadio = nullptr;
+    VelIPTextCtrl* m_addressCtrls[AddressFieldCount] = {};
+    wxStaticText* m_modelValue = nullptr;
+    wxStaticText* m_versionValue = nullptr;
+    wxButton* m_applyButton = nullptr;
+    wxButton* m_authButton = nullptr;
+    wxButton* m_revertButton = nullptr;
+    wxBitmapButton* m_reloadButton = nullptr;
+    bool m_noDeviceYet = true;
+    wxHyperlinkCtrl* m_webLink = nullptr;
+    VelListDevice* m_devices;
+    VelDeviceOnList* m_deviceList = nullptr;
+    // Holds the place of the volume list in the Volumes page.
+    wxWindow* m_volumeList = nullptr;
+    wxNotebook* m_notebook = nullptr;
+    wxPanel* m_networkPage = nullptr;
+    wxPanel* m_volumesPage = nullptr;
+    VelBoxConfirm* m_confirm = nullptr;
+    VelBox* m_unsaved = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

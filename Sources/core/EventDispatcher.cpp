@@ -41,6 +41,8 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
             receiver.RequestStop(true);
             receiver.Join();
         };
+    if (!services.forgetLegacyDevice)
+        services.forgetLegacyDevice = [](const wxString&) {};
     return services;
 }
 
@@ -70,7 +72,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case LegacyDeviceFound: OnLegacyDeviceFound(event); break;
     case DeviceRemoved: m_windows.NotifyConfiguration(event.Name, DeviceGone); break;
     case LegacyDeviceLost: OnLegacyDeviceLost(event); break;
-    case DeviceForgotten: m_devices.RemoveByMac(event.Text); break;
+    case DeviceForgotten: OnDeviceForgotten(event); break;
     case ShareListReceived: OnShareListReceived(event); break;
     case DeviceSelected:
     case CredentialsChanged: OnDeviceSelected(event); break;
@@ -276,6 +278,15 @@ void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
     }
 }
 
+// A legacy device leaves LOOK discovery's memory with its record: the row
+// went away "until the device announces itself again", and for such a device
+// that is its next LOOK answer.
+void EventDispatcher::OnDeviceForgotten(const VelEvent& event)
+{
+    m_devices.RemoveByMac(event.Text);
+    m_services.forgetLegacyDevice(event.Text);
+}
+
 void EventDispatcher::OnShareListReceived(const VelEvent& event)
 {
     VelDevice* device = m_devices.FindByMac(event.Text);
@@ -376,13 +387,14 @@ void EventDispatcher::OnQuitRequest()
 {
     using Dialog = DispatcherWindows::Dialog;
     m_services.askReceiverToStop();
-    for (Dialog dialog : {Dialog::Login, Dialog::AdminPassword, Dialog::WakeOnLanResult})
+    // Every dialog, the unsaved-changes question included, ends with the
+    // quit code: ending the main loop from inside a modal run does not end
+    // it, so each dialog hands the quit on once its run has returned.
+    for (Dialog dialog : {Dialog::Login, Dialog::AdminPassword, Dialog::WakeOnLanResult, Dialog::UnsavedChanges})
     {
         if (m_windows.DialogExists(dialog) && m_windows.IsRunningModal(dialog))
             m_windows.EndModal(dialog, QuitReturnCode);
     }
-    if (m_windows.IsRunningModal(Dialog::UnsavedChanges))
-        m_windows.EndModal(Dialog::UnsavedChanges, m_windows.LastReturnCode(Dialog::UnsavedChanges));
     m_windows.ExitMainLoop();
 }
 
@@ -399,7 +411,9 @@ void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
         NetworkSettings settings;
         settings.mac = device->MacAddress;
         settings.dhcp = m_windows.IsDhcpSelected();
-        settings.password = device->Password;
+        // The administration password, typed for this command only; the
+        // record's password is the account's, for listing and mounting.
+        settings.password = m_windows.TakeAdminPassword();
         settings.ip = m_windows.AddressText(Address::Ip);
         settings.mask = m_windows.AddressText(Address::Mask);
         settings.gateway = m_windows.AddressText(Address::Gateway);

@@ -42,6 +42,10 @@ public:
         std::function<void()> askReceiverToStop;
         // Stops the Vossel receiver and waits until it has ended.
         std::function<void()> stopReceiver;
+        // LOOK discovery forgets the device with this MAC address, so that
+        // its next answer lists it again; nothing when left empty (the
+        // application gives its LOOK browser).
+        std::function<void(const wxString& mac)> forgetLegacyDevice;
     };
 
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
@@ -62,6 +66,7 @@ private:
     void OnDeviceResolved(const VelEvent& event);
     void OnLegacyDeviceFound(const VelEvent& event);
     void OnLegacyDeviceLost(const VelEvent& event);
+    void OnDeviceForgotten(const VelEvent& event);
     void OnShareListReceived(const VelEvent& event);
     void OnDeviceSelected(const VelEvent& event);
     void OnShareListRefresh(const VelEvent& event);

@@ -54,6 +54,17 @@ void VelLOOKBrowser::StopLooking()
     m_receiver.Join();
 }
 
+void VelLOOKBrowser::Forget(const wxString& mac)
+{
+    const auto known = std::remove_if(m_devices.begin(), m_devices.end(),
+                                      [&mac](const VelLOOKDevice& device) { return device.MAC == mac; });
+    if (known == m_devices.end())
+        return;
+    m_devices.erase(known, m_devices.end());
+    if (!m_sendTimer.IsRunning())
+        StartSendTimer();
+}
+
 void VelLOOKBrowser::SendLookRequest()
 {
     switch (UdpBroadcast::Send(LookRequest, sizeof LookRequest, VelVossel::RequestPort))

@@ -42,6 +42,12 @@ public:
     // waits for a thread that does not end.
     void StopLooking();
 
+    // Forgets the device with this MAC address, whose record the
+    // application dropped (after a new configuration, say): its next answer
+    // is reported as a new device. A device answers only when asked, so a
+    // LOOK request is due again 31 to 40 s later unless one already is.
+    void Forget(const wxString& mac);
+
     // What the timers do when they fire; public so that they can be driven
     // without waiting for the timers.
     void SendLookRequest();

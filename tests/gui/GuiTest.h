@@ -4,7 +4,11 @@
 
 #include "core/ui/VelApp.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -13,8 +17,11 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-// What the GUI tests share: the application under test, a main loop that
-// runs until a condition holds, and screenshots written to the build tree.
+#include <functional>
+
+// What the GUI tests share: the application under test, letting its main
+// loop run for a while, pressing buttons, and screenshots written to the
+// build tree.
 
 inline VelApp& App()
 {
@@ -38,19 +45,85 @@ template <typename Done> bool YieldUntil(Done done, int seconds = 10)
     for (int round = 0; round < 1000000 && !done() && !timedOut; ++round)
     {
         wxTheApp->Yield(true);
-        wxTheApp->ProcessIdle();
+        // Rounds that find nothing to do must not use the count up at once.
+        if (!wxTheApp->ProcessIdle())
+            wxMilliSleep(1);
     }
     return done();
 }
 
-// Lets the main loop run for `milliseconds`.
-inline void Settle(int milliseconds)
+
+// Runs the application's main loop until something ends it; false when it
+// was still running after `seconds` (it is ended then).
+inline bool MainLoopEnds(int seconds)
 {
-    bool over = false;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { over = true; });
-    timer.StartOnce(milliseconds);
-    YieldUntil([&] { return over; });
+    bool stillRunning = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        stillRunning = true;
+        wxTheApp->ExitMainLoop();
+    });
+    guard.StartOnce(seconds * 1000);
+    wxTheApp->OnRun();
+    guard.Stop();
+    return !stillRunning;
+}
+
+// Lets the main loop handle what is pending (queued events, the events
+// their handlers post in turn) for about `milliseconds`.
+inline void Settle(int milliseconds = 200)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+    YieldUntil([&] { return wxGetLocalTimeMillis() >= end; }, 1 + milliseconds / 1000);
+}
+
+// The button with `id` among the descendants of `window` (ids repeat
+// across control kinds); null when there is none.
+inline wxButton* FindButton(wxWindow* window, int id)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        auto button = dynamic_cast<wxButton*>(child);
+        if (button && button->GetId() == id)
+            return button;
+        if (wxButton* inside = FindButton(child, id))
+            return inside;
+    }
+    return nullptr;
+}
+
+// A click on the button with `id` among the descendants of `window`, as
+// the button itself reports it.
+inline void ClickButton(wxWindow* window, int id)
+{
+    wxButton* button = FindButton(window, id);
+    ASSERT_NE(nullptr, button) << "no button " << id;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Runs `inside` while `dialog` runs its modal loop, which `run` starts
+// (and which `inside` is to end). A modal run that `inside` leaves open is
+// ended after `seconds` with wxID_ABORT, so a failing test does not hang.
+inline void WhileModal(wxDialog* dialog, const std::function<void()>& run, const std::function<void()>& inside,
+                       int seconds = 20)
+{
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ADD_FAILURE() << "the modal run was not ended";
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(seconds * 1000);
+    wxTheApp->CallAfter([dialog, inside] {
+        EXPECT_TRUE(dialog->IsModal());
+        inside();
+    });
+    run();
+    guard.Stop();
 }
 
 // Saves what the screen shows in `area` as <build>/screenshots/<scenario>-<name>.png.

@@ -30,11 +30,7 @@ wxString French(const char* utf8)
 
 void ClickOk(wxWindow* notice)
 {
-    auto ok = wxDynamicCast(notice->FindWindow(0), wxButton);
-    ASSERT_NE(nullptr, ok);
-    wxCommandEvent click(wxEVT_BUTTON, ok->GetId());
-    click.SetEventObject(ok);
-    ok->GetEventHandler()->ProcessEvent(click);
+    ClickButton(notice, 0);
 }
 } // namespace
 
@@ -200,16 +196,7 @@ TEST(Shutdown, QuitRequestEndsTheLoopAndEverythingGoesInOrder)
     // The tray menu's quit command queues a quit request, which ends the
     // main loop.
     ChooseTrayCommand(VelTaskbar::QuitCommand);
-    bool loopStillRunning = false;
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        loopStillRunning = true;
-        wxTheApp->ExitMainLoop();
-    });
-    guard.StartOnce(10000);
-    wxTheApp->OnRun();
-    guard.Stop();
-    EXPECT_FALSE(loopStillRunning) << "QuitRequest did not end the main loop";
+    EXPECT_TRUE(MainLoopEnds(10)) << "QuitRequest did not end the main loop";
 
     EXPECT_EQ(0, App().OnExit());
     GuiScenario::current.exited = true;

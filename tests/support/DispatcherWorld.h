@@ -108,6 +108,8 @@ struct DispatcherWorld
     bool commandGoesOut = true;
     // "AskToStop" and "Stop", as the dispatcher drove the Vossel receiver.
     std::vector<std::string> receiverCalls;
+    // The MAC addresses LOOK discovery was told to forget.
+    std::vector<wxString> forgottenByLook;
     EventDispatcher dispatcher;
 
 private:
@@ -121,6 +123,7 @@ private:
         };
         services.askReceiverToStop = [this] { receiverCalls.push_back("AskToStop"); };
         services.stopReceiver = [this] { receiverCalls.push_back("Stop"); };
+        services.forgetLegacyDevice = [this](const wxString& mac) { forgottenByLook.push_back(mac); };
         return services;
     }
 };

@@ -17,6 +17,8 @@ public:
     bool volumeRows = false;
     bool dhcp = true;
     std::map<Address, wxString> addresses;
+    // What the administration password dialog holds; taking it empties it.
+    wxString adminPassword;
     bool vosselEnabled = false;
     std::map<Dialog, bool> exists = {{Dialog::Login, true},
                                      {Dialog::AdminPassword, false},
@@ -79,6 +81,12 @@ public:
         Record("ShowAdminFailed(" + deviceName.utf8_string() + ")");
     }
     void ShowAdminApplied() override { Record("ShowAdminApplied"); }
+    wxString TakeAdminPassword() override
+    {
+        wxString taken;
+        taken.swap(adminPassword);
+        return taken;
+    }
 
     void ShowPreferences() override { Record("ShowPreferences"); }
     bool IsVosselEnabled() const override { return vosselEnabled; }

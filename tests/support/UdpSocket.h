@@ -40,15 +40,37 @@ public:
         return ntohs(address.sin_port);
     }
 
-    // The next datagram, whole; empty when none comes within `milliseconds`.
+    // Binds with SO_REUSEADDR, sharing the port with the protocol's other
+    // listeners (the Vossel receiver, simulated devices): every one of them
+    // gets its own copy of a broadcast.
+    bool Listen(unsigned short port)
+    {
+        const int on = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        return Hold(port);
+    }
+
+    // One datagram, whole, waiting at most `milliseconds`; false when none
+    // came.
+    bool Receive(std::string& bytes, int milliseconds)
+    {
+        pollfd ready{m_fd, POLLIN, 0};
+        if (poll(&ready, 1, milliseconds) != 1)
+            return false;
+        char buffer[65536];
+        const ssize_t size = recv(m_fd, buffer, sizeof buffer, 0);
+        if (size < 0)
+            return false;
+        bytes.assign(buffer, static_cast<size_t>(size));
+        return true;
+    }
+
+    // The same; empty when none came.
     std::string Receive(int milliseconds)
     {
-        pollfd wait{m_fd, POLLIN, 0};
-        if (poll(&wait, 1, milliseconds) != 1)
-            return std::string();
-        char buffer[65536];
-        const ssize_t length = recv(m_fd, buffer, sizeof buffer, 0);
-        return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+        std::string bytes;
+        Receive(bytes, milliseconds);
+        return bytes;
     }
 
     bool Send(const std::string& bytes, unsigned short port, const char* to = "127.0.0.1")

@@ -218,10 +218,12 @@ const Case cases[] = {
      Unchanged},
     {"LegacyDeviceLost for an unknown MAC does nothing", Nothing,
      [] { return VelEvent::LegacyDeviceLost("02:00:00:00:00:09", "Gone"); }, {}, Unchanged},
-    {"DeviceForgotten deletes the record", Nothing, [] { return VelEvent::DeviceForgotten(W::OfficeMac); }, {},
+    {"DeviceForgotten deletes the record and has LOOK discovery forget it too", Nothing,
+     [] { return VelEvent::DeviceForgotten(W::OfficeMac); }, {},
      [](W& w) {
          EXPECT_EQ(1u, w.devices.GetCount());
          EXPECT_FALSE(w.devices.HasMac(W::OfficeMac));
+         EXPECT_EQ(std::vector<wxString>{W::OfficeMac}, w.forgottenByLook);
      }},
     {"a share list keeps its enabled shares in document order", Nothing,
      [] { return Listed(W::OfficeMac, ShareList); },
@@ -338,7 +340,7 @@ const Case cases[] = {
      [] { return VelEvent::VosselStatus(604); }, {"ShowVosselStatus(604)"}, Unchanged},
     {"QuitRequest with no dialog open ends the main loop", Nothing, [] { return VelEvent::QuitRequest(); },
      {"ExitMainLoop"}, Unchanged},
-    {"QuitRequest ends every modal dialog first",
+    {"QuitRequest ends every modal dialog first, each with the quit code it hands on",
      [](W& w) {
          for (Dialog d : {Dialog::Login, Dialog::AdminPassword, Dialog::UnsavedChanges, Dialog::WakeOnLanResult})
              w.windows.modal[d] = true;
@@ -347,7 +349,7 @@ const Case cases[] = {
      },
      [] { return VelEvent::QuitRequest(); },
      {"EndModal(Login," + QuitCode + ")", "EndModal(AdminPassword," + QuitCode + ")",
-      "EndModal(WakeOnLanResult," + QuitCode + ")", "EndModal(UnsavedChanges,5)", "ExitMainLoop"},
+      "EndModal(WakeOnLanResult," + QuitCode + ")", "EndModal(UnsavedChanges," + QuitCode + ")", "ExitMainLoop"},
      Unchanged},
     {"QuitRequest leaves alone an administration password dialog that does not exist",
      [](W& w) { w.windows.modal[Dialog::AdminPassword] = true; }, [] { return VelEvent::QuitRequest(); },
@@ -362,7 +364,8 @@ const Case cases[] = {
                                 {Address::Gateway, "127.0.0.1"},
                                 {Address::Dns, "127.0.0.53"},
                                 {Address::Wins, "0.0.0.0"}};
-         w.Office().Password = "admin pw";
+         w.windows.adminPassword = "admin pw";
+         w.Office().Password = "account pw";
      },
      [] { return VelEvent::ApplyNetworkSettings("Office"); }, {"StartAdminProgress"},
      [](W& w) {
@@ -371,6 +374,8 @@ const Case cases[] = {
          ASSERT_TRUE(VosselCommand::Build(w.commands[0], datagram));
          EXPECT_EQ("CONF/00:11:22:33:44:55/false/admin pw/127.0.0.50/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0",
                    datagram);
+         EXPECT_EQ("account pw", w.Office().Password) << "the account password is not the administration one";
+         EXPECT_EQ("", w.windows.adminPassword) << "the typed password serves one command";
      }},
     {"the configuration command carries true when DHCP is selected", SelectOffice,
      [] { return VelEvent::ApplyNetworkSettings("Office"); }, {},
@@ -508,4 +513,29 @@ TEST(EventDispatcher, StopsTheVosselReceiverOnlyWhenItIsNotWanted)
         world.dispatcher.Dispatch(outcome);
         EXPECT_EQ(std::vector<std::string>{"Stop"}, world.receiverCalls);
     }
+}
+
+// The administration password goes into the one command it was typed for;
+// the device's account, used to list and to mount, stays as it was.
+TEST(EventDispatcher, AnApplyLeavesTheAccountPasswordForListingAndMounting)
+{
+    W world;
+    world.Office().UserName = "bob";
+    world.Office().Password = "account pw";
+    world.windows.selectedMac = W::OfficeMac;
+    world.windows.exists[Dialog::AdminPassword] = true;
+    world.windows.adminPassword = "admin pw";
+    world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    ASSERT_EQ(1u, world.commands.size());
+    EXPECT_EQ("admin pw", world.commands[0].password);
+
+    world.dispatcher.Dispatch(VelEvent::DeviceSelected(W::OfficeMac));
+    ASSERT_EQ(1u, world.listings.size());
+    EXPECT_EQ("bob", world.listings[0].user);
+    EXPECT_EQ("account pw", world.listings[0].password);
+
+    // A second command without a newly typed password carries none.
+    world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    ASSERT_EQ(2u, world.commands.size());
+    EXPECT_EQ("", world.commands[1].password);
 }

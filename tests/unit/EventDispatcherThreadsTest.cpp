@@ -147,3 +147,20 @@ TEST_F(EventDispatcherThreads, FtpOpenRequestOpensTheFtpLocation)
     EXPECT_EQ(std::vector<std::string>{"ftp://127.0.0.2/Docs"}, CallsOf("konqueror")[0].arguments);
     EXPECT_TRUE(CallsOf("smbmount").empty());
 }
+
+TEST_F(EventDispatcherThreads, MountingAfterAnApplyUsesTheAccountPassword)
+{
+    m_world.windows.selectedMac = W::OfficeMac;
+    m_world.windows.exists[DispatcherWindows::Dialog::AdminPassword] = true;
+    m_world.windows.adminPassword = "admin pw";
+    m_world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    ASSERT_EQ(1u, m_world.commands.size());
+    EXPECT_EQ("admin pw", m_world.commands[0].password);
+
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", false));
+    DispatchWorkerEvents(1);
+    const auto mounts = CallsOf("smbmount");
+    ASSERT_EQ(1u, mounts.size());
+    EXPECT_EQ("pw", mounts[0].password);
+    EXPECT_EQ("username=bob", mounts[0].arguments.back());
+}

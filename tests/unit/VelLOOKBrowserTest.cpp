@@ -208,3 +208,37 @@ TEST(VelLOOKBrowserLifetime, QueuedAnswersGoAwayWithTheBrowser)
     EventSink::Settle(0.05);
     EXPECT_TRUE(listener.events.empty());
 }
+
+TEST_F(BrowserTest, AForgottenDeviceIsFoundAgainByItsNextAnswer)
+{
+    Answer(OfficeAnswer);
+    Answer("CONF/00:00:00:00:00:02/false/10.0.0.2");
+    ASSERT_EQ(2u, listener.CountOf(LegacyDeviceFound));
+    EXPECT_FALSE(browser.SendTimer().IsRunning());
+
+    browser.Forget("00:11:22:33:44:55");
+    ASSERT_EQ(1u, browser.Devices().size());
+    EXPECT_EQ("00:00:00:00:00:02", browser.Devices()[0].MAC);
+    // The device answers only when asked: a request is due again.
+    ASSERT_TRUE(browser.SendTimer().IsRunning());
+    EXPECT_GE(browser.SendTimer().GetInterval(), 31000);
+    EXPECT_LE(browser.SendTimer().GetInterval(), 40000);
+
+    Answer("CONF/00:11:22:33:44:55/true/192.168.1.30/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0");
+    ASSERT_EQ(3u, listener.CountOf(LegacyDeviceFound));
+    const auto again = VelLOOKDevice::FromEvent(*listener.events.back());
+    ASSERT_TRUE(again);
+    EXPECT_EQ("192.168.1.30", again->IP) << "the new answer's settings, not the forgotten ones";
+    EXPECT_TRUE(again->DHCP);
+    browser.StopLooking();
+}
+
+TEST_F(BrowserTest, ForgettingAnUnknownDeviceChangesNothing)
+{
+    Answer(OfficeAnswer);
+    browser.Forget("00:00:00:00:00:09");
+    EXPECT_EQ(1u, browser.Devices().size());
+    EXPECT_FALSE(browser.SendTimer().IsRunning()) << "no request for a device that was never heard";
+    Answer(OfficeAnswer);
+    EXPECT_EQ(1u, listener.CountOf(LegacyDeviceFound));
+}

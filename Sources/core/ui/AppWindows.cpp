@@ -1,12 +1,18 @@
 #include "AppWindows.h"
 
 #include "configuration/VelBoxConfiguration.h"
+#include "core/VelDevice.h"
 #include "core/VelEvent.h"
+#include "dialogs/VelBox.h"
+#include "dialogs/VelBoxConfirm.h"
 #include "dialogs/VelBoxPreferences.h"
+#include "dialogs/VelIPTextCtrl.h"
 #include "dialogs/VelMessage.h"
 #include "dialogs/VelWakeOnLan.h"
 #include "dialogs/VelWakeOnLanMessage.h"
 #include "tray/VelTaskbar.h"
+
+#include <wx/radiobut.h>
 
 namespace
 {
@@ -17,6 +23,19 @@ wxCommandEvent DeviceListChanged(const wxString& name, DeviceListChange change)
     event.SetInt(change);
     return event;
 }
+
+AddressField AddressFieldOf(DispatcherWindows::Address field)
+{
+    switch (field)
+    {
+    case DispatcherWindows::Address::Ip: return IpField;
+    case DispatcherWindows::Address::Mask: return MaskField;
+    case DispatcherWindows::Address::Gateway: return GatewayField;
+    case DispatcherWindows::Address::Dns: return DnsField;
+    case DispatcherWindows::Address::Wins: return WinsField;
+    }
+    return IpField;
+}
 } // namespace
 
 AppWindows::AppWindows(const Windows& windows, std::function<void()> exitMainLoop)
@@ -24,21 +43,24 @@ AppWindows::AppWindows(const Windows& windows, std::function<void()> exitMainLoo
 {
 }
 
-// The configuration window keeps no device rows, pages or buttons yet: it
-// has no current device, no volume rows, and the Network page's defaults.
 void AppWindows::ClearNoDeviceYet()
 {
+    m_windows.configuration->ClearNoDeviceYet();
 }
 
 wxString AppWindows::SelectedDeviceMac() const
 {
-    return wxString();
+    const VelDevice* device = m_windows.configuration->GetCurrentDevice();
+    return device ? device->MacAddress : wxString();
 }
 
 void AppWindows::RefreshCurrentDevice()
 {
+    m_windows.configuration->RefreshCurrentDevice();
 }
 
+// The Volumes page has no volume rows yet: the buttons a listing disables
+// are enabled again by those rows, so they are left alone until then.
 bool AppWindows::VolumeListHasRows() const
 {
     return false;
@@ -58,12 +80,12 @@ void AppWindows::DisableListingButtons()
 
 bool AppWindows::IsDhcpSelected() const
 {
-    return true;
+    return m_windows.configuration->GetDhcpRadio()->GetValue();
 }
 
-wxString AppWindows::AddressText(Address) const
+wxString AppWindows::AddressText(Address field) const
 {
-    return wxString();
+    return m_windows.configuration->GetAddressCtrl(static_cast<int>(AddressFieldOf(field)))->GetValue();
 }
 
 void AppWindows::ShowConfiguration()
@@ -88,11 +110,18 @@ void AppWindows::ShowMessage(const wxString& text)
     new VelMessage(m_windows.configuration, text);
 }
 
-// Only the Wake-on-LAN result exists so far; the login, administration
-// password and unsaved-changes dialogs come with the configuration window.
+// The login dialog does not exist yet; the administration password dialog
+// exists from an Apply until it is dismissed.
 wxDialog* AppWindows::Find(Dialog dialog) const
 {
-    return dialog == Dialog::WakeOnLanResult ? m_windows.wakeOnLanMessage : nullptr;
+    switch (dialog)
+    {
+    case Dialog::Login: return nullptr;
+    case Dialog::AdminPassword: return m_windows.configuration->GetConfirm();
+    case Dialog::UnsavedChanges: return m_windows.configuration->GetUnsaved();
+    case Dialog::WakeOnLanResult: return m_windows.wakeOnLanMessage;
+    }
+    return nullptr;
 }
 
 bool AppWindows::DialogExists(Dialog dialog) const
@@ -138,14 +167,26 @@ void AppWindows::RunModal(Dialog dialog)
 
 void AppWindows::StartAdminProgress()
 {
+    if (VelBoxConfirm* confirm = m_windows.configuration->GetConfirm())
+        confirm->StartProgress();
 }
 
-void AppWindows::ShowAdminFailed(const wxString&)
+void AppWindows::ShowAdminFailed(const wxString& deviceName)
 {
+    if (VelBoxConfirm* confirm = m_windows.configuration->GetConfirm())
+        confirm->ShowFailed(deviceName);
 }
 
 void AppWindows::ShowAdminApplied()
 {
+    if (VelBoxConfirm* confirm = m_windows.configuration->GetConfirm())
+        confirm->ShowApplied();
+}
+
+wxString AppWindows::TakeAdminPassword()
+{
+    VelBoxConfirm* confirm = m_windows.configuration->GetConfirm();
+    return confirm ? confirm->TakeAdminPassword() : wxString();
 }
 
 void AppWindows::ShowPreferences()

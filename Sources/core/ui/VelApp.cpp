@@ -91,7 +91,7 @@ bool VelApp::OnInit()
 
         m_devices = std::make_unique<VelListDevice>();
         wxSystemOptions::SetOption("msw.window.no-clip-children", 1);
-        m_configuration = std::make_unique<VelBoxConfiguration>(Title, m_iconDefault);
+        m_configuration = std::make_unique<VelBoxConfiguration>(Title, m_iconDefault, m_devices.get());
         m_preferences = std::make_unique<VelBoxPreferences>(Title, m_iconDefault);
         m_taskbar = std::make_unique<VelTaskbar>(m_iconDefault, m_iconBlinking, *m_devices, *m_configuration);
         ReportMissingTrayHost();
@@ -116,7 +116,9 @@ bool VelApp::OnInit()
         windows.wakeOnLan = m_wakeOnLan.get();
         windows.wakeOnLanMessage = m_wakeOnLanMessage.get();
         m_windows = std::make_unique<AppWindows>(windows, [this] { ExitMainLoop(); });
-        m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows);
+        EventDispatcher::Services services;
+        services.forgetLegacyDevice = [this](const wxString& mac) { m_lookBrowser->Forget(mac); };
+        m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows, services);
     }
     return true;
 }

@@ -1,0 +1,133 @@
+#include "VelDeviceOnList.h"
+
+#include "VelBoxConfiguration.h"
+#include "VelElement.h"
+#include "core/VelDevice.h"
+#include "core/VelEvent.h"
+#include "core/VelListDevice.h"
+
+#include <wx/dc.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr int EmptyTextMargin = 10;
+} // namespace
+
+VelDeviceOnList::VelDeviceOnList(VelBoxConfiguration* window, wxWindowID id, const wxPoint& position,
+                                 const wxSize& size, long style)
+    : wxScrolledWindow(window, id, position, size, style, "panel"), m_window(window)
+{
+    SetScrollbars(1, RowPitch, 1, 0, 0, 0);
+    SetBackgroundColour(*wxWHITE);
+    m_emptyText = new wxStaticText(this, wxID_ANY, _("No Stordecks Available"), wxPoint(5, 200), wxDefaultSize, 0,
+                                   "staticText");
+    m_emptyText->Wrap(size.GetWidth() - EmptyTextMargin);
+    Show();
+}
+
+void VelDeviceOnList::AddDevice(VelDevice* device)
+{
+    auto row = new VelElement(this, wxPoint(0, static_cast<int>(m_rows.size()) * RowPitch), device);
+    m_rows.push_back(row);
+    if (m_rows.size() == 1)
+        MakeCurrent(row);
+    SetRowScrolling(0);
+    Refresh();
+}
+
+void VelDeviceOnList::MakeCurrent(VelElement* row)
+{
+    m_window->SetCurrentRow(row);
+    if (row)
+        row->Select();
+    m_window->RefreshCurrentDevice();
+}
+
+void VelDeviceOnList::RemoveDevice(VelDevice* device)
+{
+    for (size_t index = 0; index < m_rows.size();)
+    {
+        VelElement* row = m_rows[index];
+        if (row->GetDevice() != device)
+        {
+            ++index;
+            continue;
+        }
+        if (row == m_window->GetCurrentRow())
+        {
+            if (index > 0)
+                MakeCurrent(m_rows[index - 1]);
+            else
+                MakeCurrent(m_rows.size() > 1 ? m_rows[index + 1] : nullptr);
+        }
+        m_rows.erase(m_rows.begin() + index);
+        VelEvent::DeviceForgotten(device->MacAddress).Post();
+        row->Destroy();
+    }
+
+    Scroll(0, 0);
+    for (size_t index = 0; index < m_rows.size(); ++index)
+        m_rows[index]->Move(0, static_cast<int>(index) * RowPitch);
+    const auto current = std::find(m_rows.begin(), m_rows.end(), m_window->GetCurrentRow());
+    SetRowScrolling(current == m_rows.end() ? 0 : static_cast<int>(current - m_rows.begin()));
+}
+
+void VelDeviceOnList::SetRowScrolling(int firstRow)
+{
+    SetScrollbars(1, RowPitch, 1, static_cast<int>(m_rows.size()), 0, firstRow);
+}
+
+void VelDeviceOnList::SelectRow(VelElement* row)
+{
+    const VelDevice& device = *row->GetDevice();
+    m_window->SetCurrentRow(row);
+    const wxString account = device.UserName == "Guest" ? _("Guest") : device.UserName;
+    m_window->GetAuthLabel()->SetLabel(wxString::Format(_("Authenticated as %s"), account));
+    VelEvent::ShareListRefresh(device.MacAddress).Post();
+    m_window->RefreshCurrentDevice();
+}
+
+void VelDeviceOnList::LeaveCurrentRow()
+{
+    VelElement* current = m_window->GetCurrentRow();
+    if (!current)
+        return;
+    m_window->TakeUpNetworkFields();
+    current->Deselect();
+}
+
+void VelDeviceOnList::ChooseRow(VelElement* row)
+{
+    LeaveCurrentRow();
+    SelectRow(row);
+    row->Select();
+}
+
+// Called from the panel's painting: the text is touched only when it is to
+// appear or go, since changing a label repaints the panel again.
+void VelDeviceOnList::ShowEmptyText(bool show)
+{
+    if (m_emptyText->IsShown() != show)
+        m_emptyText->Show(show);
+}
+
+// The separator lines follow the application's device list, not the rows:
+// they appear with the first record, before its row is added.
+void VelDeviceOnList::OnDraw(wxDC& dc)
+{
+    const VelListDevice* devices = m_window->GetDevices();
+    if (!devices || devices->IsEmpty())
+    {
+        ShowEmptyText(true);
+        return;
+    }
+    const int height = GetVirtualSize().GetHeight();
+    dc.SetPen(wxPen(*wxLIGHT_GREY, 1, wxPENSTYLE_SOLID));
+    for (int y = RowPitch - 1; y < height; y += RowPitch)
+        dc.DrawLine(0, y, Width, y);
+    dc.DrawLine(Width, 0, Width, height);
+    ShowEmptyText(false);
+}

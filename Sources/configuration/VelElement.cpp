@@ -1,0 +1,127 @@
+#include "VelElement.h"
+
+#include "VelDeviceOnList.h"
+#include "core/VelDevice.h"
+#include "dialogs/Images.h"
+
+#include <wx/dcclient.h>
+
+namespace
+{
+constexpr int PictureSize = 48;
+constexpr int MirrorHeight = PictureSize / 2;
+constexpr size_t RowsWithoutScrollBar = 4;
+constexpr int ScrollBarRoom = 18;
+constexpr int NameFontSize = 10;
+
+const wxColour HighlightTop(89, 153, 229);
+const wxColour HighlightBottom(31, 92, 207);
+const wxColour HighlightEdge(61, 123, 218);
+const wxColour HighlightShine(71, 143, 238);
+} // namespace
+
+wxBEGIN_EVENT_TABLE(VelElement, wxWindow)
+    EVT_PAINT(VelElement::OnPaint)
+    EVT_LEFT_DOWN(VelElement::OnLeftDown)
+wxEND_EVENT_TABLE()
+
+VelElement::VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice* device)
+    : wxWindow(list, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
+      m_device(device),
+      m_pending(*device),
+      m_list(list)
+{
+    SetBackgroundColour(*wxWHITE);
+}
+
+void VelElement::Select()
+{
+    m_selected = true;
+    Refresh();
+}
+
+void VelElement::Deselect()
+{
+    m_selected = false;
+    Refresh();
+}
+
+int VelElement::PictureX(size_t rowCount)
+{
+    return rowCount <= RowsWithoutScrollBar ? 46 : 37;
+}
+
+int VelElement::TextWidth(size_t rowCount)
+{
+    return rowCount <= RowsWithoutScrollBar ? Width : Width - ScrollBarRoom;
+}
+
+wxImage VelElement::FadedMirror(const wxImage& picture)
+{
+    wxImage mirror = picture.Mirror(false);
+    const wxRect half = wxRect(0, 0, PictureSize, MirrorHeight).Intersect(wxRect(mirror.GetSize()));
+    mirror = mirror.GetSubImage(half);
+    if (!mirror.HasAlpha())
+        mirror.InitAlpha();
+    for (int row = 0; row < mirror.GetHeight(); ++row)
+    {
+        const int fade = row * 127 / MirrorHeight + 127;
+        for (int column = 0; column < mirror.GetWidth(); ++column)
+        {
+            const int alpha = mirror.GetAlpha(column, row);
+            mirror.SetAlpha(column, row, static_cast<unsigned char>(alpha < fade ? 0 : alpha - fade));
+        }
+    }
+    return mirror;
+}
+
+void VelElement::DrawBackground(wxDC& dc) const
+{
+    const wxRect area(0, 0, Width, Height);
+    if (!m_selected)
+    {
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(area);
+        return;
+    }
+    dc.GradientFillLinear(area, HighlightTop, HighlightBottom, wxSOUTH);
+    dc.SetPen(wxPen(HighlightEdge, 1));
+    dc.DrawLine(0, 0, Width, 0);
+    dc.SetPen(wxPen(HighlightShine, 1));
+    dc.DrawLine(0, 1, Width, 1);
+}
+
+void VelElement::Draw(wxDC& dc, size_t rowCount) const
+{
+    DrawBackground(dc);
+    const int x = PictureX(rowCount);
+    const int width = TextWidth(rowCount);
+
+    wxString model = m_device->Model;
+    const wxBitmap picture = Images::DeviceImage(model);
+    if (picture.IsOk())
+    {
+        dc.DrawBitmap(picture, x, PictureY, true);
+        dc.DrawBitmap(wxBitmap(FadedMirror(picture.ConvertToImage())), x, MirrorY, true);
+    }
+
+    dc.SetTextForeground(m_selected ? *wxWHITE : *wxBLACK);
+    dc.SetFont(GetFont());
+    const wxSize modelSize = dc.GetTextExtent(m_device->Model);
+    dc.DrawText(m_device->Model, (width - modelSize.x) / 2, ModelY);
+    dc.SetFont(wxFont(NameFontSize, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    const wxSize nameSize = dc.GetTextExtent(m_device->DeviceName);
+    dc.DrawText(m_device->DeviceName, (width - nameSize.x) / 2, NameY);
+}
+
+void VelElement::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    Draw(dc, m_list->GetRowCount());
+}
+
+void VelElement::OnLeftDown(wxMouseEvent&)
+{
+    m_list->ChooseRow(this);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/PendingNetworkSettings.h"
+
+#include <wx/window.h>
+
+class VelDevice;
+class VelDeviceOnList;
+class wxDC;
+class wxImage;
+
+// One row of the device list: the device's picture with its faded mirror
+// image, its name in bold and its model; highlighted in blue when it is the
+// current device. It also keeps the device's network settings edited but
+// not applied yet.
+class VelElement : public wxWindow
+{
+public:
+    static constexpr int Width = 140;
+    static constexpr int Height = 99;
+    static constexpr int PictureY = 5;
+    static constexpr int MirrorY = 53;
+    static constexpr int NameY = 65;
+    static constexpr int ModelY = 80;
+
+    VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice* device);
+
+    void Select();
+    void Deselect();
+    bool IsSelected() const { return m_selected; }
+
+    VelDevice* GetDevice() const { return m_device; }
+    PendingNetworkSettings& Pending() { return m_pending; }
+    const PendingNetworkSettings& Pending() const { return m_pending; }
+
+    // Paints the row as it looks with `rowCount` rows in the list: from
+    // five rows on, the scroll bar takes room and everything moves left.
+    void Draw(wxDC& dc, size_t rowCount) const;
+    static int PictureX(size_t rowCount);
+    static int TextWidth(size_t rowCount);
+
+    // The lower half of `picture` upside down, fading from half transparent
+    // at the top to transparent at the bottom.
+    static wxImage FadedMirror(const wxImage& picture);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void DrawBackground(wxDC& dc) const;
+
+    bool m_selected = false;
+    VelDevice* m_device;
+    PendingNetworkSettings m_pending;
+    VelDeviceOnList* m_list;
+
+    wxDECLARE_EVENT_TABLE();
+};

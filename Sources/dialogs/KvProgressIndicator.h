@@ -1,0 +1,42 @@
+#pragma once
+
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+// A busy indicator: one picture that turns by a twelfth of a turn about
+// twelve times a second while it runs.
+class KvProgressIndicator : public wxPanel
+{
+public:
+    static constexpr int TickMs = 83;
+    static constexpr int Steps = 12;
+
+    // As large as `picture`, at `position`; hidden and still.
+    KvProgressIndicator(wxWindow* parent, const wxBitmap& picture, const wxPoint& position);
+
+    void Start();
+    void Stop();
+    // Starts (`turn`) or stops, and shows the indicator either way.
+    void Run(bool turn);
+    void StopAndHide();
+
+    int GetFrame() const { return m_frame; }
+    bool IsTurning() const { return m_timer.IsRunning(); }
+    // The angle the current frame is drawn at, in radians.
+    double Angle() const;
+
+    // What the timer does on each tick: one frame further.
+    void Tick();
+
+private:
+    void OnTick(wxTimerEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+
+    int m_frame = 0;
+    wxTimer m_timer;
+    wxImage m_picture; // kept unrotated: every frame turns it afresh
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+
+class VelBoxConfiguration;
+class wxButton;
+class wxStaticText;
+
+// The question the configuration window asks when it is closed while
+// devices hold network edits not applied: review them, or discard them all.
+class VelBox : public wxDialog
+{
+public:
+    enum ControlId
+    {
+        ReviewId = 0,
+        DiscardId = 1,
+    };
+
+    VelBox(VelBoxConfiguration* owner, wxWindowID id, const wxString& title, int count, const wxString& deviceName);
+
+    void SetModifiedCount(int count) { m_count = count; }
+    void SetDeviceName(const wxString& name) { m_deviceName = name; }
+    int GetModifiedCount() const { return m_count; }
+
+    // Runs the question modally unless it runs already; a run that a quit
+    // request ended hands the quit on.
+    void RunModal();
+    int GetLastReturnCode() const { return m_returnCode; }
+
+    // The sentence naming the device or the count, and the question; empty
+    // for a count of 0 or less.
+    wxString Message() const;
+    // Puts the message into its text (repainting calls it).
+    void UpdateMessage();
+    wxStaticText* GetMessageText() const { return m_messageText; }
+
+private:
+    void OnReview(wxCommandEvent& event);
+    void OnDiscard(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+
+    int m_count;
+    wxString m_deviceName;
+    int m_returnCode = 0;
+    wxStaticText* m_messageText;
+    wxButton* m_reviewButton;
+    wxButton* m_discardButton;
+    wxBitmap m_icon;
+    VelBoxConfiguration* m_owner;
+    wxString m_shownMessage; // what the text shows, before wrapping
+
+    wxDECLARE_EVENT_TABLE();
+};

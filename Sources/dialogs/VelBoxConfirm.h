@@ -1,0 +1,76 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+
+class KvProgressIndicator;
+class VelBoxConfiguration;
+class wxButton;
+class wxStaticText;
+class wxTextCtrl;
+
+// Stands between the configuration window's Apply and the configuration
+// command: asks for the device's administration password, then shows
+// "Loading configuration…" with a spinner while the command goes out, and
+// finally the outcome with one OK button. The typed password serves that
+// one command; it is never written into the device's record.
+class VelBoxConfirm : public wxDialog
+{
+public:
+    enum ControlId
+    {
+        SendId = 0,
+        CloseId = 1,
+        CancelId = 2,
+        PasswordId = 286,
+    };
+
+    VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title);
+
+    // Runs the dialog modally unless it runs already; a run that a quit
+    // request ended hands the quit on.
+    void RunModal();
+    int GetLastReturnCode() const { return m_returnCode; }
+
+    // The outcome states, driven by the dispatcher.
+    void StartProgress();
+    void ShowFailed(const wxString& deviceName);
+    void ShowApplied();
+
+    // The password typed for the command under way; forgotten once taken.
+    wxString TakeAdminPassword();
+
+    wxStaticText* GetPrompt() const { return m_prompt; }
+    wxStaticText* GetPasswordLabel() const { return m_passwordLabel; }
+    wxTextCtrl* GetPasswordBox() const { return m_passwordBox; }
+    wxStaticText* GetStatusText() const { return m_statusText; }
+    wxButton* GetSendButton() const { return m_sendButton; }
+    wxButton* GetCloseButton() const { return m_closeButton; }
+    wxButton* GetCancelButton() const { return m_cancelButton; }
+    KvProgressIndicator* GetProgress() const { return m_progress; }
+
+private:
+    void OnSend(wxCommandEvent& event);
+    void OnDismiss(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void HidePasswordState();
+    void ShowOutcome(const wxString& text, int wrapWidth);
+    void NotifyDismissed();
+
+    int m_returnCode = 0;
+    wxStaticText* m_prompt;
+    wxStaticText* m_passwordLabel;
+    wxTextCtrl* m_passwordBox;
+    wxButton* m_sendButton;
+    wxButton* m_closeButton;
+    wxButton* m_cancelButton;
+    wxString m_deviceName;
+    wxStaticText* m_statusText;
+    VelBoxConfiguration* m_owner;
+    wxBitmap m_icon;
+    KvProgressIndicator* m_progress;
+    wxString m_adminPassword;
+    bool m_dismissed = false; // during the modal run, told when it returns
+
+    wxDECLARE_EVENT_TABLE();
+};

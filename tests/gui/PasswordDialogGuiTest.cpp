@@ -1,0 +1,227 @@
+// Apply through the administration password dialog: its three states, the
+// command it has sent, the outcomes and their late arrival.
+#include "ConfigurationWorld.h"
+
+#include "dialogs/KvProgressIndicator.h"
+#include "dialogs/VelBoxConfirm.h"
+#include "support/UdpSocket.h"
+
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+// The dialog of the Apply under way, once it is running.
+VelBoxConfirm* Confirm()
+{
+    return App().GetConfiguration()->GetConfirm();
+}
+
+void PressEnterIn(wxTextCtrl* box, const wxString& typed)
+{
+    box->ChangeValue(typed);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, box->GetId());
+    enter.SetEventObject(box);
+    enter.SetString(typed);
+    box->GetEventHandler()->ProcessEvent(enter);
+}
+
+bool InPasswordState(const VelBoxConfirm& dialog)
+{
+    return dialog.GetPrompt()->IsShown() && dialog.GetPasswordLabel()->IsShown() &&
+           dialog.GetPasswordBox()->IsShown() && dialog.GetSendButton()->IsShown() &&
+           dialog.GetSendButton()->IsEnabled() && !dialog.GetCloseButton()->IsEnabled() &&
+           dialog.GetCancelButton()->IsShown();
+}
+
+bool InWorkingState(const VelBoxConfirm& dialog)
+{
+    return !dialog.GetPrompt()->IsShown() && !dialog.GetPasswordLabel()->IsShown() &&
+           !dialog.GetPasswordBox()->IsShown() && !dialog.GetSendButton()->IsShown() &&
+           dialog.GetCloseButton()->IsShown() && !dialog.GetCloseButton()->IsEnabled() &&
+           dialog.GetCancelButton()->IsShown() && dialog.GetCancelButton()->IsEnabled() &&
+           dialog.GetStatusText()->GetLabel() == wxString::FromUTF8("Loading configuration…");
+}
+
+bool InOutcomeState(const VelBoxConfirm& dialog)
+{
+    return !dialog.GetPasswordBox()->IsShown() && !dialog.GetCancelButton()->IsShown() &&
+           !dialog.GetSendButton()->IsShown() && dialog.GetCloseButton()->IsShown() &&
+           dialog.GetCloseButton()->IsEnabled() && !dialog.GetProgress()->IsShown();
+}
+} // namespace
+
+// Apply runs the dialog modally; `inside` drives it and must end it.
+class ApplyTest : public ConfigurationTest
+{
+protected:
+    void Apply(const std::function<void(VelBoxConfirm&)>& inside)
+    {
+        // The dialog exists once Apply has run; it runs modally right away.
+        wxTheApp->CallAfter([inside] {
+            ASSERT_NE(nullptr, Confirm());
+            EXPECT_TRUE(Confirm()->IsModal());
+            inside(*Confirm());
+        });
+        ClickButton(Window(), VelBoxConfiguration::ApplyId);
+    }
+};
+
+TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDeviceIsNotShown)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    devices[0]->UserName = "bob";
+    devices[0]->Password = "account pw";
+    Type(IpField, "192.168.1.60");
+    Choose(Window()->GetManualRadio());
+    // Where the devices listen: the command is broadcast, and this host
+    // hears its own broadcasts.
+    UdpSocket requests;
+    ASSERT_TRUE(requests.Listen(4445));
+
+    Apply([&](VelBoxConfirm& dialog) {
+        EXPECT_TRUE(InPasswordState(dialog));
+        EXPECT_EQ("Please enter the administration password for Device 1", Unwrapped(dialog.GetPrompt()->GetLabel()));
+        PressEnterIn(dialog.GetPasswordBox(), "admin secret");
+        EXPECT_TRUE(InWorkingState(dialog));
+        EXPECT_EQ("", dialog.GetPasswordBox()->GetValue()) << "the entry forgets the password";
+
+        // The dispatcher sends the command and starts the spinner.
+        std::string datagram;
+        bool received = false;
+        EXPECT_TRUE(YieldUntil([&] { return received = received || requests.Receive(datagram, 20); }));
+        EXPECT_EQ("CONF/02:00:00:00:00:01/false/admin secret/192.168.1.60/255.255.255.0/192.168.1.1/"
+                  "192.168.1.2/0.0.0.0",
+                  datagram);
+        EXPECT_TRUE(dialog.GetProgress()->IsShown());
+        EXPECT_TRUE(dialog.GetProgress()->IsTurning());
+
+        // A failure of another device leaves the dialog waiting.
+        VelEvent::VosselFailed("02:00:00:00:00:02").Post();
+        Settle();
+        EXPECT_TRUE(InWorkingState(dialog));
+
+        // A failure of this device is shown.
+        VelEvent::VosselFailed("02:00:00:00:00:01").Post();
+        EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
+        EXPECT_EQ("The network configuration could not be applied on Device 1.",
+                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+        ClickButton(&dialog, VelBoxConfirm::CloseId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; })) << "dismissed: destroyed";
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ("account pw", devices[0]->Password) << "the account password is not the administration password";
+    EXPECT_EQ("bob", devices[0]->UserName);
+    EXPECT_EQ(2u, List()->GetRowCount());
+}
+
+TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh)
+{
+    const auto devices = AnnounceNumbered(3, true);
+    Click(RowOf(devices[1]));
+    Choose(Window()->GetManualRadio());
+    PostedEvents posted;
+    Apply([&](VelBoxConfirm& dialog) {
+        EXPECT_EQ("Please enter the administration password for Device 2", Unwrapped(dialog.GetPrompt()->GetLabel()));
+        ClickButton(&dialog, VelBoxConfirm::SendId);
+        EXPECT_TRUE(InWorkingState(dialog));
+        VelEvent::VosselApplied("02:00:00:00:00:02").Post();
+        EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
+        EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
+                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+        EXPECT_TRUE(YieldUntil([] { return List()->GetRowCount() == 2; })) << "the device's row goes";
+        ClickButton(&dialog, VelBoxConfirm::CloseId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+    EXPECT_EQ(std::vector<wxString>{"02:00:00:00:00:02"}, posted.TextsOf(DeviceForgotten));
+    EXPECT_FALSE(Devices().HasMac("02:00:00:00:00:02"));
+    EXPECT_EQ(devices[0], Window()->GetCurrentDevice()) << "the first remaining row becomes current";
+    EXPECT_EQ(std::vector<VelElement*>{RowOf(devices[0])}, Highlighted());
+
+    // A fresh dialog, naming the device selected now.
+    Click(RowOf(devices[2]));
+    Choose(Window()->GetManualRadio());
+    Apply([&](VelBoxConfirm& dialog) {
+        EXPECT_TRUE(InPasswordState(dialog));
+        EXPECT_EQ("Please enter the administration password for Device 3", Unwrapped(dialog.GetPrompt()->GetLabel()));
+        ClickButton(&dialog, VelBoxConfirm::CancelId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+}
+
+TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    Choose(Window()->GetDhcpRadio());
+    Apply([&](VelBoxConfirm& dialog) {
+        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        EXPECT_TRUE(InWorkingState(dialog));
+        ClickButton(&dialog, VelBoxConfirm::CancelId);
+        EXPECT_FALSE(dialog.IsModal());
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+    // The outcome comes after all: no dialog waits on it any more, and
+    // anyone on the network could have sent it, so it changes nothing.
+    const VelDevice* current = Window()->GetCurrentDevice();
+    VelEvent::VosselApplied("02:00:00:00:00:01").Post();
+    Settle(300);
+    EXPECT_EQ(2u, List()->GetRowCount());
+    EXPECT_EQ(nullptr, Confirm());
+    EXPECT_EQ(current, Window()->GetCurrentDevice());
+}
+
+TEST_F(ApplyTest, TheCloseBoxKeepsTheDialogForTheNextApply)
+{
+    AnnounceNumbered(1, false);
+    Choose(Window()->GetDhcpRadio());
+    Apply([](VelBoxConfirm& dialog) {
+        ClickButton(&dialog, VelBoxConfirm::SendId);
+        dialog.Close();
+    });
+    ASSERT_NE(nullptr, Confirm()) << "closed without a dismissal: kept";
+    EXPECT_EQ(wxID_CANCEL, Confirm()->GetLastReturnCode());
+    Apply([](VelBoxConfirm& dialog) {
+        EXPECT_TRUE(InWorkingState(dialog)) << "shown again as it was left";
+        ClickButton(&dialog, VelBoxConfirm::CancelId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+}
+
+TEST(ProgressIndicator, TurnsByATwelfthAndComesBackAfterTwelveTicks)
+{
+    auto frame = new wxFrame(nullptr, wxID_ANY, "spinner");
+    wxBitmap picture(32, 32);
+    KvProgressIndicator& spinner = *new KvProgressIndicator(frame, picture, wxPoint(150, 80));
+    EXPECT_FALSE(spinner.IsShown());
+    EXPECT_EQ(0, spinner.GetFrame());
+    EXPECT_EQ(wxSize(32, 32), spinner.GetSize());
+    EXPECT_EQ(wxPoint(150, 80), spinner.GetPosition());
+
+    spinner.Run(true);
+    EXPECT_TRUE(spinner.IsShown());
+    EXPECT_TRUE(spinner.IsTurning());
+    spinner.Stop();
+    for (int tick = 1; tick <= 12; ++tick)
+    {
+        spinner.Tick();
+        EXPECT_EQ(tick % 12, spinner.GetFrame());
+        EXPECT_DOUBLE_EQ(-6.28 * (tick % 12) / 12, spinner.Angle());
+    }
+    spinner.Tick();
+    spinner.Tick();
+    spinner.StopAndHide();
+    EXPECT_FALSE(spinner.IsShown());
+    EXPECT_FALSE(spinner.IsTurning());
+    spinner.StopAndHide();
+    EXPECT_FALSE(spinner.IsShown());
+    EXPECT_EQ(2, spinner.GetFrame());
+
+    // The timer turns it, from where it stopped.
+    spinner.Run(true);
+    EXPECT_TRUE(YieldUntil([&] { return spinner.GetFrame() >= 4; }, 5));
+    spinner.Run(false);
+    EXPECT_TRUE(spinner.IsShown());
+    EXPECT_FALSE(spinner.IsTurning());
+    frame->Destroy();
+}

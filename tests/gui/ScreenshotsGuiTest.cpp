@@ -1,0 +1,155 @@
+// Pictures of the configuration window and its dialogs as the screen shows
+// them, written as PNG files to the folder VANTREL_SCREENSHOTS names (the
+// build tree's "screenshots"), for a person to look at.
+#include "ConfigurationWorld.h"
+
+#include "dialogs/VelBox.h"
+#include "dialogs/KvProgressIndicator.h"
+#include "dialogs/VelBoxConfirm.h"
+
+#include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <set>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+wxString ScreenshotFolder()
+{
+    wxString folder;
+    return wxGetEnv("VANTREL_SCREENSHOTS", &folder) ? folder : wxString();
+}
+
+// The window as the X server shows it, once it has painted itself (read
+// from the screen itself: the toolkit's screen context keeps an old copy).
+wxImage Capture(wxWindow* window)
+{
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    Settle(300);
+    Display* display = wxGetX11Display();
+    XSync(display, False);
+    const wxRect area = window->GetScreenRect();
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height,
+                             AllPlanes, ZPixmap);
+    wxImage picture(area.GetSize());
+    if (!shot)
+        return picture;
+    for (int y = 0; y < area.height; ++y)
+    {
+        for (int x = 0; x < area.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            picture.SetRGB(x, y, pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
+        }
+    }
+    XDestroyImage(shot);
+    return picture;
+}
+
+// Saves the picture; it must show more than a plain area.
+void Save(wxWindow* window, const wxString& name)
+{
+    const wxImage picture = Capture(window);
+    std::set<unsigned long> colours;
+    for (int y = 0; y < picture.GetHeight(); y += 3)
+    {
+        for (int x = 0; x < picture.GetWidth(); x += 3)
+            colours.insert(picture.GetRed(x, y) << 16 | picture.GetGreen(x, y) << 8 | picture.GetBlue(x, y));
+    }
+    EXPECT_GT(colours.size(), 10u) << name << " shows nothing";
+    const wxString folder = ScreenshotFolder();
+    if (folder.empty())
+        return;
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG)) << name;
+}
+
+// Every control of the page lies inside it, at least as tall as its text.
+void ExpectInside(wxWindow* page)
+{
+    const wxRect inside(page->GetClientSize());
+    for (wxWindow* child : page->GetChildren())
+    {
+        if (!child->IsShown() || child->GetName() == "staticLine")
+            continue;
+        const wxRect area = child->GetRect();
+        EXPECT_TRUE(inside.Contains(area)) << child->GetName() << " \"" << child->GetLabel() << "\" at " << area.x
+                                           << "," << area.y << " " << area.width << "x" << area.height
+                                           << " is not inside the page of " << inside.width << "x" << inside.height;
+        if (!child->GetLabel().empty() && child->GetLabel() != " ")
+        {
+            EXPECT_GE(area.height, child->GetCharHeight()) << child->GetLabel();
+        }
+    }
+}
+
+const char* const Models[] = {"SK mini", "Stordeck Tower", "KelvoAtrium", "KelvoCloister", "Stordeck", "Unknown"};
+} // namespace
+
+TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
+{
+    DeviceSpec first{"Office", "02:00:00:00:00:01"};
+    first.model = "Stordeck Tower";
+    Announce(first);
+    Window()->ShowAndRaise();
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Save(Window(), "configuration-network-1-device");
+    ExpectInside(Window()->GetApplyButton()->GetParent());
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    Save(Window(), "configuration-volumes-1-device");
+    ExpectInside(Window()->GetAuthButton()->GetParent());
+
+    for (int i = 2; i <= 6; ++i)
+    {
+        DeviceSpec spec{wxString::Format("Device %d", i), wxString::Format("02:00:00:00:00:%02d", i)};
+        spec.model = Models[i - 1];
+        spec.ip = wxString::Format("192.168.1.%d", 20 + i);
+        spec.dhcp = i % 2 == 0;
+        Announce(spec);
+    }
+    Click(List()->GetRow(2));
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Save(Window(), "configuration-network-6-devices");
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    Save(Window(), "configuration-volumes-6-devices");
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+
+    Choose(Window()->GetManualRadio());
+    wxTheApp->CallAfter([] {
+        VelBoxConfirm& dialog = *Window()->GetConfirm();
+        Save(&dialog, "password-dialog-password");
+        dialog.GetPasswordBox()->ChangeValue("secret");
+        ClickButton(&dialog, VelBoxConfirm::SendId);
+        YieldUntil([&] { return dialog.GetProgress()->IsShown(); });
+        Save(&dialog, "password-dialog-working");
+        dialog.ShowApplied();
+        Save(&dialog, "password-dialog-applied");
+        dialog.ShowFailed("Device 3");
+        Save(&dialog, "password-dialog-failed");
+        ClickButton(&dialog, VelBoxConfirm::CloseId);
+    });
+    ClickButton(Window(), VelBoxConfiguration::ApplyId);
+    YieldUntil([] { return Window()->GetConfirm() == nullptr; });
+
+    Click(List()->GetRow(0));
+    Choose(Window()->GetDhcpRadio());
+    VelBox* question = Window()->GetUnsaved();
+    WhileModal(question, [] { Window()->Close(); },
+               [question] {
+                   Save(question, "unsaved-changes-1-device");
+                   ClickButton(question, VelBox::ReviewId);
+               });
+    Click(List()->GetRow(2));
+    Choose(Window()->GetDhcpRadio());
+    WhileModal(question, [] { Window()->Close(); },
+               [question] {
+                   Save(question, "unsaved-changes-2-devices");
+                   ClickButton(question, VelBox::DiscardId);
+               });
+}

@@ -1,0 +1,110 @@
+// End to end with simulated devices on the device side of the test network:
+// one of the previous generation found by LOOK, configured through the
+// configuration window with its administration password and found again at
+// its new address; one found by DNS-SD, configured while Vossel Support is
+// off.
+#include "ConfigurationWorld.h"
+
+#include "dialogs/VelBoxConfirm.h"
+#include "dialogs/VelBoxPreferences.h"
+#include "discovery/VelLOOKBrowser.h"
+#include "discovery/VelVossel.h"
+#include "system/SimulatedDevice.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const char* const SimulatedMac = "02:10:20:11:22:44";
+
+VelBoxConfirm* Confirm()
+{
+    return App().GetConfiguration()->GetConfirm();
+}
+
+// The user applies the page's settings with `password` and reads the
+// outcome, then dismisses the dialog.
+wxString ApplyWithPassword(VelBoxConfiguration* window, const wxString& password)
+{
+    wxString outcome;
+    wxTheApp->CallAfter([&] {
+        VelBoxConfirm& dialog = *Confirm();
+        dialog.GetPasswordBox()->ChangeValue(password);
+        ClickButton(&dialog, VelBoxConfirm::SendId);
+        EXPECT_TRUE(YieldUntil([&] { return dialog.GetCloseButton()->IsEnabled(); }, 15)) << "no answer";
+        outcome = dialog.GetStatusText()->GetLabel();
+        outcome.Replace("\n", " ");
+        ClickButton(&dialog, dialog.GetCloseButton()->IsEnabled() ? VelBoxConfirm::CloseId : VelBoxConfirm::CancelId);
+    });
+    ClickButton(window, VelBoxConfiguration::ApplyId);
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+    return outcome;
+}
+} // namespace
+
+TEST_F(ConfigurationTest, SimulatedLegacyDeviceIsConfiguredWithItsAdministrationPassword)
+{
+    if (SimulatedDevice::DeviceIp().empty())
+        GTEST_SKIP() << "needs the test network of netns-run";
+    SimulatedDevice device({"--no-dnssd", "--mac", SimulatedMac, "--ip", SimulatedDevice::DeviceIp(),
+                            "--admin-password", "secret"});
+    ASSERT_TRUE(device.IsReady());
+    VelLOOKBrowser& look = *App().GetLookBrowser();
+
+    look.SendLookRequest();
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 15)) << "the LOOK answer did not come";
+    VelDevice* found = Devices().FindByMac(SimulatedMac);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ("Stordeck", found->Model);
+    EXPECT_EQ(wxString(SimulatedDevice::DeviceIp()), found->DeviceName);
+    EXPECT_EQ(found, Window()->GetCurrentDevice());
+    found->UserName = "bob";
+    found->Password = "account pw";
+
+    Choose(Window()->GetManualRadio());
+    Type(IpField, "192.0.2.50");
+    Type(GatewayField, "192.0.2.1");
+    EXPECT_EQ("The network configuration could not be applied on " + found->DeviceName + ".",
+              ApplyWithPassword(Window(), "wrong"));
+    ASSERT_EQ(1u, List()->GetRowCount()) << "a refused configuration keeps the device";
+    EXPECT_EQ("account pw", found->Password);
+
+    EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
+              ApplyWithPassword(Window(), "secret"));
+    EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac(SimulatedMac); }));
+    EXPECT_EQ(0u, List()->GetRowCount());
+
+    // LOOK discovery forgot it with its record: its next answer brings it
+    // back, at the address it took.
+    EXPECT_TRUE(look.SendTimer().IsRunning()) << "a request is due again";
+    look.SendLookRequest();
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 15)) << "the device did not come back";
+    VelDevice* again = Devices().FindByMac(SimulatedMac);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ("192.0.2.50", again->IpAddress);
+    EXPECT_EQ("192.0.2.1", again->Gateway);
+    EXPECT_FALSE(again->DHCP);
+    EXPECT_EQ("192.0.2.50", Shown(IpField));
+}
+
+// Runs with Vossel Support off (a run of its own): the receiver is started
+// for the one command, and stopped once its outcome is in.
+TEST_F(ConfigurationTest, VosselOffSimulatedDeviceFoundByDnsSdIsConfiguredToo)
+{
+    if (SimulatedDevice::DeviceIp().empty())
+        GTEST_SKIP() << "needs the test network of netns-run";
+    ASSERT_FALSE(App().GetPreferences()->IsVosselEnabled());
+    ASSERT_FALSE(VelVossel::Instance().IsRunning());
+    SimulatedDevice device({"--name", "Cellar", "--mac", SimulatedMac, "--ip", SimulatedDevice::DeviceIp(),
+                            "--model", "SK mini", "--admin-password", "secret"});
+    ASSERT_TRUE(device.IsReady());
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 20)) << "the announcement did not come";
+    EXPECT_EQ("Cellar", Window()->GetCurrentDevice()->DeviceName);
+
+    Choose(Window()->GetDhcpRadio());
+    EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
+              ApplyWithPassword(Window(), "secret"));
+    EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac(SimulatedMac); }));
+    EXPECT_FALSE(VelVossel::Instance().IsRunning()) << "the receiver ran for this command only";
+}
