@@ -4,6 +4,7 @@
 // share-list refreshes of one device with its menu opened and closed in
 // between, against the same refreshes without the menu.
 #include "configuration/VelBoxConfiguration.h"
+#include "core/AssertReporter.h"
 #include "core/VelListDevice.h"
 #include "tray/VelTaskbar.h"
 
@@ -121,6 +122,9 @@ wxIMPLEMENT_APP_NO_MAIN(wxApp);
 
 int main(int argc, char** argv)
 {
+    // A toolkit assertion prints one line instead of waiting in a message
+    // box that nobody answers.
+    AssertReporter::Install();
     wxEntryStart(argc, argv);
     if (!wxTheApp || !wxTheApp->CallOnInit())
         return 2;
