@@ -59,8 +59,11 @@ VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelSha
     ShowMountState();
 }
 
+// Painting asks for the picture every time: it is read only when it changes.
 void VelShareItem::SetPicture(Picture picture)
 {
+    if (picture == m_picture && m_icon.IsOk())
+        return;
     m_picture = picture;
     m_icon = Images::VolumeStateImage(picture);
 }
@@ -116,7 +119,10 @@ void VelShareItem::ShowMountState()
     const int state = m_share->MountState;
     SetPicture(state == ShareMounted || state == ShareMountFailed ? MountedPicture : NotMountedPicture);
     if (state == ShareMounting)
-        m_progress->Run(true);
+    {
+        if (!m_progress->IsTurning())
+            m_progress->Run(true);
+    }
     else
         m_progress->StopAndHide();
 }

@@ -5,6 +5,8 @@
 #include "VolumesWorld.h"
 
 #include "core/CredentialStore.h"
+#include "core/DispatcherWindows.h"
+#include "dialogs/VelBoxPreferences.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 #include "system/SimulatedDevice.h"
 
@@ -222,4 +224,39 @@ TEST_F(LoginTest, SimulatedDeviceListsVolumesAsGuestAndAsBobThenMountsOne)
     EXPECT_EQ(VolumeJobs::MountFolder("Office", "public").utf8_string(), mount.arguments.at(1));
     EXPECT_EQ("nautilus", m_tools.Calls()[1].program) << "opened once mounted";
     EXPECT_EQ(VolumeJobs::MountFolder("Office", "public").utf8_string(), m_tools.Calls()[1].arguments.at(0));
+}
+
+// The preferences come forward over the dialog; showing the window again
+// brings the dialog back, modal, as it was left.
+TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
+{
+    AnnounceOffice();
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        dialog.GetNameField()->ChangeValue("typed");
+        VelEvent::ShowPreferences().Post();
+    });
+    EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
+    EXPECT_TRUE(Login()->IsShown()) << "shown without a modal loop";
+    EXPECT_FALSE(Login()->IsModal());
+
+    // Queued behind the event, so that it acts inside the modal run the
+    // event starts; a run left open is ended after a while.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        ADD_FAILURE() << "the modal run was not ended";
+        if (Login()->IsModal())
+            Login()->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(20000);
+    VelEvent::ShowConfiguration().Post();
+    wxTheApp->CallAfter([] {
+        EXPECT_TRUE(Login()->IsModal()) << "run again";
+        EXPECT_EQ("typed", Login()->GetNameField()->GetValue()) << "as it was left";
+        ClickButton(Login(), VelAuthentificationForShareListing::CancelId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Login()->GetLastResult() != DispatcherWindows::LoginSuspended; }, 25));
+    guard.Stop();
+    EXPECT_EQ(wxID_CANCEL, Login()->GetLastResult());
+    EXPECT_FALSE(Login()->IsShown());
+    App().GetPreferences()->Hide();
 }
