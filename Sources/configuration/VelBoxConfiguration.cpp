@@ -2,6 +2,8 @@
 
 #include "VelDeviceOnList.h"
 #include "VelElement.h"
+#include "VelShareOnList.h"
+#include "core/SettingsStore.h"
 #include "core/VelDevice.h"
 #include "core/VelEvent.h"
 #include "core/VelListDevice.h"
@@ -10,6 +12,7 @@
 #include "dialogs/VelBox.h"
 #include "dialogs/VelBoxConfirm.h"
 #include "dialogs/VelIPTextCtrl.h"
+#include "listing/ui/VelAuthentificationForShareListing.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -87,10 +90,21 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxIcon& ic
     m_notebook->AddPage(m_networkPage, _("Network"), true);
     m_notebook->AddPage(m_volumesPage, _("Volumes"));
     BuildNetworkPage();
+    // The volume list enables the Volumes page's buttons.
+    m_authButton = new wxButton(m_volumesPage, AuthenticationId, _("Authentication…"), wxDefaultPosition,
+                                wxSize(120, 25), 0, wxDefaultValidator, "button");
+    m_reloadButton = new wxBitmapButton(m_volumesPage, ReloadId, Images::Load("reload.png"), wxDefaultPosition,
+                                        wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator, "button");
     BuildVolumesPage();
     Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
     m_deviceList = new VelDeviceOnList(this, wxID_ANY, wxPoint(0, 0), wxSize(VelDeviceOnList::Width, WindowHeight), 0);
+    m_login = new VelAuthentificationForShareListing(this, wxID_ANY, DialogTitle);
     m_unsaved = new VelBox(this, wxID_ANY, DialogTitle, 0, wxString());
+}
+
+void VelBoxConfiguration::SetCredentials(CredentialStore* credentials)
+{
+    m_login->SetCredentials(credentials);
 }
 
 VelBoxConfiguration::~VelBoxConfiguration()
@@ -190,7 +204,7 @@ void VelBoxConfiguration::BuildVolumesPage()
     headers->Add(Label(page, _("Auto Mount"), wxALIGN_CENTRE_HORIZONTAL), 1, wxTOP, 18);
     column->Add(headers, 1, wxEXPAND | wxALL, 1);
 
-    m_volumeList = new wxPanel(page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), wxTAB_TRAVERSAL, "panel");
+    m_volumeList = new VelShareOnList(this, page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), 0);
     // Its height is the share the sizer gives it: taken as a minimum, the
     // creation size would push the account row off the page under GTK 3.
     m_volumeList->SetMinSize(wxSize(0, 0));
@@ -199,11 +213,7 @@ void VelBoxConfiguration::BuildVolumesPage()
     auto account = new wxBoxSizer(wxHORIZONTAL);
     m_authLabel = Label(page, wxString());
     account->Add(m_authLabel, 2, wxTOP | wxLEFT, 10);
-    m_authButton = new wxButton(page, AuthenticationId, _("Authentication…"), wxDefaultPosition, wxSize(120, 25), 0,
-                                wxDefaultValidator, "button");
     account->Add(m_authButton, 0, wxALL, 5);
-    m_reloadButton = new wxBitmapButton(page, ReloadId, Images::Load("reload.png"), wxDefaultPosition,
-                                        wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator, "button");
     account->Add(m_reloadButton, 0, wxALL, 5);
     column->Add(account, 1, wxEXPAND | wxALL, 1);
 
@@ -253,7 +263,27 @@ void VelBoxConfiguration::RefreshCurrentDevice()
     m_macValue->SetLabel(device.MacAddress);
     ShowFields(fields);
     m_networkPage->Layout();
+    ShowVolumes(*m_current->GetDevice());
     m_notebook->Show();
+}
+
+// One row per volume, each with the protocol the user chose for it.
+void VelBoxConfiguration::ShowVolumes(VelDevice& device)
+{
+    m_volumeList->ClearRows();
+    m_volumeList->SetState(device.ShareListStatus, device.UserName);
+    if (!device.Shares)
+        return;
+    SettingsStore settings;
+    wxConfigBase& config = settings.Config();
+    int index = 0;
+    for (auto node = device.Shares->GetFirst(); node; node = node->GetNext(), ++index)
+    {
+        VelShare* share = node->GetData();
+        share->Protocol = config.Read(SettingsStore::ShareProtocolKey(device.MacAddress, share->ShareName), "samba");
+        m_volumeList->AddVolume(share, &device, index);
+    }
+    m_volumeList->Refresh();
 }
 
 // Filled without the text-change notification: a device just loaded shows
@@ -308,6 +338,8 @@ void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent& event)
     case DeviceGone:
         if (device == GetCurrentDevice())
         {
+            // The record goes once its row has: no volume row may outlive it.
+            m_volumeList->ClearRows();
             m_deviceList->LeaveCurrentRow();
             m_deviceList->RemoveDevice(device);
             if (m_deviceList->GetRowCount() > 0)
@@ -456,9 +488,10 @@ void VelBoxConfiguration::OnApply(wxCommandEvent&)
     m_confirm->RunModal();
 }
 
-// The login dialog that chooses the account is not part of the window yet.
 void VelBoxConfiguration::OnAuthentication(wxCommandEvent&)
 {
+    if (IsReady())
+        m_login->ShowFor();
 }
 
 void VelBoxConfiguration::OnReload(wxCommandEvent&)

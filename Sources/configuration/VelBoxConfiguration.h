@@ -8,6 +8,8 @@
 #include <memory>
 
 class IPValidator;
+class CredentialStore;
+class VelAuthentificationForShareListing;
 class VelBox;
 class VelBoxConfirm;
 class VelDevice;
@@ -15,6 +17,8 @@ class VelDeviceOnList;
 class VelElement;
 class VelIPTextCtrl;
 class VelListDevice;
+class VelShareItem;
+class VelShareOnList;
 class wxBitmapButton;
 class wxBookCtrlEvent;
 class wxButton;
@@ -74,6 +78,12 @@ public:
     void SetCurrentRow(VelElement* row) { m_current = row; }
     // The current row's device; null when no row is current.
     VelDevice* GetCurrentDevice() const;
+    // The selected row of the volume list; null when none is.
+    VelShareItem* GetCurrentVolume() const { return m_currentVolume; }
+    void SetCurrentVolume(VelShareItem* row) { m_currentVolume = row; }
+
+    // Where the login dialog keeps remembered passwords.
+    void SetCredentials(CredentialStore* credentials);
 
     // Network page.
     void OnRevert();
@@ -103,10 +113,11 @@ public:
     wxHyperlinkCtrl* GetWebLink() const { return m_webLink; }
     VelListDevice* GetDevices() const { return m_devices; }
     VelDeviceOnList* GetDeviceList() const { return m_deviceList; }
-    wxWindow* GetVolumeList() const { return m_volumeList; }
+    VelShareOnList* GetVolumeList() const { return m_volumeList; }
     wxNotebook* GetNotebook() const { return m_notebook; }
     VelBoxConfirm* GetConfirm() const { return m_confirm; }
     VelBox* GetUnsaved() const { return m_unsaved; }
+    VelAuthentificationForShareListing* GetLogin() const { return m_login; }
 
 private:
     void BuildNetworkPage();
@@ -115,6 +126,7 @@ private:
     void EnableAddressCtrls(bool enable);
     void EnableApplyAndRevert(bool enable);
     void ShowWebLink(const VelDevice& device, const wxString& ip);
+    void ShowVolumes(VelDevice& device);
     bool IsReady() const { return !m_noDeviceYet && m_current; }
 
     void OnDhcpSelected(wxCommandEvent& event);
@@ -129,6 +141,7 @@ private:
     void OnConfirmDismissed(wxCommandEvent& event);
 
     VelElement* m_current = nullptr;
+    VelShareItem* m_currentVolume = nullptr;
     std::unique_ptr<IPValidator> m_validator;
     wxStaticText* m_authLabel = nullptr;
     wxStaticText* m_macValue = nullptr;
@@ -145,12 +158,12 @@ private:
     wxHyperlinkCtrl* m_webLink = nullptr;
     VelListDevice* m_devices;
     VelDeviceOnList* m_deviceList = nullptr;
-    // Holds the place of the volume list in the Volumes page.
-    wxWindow* m_volumeList = nullptr;
+    VelShareOnList* m_volumeList = nullptr;
     wxNotebook* m_notebook = nullptr;
     wxPanel* m_networkPage = nullptr;
     wxPanel* m_volumesPage = nullptr;
     VelBoxConfirm* m_confirm = nullptr;
+    VelAuthentificationForShareListing* m_login = nullptr;
     VelBox* m_unsaved = nullptr;
 
     wxDECLARE_EVENT_TABLE();

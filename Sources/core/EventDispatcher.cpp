@@ -322,8 +322,6 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         // The automount entry lives under the device's MAC address, which is
         // `mac`: the record was found by it.
         const wxString autoMountKey = SettingsStore::AutoMountKey(mac, share->ShareName);
-        if (config.ReadBool(autoMountKey, false))
-            StartMount(device, share->ShareName, false);
         VelShare& added = *share;
         {
             const auto lock = shares.Lock();
@@ -335,6 +333,10 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
         if (config.HasEntry(autoMountKey))
             added.AutoMount = config.ReadBool(autoMountKey, false);
+        // Once the share is in the list with its state, so that the mount
+        // shows as under way.
+        if (config.ReadBool(autoMountKey, false))
+            StartMount(device, added.ShareName, false);
     }
 }
 
@@ -479,17 +481,39 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
         request.User = ready.UserName;
         request.Password = ready.Password;
         request.OpenAfter = openAfter;
-        if (VolumeJobs::StartMount(request) == VolumeJobs::Start::Refused)
-            m_windows.ShowMessage(VolumeNotMounted(share));
+        switch (VolumeJobs::StartMount(request))
+        {
+        case VolumeJobs::Start::Started: MarkMounting(ready, share); break;
+        case VolumeJobs::Start::Refused: m_windows.ShowMessage(VolumeNotMounted(share)); break;
+        case VolumeJobs::Start::AlreadyMounted: break;
+        }
     });
+}
+
+// Shown until the job reports how it went (VolumeMounted, MountFailed or
+// MountPointFailed).
+void EventDispatcher::MarkMounting(VelDevice& device, const wxString& shareName)
+{
+    VelShare* share = device.Shares->FindByName(shareName);
+    if (!share)
+        return;
+    share->MountState = ShareMounting;
+    m_windows.RefreshVolumeList();
 }
 
 void EventDispatcher::OnVolumeMounted(const VelEvent& event)
 {
     const VelDevice* device = m_devices.FindByName(event.Detail);
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
-    if (!share || !VolumeJobs::IsMounted(device->IpAddress, device->DeviceName, share->ShareName))
+    if (!share)
         return;
+    if (!VolumeJobs::IsMounted(device->IpAddress, device->DeviceName, share->ShareName))
+    {
+        // The job ended but the volume is not in the mount table.
+        if (share->MountState == ShareMounting)
+            MarkUnmounted(device->DeviceName, share->ShareName, ShareMountFailed);
+        return;
+    }
     share->Mounted = true;
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();

@@ -96,6 +96,7 @@ private:
     bool LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
     void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
     void StartMount(VelDevice& device, const wxString& share, bool openAfter);
+    void MarkMounting(VelDevice& device, const wxString& shareName);
     void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
     // A share that is no longer mounted: ShareNotMounted after an unmount,
     // ShareMountFailed after a failed mount.

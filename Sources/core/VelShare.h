@@ -6,6 +6,7 @@
 enum ShareMountState
 {
     ShareNotMounted = 0,
+    ShareMounting = 1,    // a mount job runs; its outcome replaces this
     ShareMounted = 2,
     ShareMountFailed = 3, // the last mount failed
 };

@@ -60,6 +60,17 @@ public:
         return texts;
     }
     size_t CountOf(int kind) const { return TextsOf(kind).size(); }
+    // Every posted event of `kind`, in order.
+    std::vector<VelEvent> Of(int kind) const
+    {
+        std::vector<VelEvent> events;
+        for (const VelEvent& event : m_events)
+        {
+            if (event.Kind == kind)
+                events.push_back(event);
+        }
+        return events;
+    }
     void Clear() { m_events.clear(); }
 
 private:

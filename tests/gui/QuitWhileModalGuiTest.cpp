@@ -5,6 +5,7 @@
 
 #include "dialogs/VelBox.h"
 #include "dialogs/VelBoxConfirm.h"
+#include "listing/ui/VelAuthentificationForShareListing.h"
 
 namespace
 {
@@ -43,6 +44,19 @@ TEST_F(ConfigurationTest, QuitDuringTheUnsavedChangesQuestionEndsItAndQuitsAgain
     EXPECT_EQ(QuitReturnCode, question->GetLastReturnCode());
     EXPECT_EQ(2u, posted.CountOf(QuitRequest)) << "the question handed the quit on";
     EXPECT_EQ(1, question->GetModifiedCount()) << "nothing else changed";
+}
+
+TEST_F(ConfigurationTest, QuitDuringTheLoginDialogEndsItAndQuitsAgain)
+{
+    AnnounceNumbered(1);
+    PostedEvents posted;
+    EXPECT_TRUE(MainLoopEndsAfterQuitDuring(
+        [] { ClickButton(App().GetConfiguration(), VelBoxConfiguration::AuthenticationId); }));
+    VelAuthentificationForShareListing* login = Window()->GetLogin();
+    EXPECT_FALSE(login->IsModal());
+    EXPECT_EQ(QuitReturnCode, login->GetLastResult());
+    EXPECT_EQ(2u, posted.CountOf(QuitRequest)) << "the dialog handed the quit on";
+    EXPECT_EQ(0u, posted.CountOf(CredentialsChanged)) << "nothing stored";
 }
 
 TEST(NoDeviceYet, TheWindowDoesNothingBeforeTheFirstAnnouncement)

@@ -1,12 +1,14 @@
 // Pictures of the configuration window and its dialogs as the screen shows
 // them, written as PNG files to the folder VANTREL_SCREENSHOTS names (the
 // build tree's "screenshots"), for a person to look at.
-#include "ConfigurationWorld.h"
+#include "VolumesWorld.h"
 
 #include "dialogs/VelBox.h"
 #include "dialogs/KvProgressIndicator.h"
 #include "dialogs/VelBoxConfirm.h"
+#include "listing/ui/VelAuthentificationForShareListing.h"
 
+#include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -151,5 +153,59 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
                [question] {
                    Save(question, "unsaved-changes-2-devices");
                    ClickButton(question, VelBox::DiscardId);
+               });
+}
+
+namespace
+{
+struct PageState
+{
+    int code;
+    const char* account;
+    const char* name;
+};
+const PageState PageStates[] = {
+    {ShareListEmpty, "Guest", "none"},       {ShareListRequested, "Guest", "listing"},
+    {ShareListSidFailed, "Guest", "failed-as-guest"}, {ShareListRequestFailed, "bob", "failed-as-bob"},
+    {ShareListUnavailable, "Guest", "unavailable"},
+};
+} // namespace
+
+TEST_F(VolumesTest, ScreenshotsOfTheVolumesPageAndTheLoginDialog)
+{
+    VelDevice* device = AnnounceOffice();
+    WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Downloads"), "ftp");
+    MarkMounted("Media");
+    ListVolumes({{"Docs"}, {"Media"}, {"Backup"}, {"Downloads", "no", "no", "yes"}, {"Photos"}});
+    device->Shares->FindByName("Backup")->MountState = ShareMountFailed;
+    device->Shares->FindByName("Photos")->MountState = ShareMounting;
+    Window()->RefreshCurrentDevice();
+    Save(Window(), "volumes-listed");
+    ExpectInside(Window()->GetAuthButton()->GetParent());
+    for (VelShareItem* row : VolumeList()->GetRows())
+        EXPECT_LE(row->GetAutoMountBox()->GetRect().GetRight(), VolumeList()->GetClientSize().GetWidth())
+            << "the auto-mount box shows";
+
+    for (const PageState& state : PageStates)
+    {
+        device->ShareListStatus = state.code;
+        device->UserName = state.account;
+        Window()->RefreshCurrentDevice();
+        if (state.code != ShareListParsed)
+            VolumeList()->ClearRows();
+        Save(Window(), wxString("volumes-") + state.name);
+        ExpectInside(VolumeList());
+    }
+
+    VelAuthentificationForShareListing* login = Window()->GetLogin();
+    WhileModal(login, [] { ClickButton(Window(), VelBoxConfiguration::AuthenticationId); },
+               [login] {
+                   Save(login, "login-dialog-guest");
+                   ExpectInside(login);
+                   Choose(login->GetRegisteredChoice());
+                   login->GetNameField()->ChangeValue("bob");
+                   login->GetPasswordField()->ChangeValue("secret");
+                   Save(login, "login-dialog-registered");
+                   ClickButton(login, VelAuthentificationForShareListing::CancelId);
                });
 }

@@ -423,6 +423,13 @@ const Case cases[] = {
     {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
      [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {},
      [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted); }},
+    {"VolumeMounted for a share being mounted that the mount table does not hold marks it failed",
+     [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = ShareMounting; },
+     [] { return VelEvent::VolumeMounted("Docs", "Office", true); }, {"RefreshVolumeList"},
+     [](W& w) {
+         EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
+         EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Docs")->MountState);
+     }},
     {"VolumeMounted with id 0 marks the share mounted",
      [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"), "smbfs"); },
      [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {"RefreshVolumeList"},

@@ -74,6 +74,8 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
     m_world.dispatcher.Dispatch(ShareListingJob::ResultEvent(W::OfficeMac, ShareListParsed, ShareList));
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Auto")->AutoMount);
     EXPECT_FALSE(m_world.Office().Shares->FindByName("Manual")->AutoMount);
+    EXPECT_EQ(ShareMounting, m_world.Office().Shares->FindByName("Auto")->MountState) << "shown under way";
+    EXPECT_EQ(ShareNotMounted, m_world.Office().Shares->FindByName("Manual")->MountState);
 
     DispatchWorkerEvents(1);
     ASSERT_EQ(VolumeMounted, m_events.events[0]->Kind);
@@ -94,6 +96,8 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
 TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 {
     m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true));
+    EXPECT_EQ(ShareMounting, m_world.Office().Shares->FindByName("Docs")->MountState);
+    EXPECT_EQ("RefreshVolumeList", m_world.windows.calls.back());
     DispatchWorkerEvents(1);
     EXPECT_EQ(1, m_events.events[0]->GetId());
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
@@ -106,6 +110,7 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
     m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true));
     EXPECT_FALSE(m_events.WaitFor(1, 0.3));
     EXPECT_EQ(1u, CallsOf("smbmount").size());
+    EXPECT_EQ(ShareMounted, m_world.Office().Shares->FindByName("Docs")->MountState) << "nothing under way";
 }
 
 TEST_F(EventDispatcherThreads, VolumeMountedWithIdZeroOpensNothing)
@@ -121,6 +126,7 @@ TEST_F(EventDispatcherThreads, FailedMountMarksTheShareOfTheDeviceItWasFor)
     m_tools.SetStatus("smbmount", 1);
     m_world.windows.selectedMac = W::BackupMac;
     m_world.dispatcher.Dispatch(VelEvent::MountRequest("Media", "Office", false));
+    EXPECT_EQ(ShareMounting, m_world.Office().Shares->FindByName("Media")->MountState);
     DispatchWorkerEvents(1);
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
     EXPECT_EQ(3, m_world.Office().Shares->FindByName("Media")->MountState);

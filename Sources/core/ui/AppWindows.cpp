@@ -1,6 +1,7 @@
 #include "AppWindows.h"
 
 #include "configuration/VelBoxConfiguration.h"
+#include "configuration/VelShareOnList.h"
 #include "core/VelDevice.h"
 #include "core/VelEvent.h"
 #include "dialogs/VelBox.h"
@@ -10,8 +11,10 @@
 #include "dialogs/VelMessage.h"
 #include "dialogs/VelWakeOnLan.h"
 #include "dialogs/VelWakeOnLanMessage.h"
+#include "listing/ui/VelAuthentificationForShareListing.h"
 #include "tray/VelTaskbar.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/radiobut.h>
 
 namespace
@@ -59,23 +62,25 @@ void AppWindows::RefreshCurrentDevice()
     m_windows.configuration->RefreshCurrentDevice();
 }
 
-// The Volumes page has no volume rows yet: the buttons a listing disables
-// are enabled again by those rows, so they are left alone until then.
 bool AppWindows::VolumeListHasRows() const
 {
-    return false;
+    return m_windows.configuration->GetVolumeList()->HasRows();
 }
 
 void AppWindows::ClearVolumeRows()
 {
+    m_windows.configuration->GetVolumeList()->ClearRows();
 }
 
 void AppWindows::RefreshVolumeList()
 {
+    m_windows.configuration->GetVolumeList()->RefreshRows();
 }
 
 void AppWindows::DisableListingButtons()
 {
+    m_windows.configuration->GetAuthButton()->Disable();
+    m_windows.configuration->GetReloadButton()->Disable();
 }
 
 bool AppWindows::IsDhcpSelected() const
@@ -110,13 +115,13 @@ void AppWindows::ShowMessage(const wxString& text)
     new VelMessage(m_windows.configuration, text);
 }
 
-// The login dialog does not exist yet; the administration password dialog
-// exists from an Apply until it is dismissed.
+// The administration password dialog exists from an Apply until it is
+// dismissed; the others as long as their windows.
 wxDialog* AppWindows::Find(Dialog dialog) const
 {
     switch (dialog)
     {
-    case Dialog::Login: return nullptr;
+    case Dialog::Login: return m_windows.configuration->GetLogin();
     case Dialog::AdminPassword: return m_windows.configuration->GetConfirm();
     case Dialog::UnsavedChanges: return m_windows.configuration->GetUnsaved();
     case Dialog::WakeOnLanResult: return m_windows.wakeOnLanMessage;
@@ -149,6 +154,8 @@ void AppWindows::EndModal(Dialog dialog, int code)
 
 int AppWindows::LastReturnCode(Dialog dialog) const
 {
+    if (dialog == Dialog::Login)
+        return m_windows.configuration->GetLogin()->GetLastResult();
     const wxDialog* window = Find(dialog);
     return window ? window->GetReturnCode() : 0;
 }
@@ -159,9 +166,12 @@ void AppWindows::ShowModeless(Dialog dialog)
         window->Show();
 }
 
+// The login dialog hands a quit that ends its run on.
 void AppWindows::RunModal(Dialog dialog)
 {
-    if (wxDialog* window = Find(dialog))
+    if (dialog == Dialog::Login)
+        m_windows.configuration->GetLogin()->RunModal();
+    else if (wxDialog* window = Find(dialog))
         window->ShowModal();
 }
 

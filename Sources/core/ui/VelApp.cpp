@@ -92,6 +92,7 @@ bool VelApp::OnInit()
         m_devices = std::make_unique<VelListDevice>();
         wxSystemOptions::SetOption("msw.window.no-clip-children", 1);
         m_configuration = std::make_unique<VelBoxConfiguration>(Title, m_iconDefault, m_devices.get());
+        m_configuration->SetCredentials(m_credentials.get());
         m_preferences = std::make_unique<VelBoxPreferences>(Title, m_iconDefault);
         m_taskbar = std::make_unique<VelTaskbar>(m_iconDefault, m_iconBlinking, *m_devices, *m_configuration);
         ReportMissingTrayHost();

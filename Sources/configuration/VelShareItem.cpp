@@ -1,0 +1,258 @@
+#include "VelShareItem.h"
+
+#include "VelBoxConfiguration.h"
+#include "VelShareOnList.h"
+#include "core/SettingsStore.h"
+#include "core/VelDevice.h"
+#include "core/VelEvent.h"
+#include "core/VelShare.h"
+#include "core/VolumeJobs.h"
+#include "dialogs/Images.h"
+#include "dialogs/KvProgressIndicator.h"
+#include "dialogs/VelMessage.h"
+#include "tray/VelMenuProtocol.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+
+namespace
+{
+const wxColour HighlightColour(61, 123, 218);
+const wxColour EvenRowColour(237, 243, 254);
+const wxPoint PicturePosition(15, 15);
+const wxPoint BadgePosition(37, 33);
+const wxPoint NamePosition(57, 15);
+const wxPoint ProtocolPosition(65, 35);
+// A model whose volumes take no protocol choice.
+constexpr int FixedProtocolModel = 1;
+} // namespace
+
+wxBEGIN_EVENT_TABLE(VelShareItem, wxWindow)
+    EVT_PAINT(VelShareItem::OnPaint)
+    EVT_LEFT_DOWN(VelShareItem::OnLeftDown)
+    EVT_LEFT_DCLICK(VelShareItem::OnLeftDClick)
+    EVT_RIGHT_DOWN(VelShareItem::OnRightDown)
+    EVT_CHECKBOX(0, VelShareItem::OnAutoMount)
+wxEND_EVENT_TABLE()
+
+VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelShare* share, VelDevice* device,
+                           int index)
+    : wxWindow(list, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
+      m_share(share),
+      m_device(device),
+      m_index(index),
+      m_list(list)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_autoMount = new wxCheckBox(this, 0, wxString(), wxPoint(340, 15), wxDefaultSize, 0, wxDefaultValidator, "check");
+    m_progress = new KvProgressIndicator(this, Images::Load("progress_16x16.png"), wxPoint(35, 30));
+    if (share->Protocol == "samba")
+    {
+        SetPicture(share->Mounted ? MountedPicture : NotMountedPicture);
+    }
+    else
+    {
+        SetPicture(share->Protocol == "http" || share->Protocol == "ftp" ? NetworkPicture : NotMountedPicture);
+        m_autoMount->Disable();
+    }
+    m_autoMount->SetValue(share->AutoMount);
+    ShowMountState();
+}
+
+// Painting asks for the picture every time: it is read only when it changes.
+void VelShareItem::SetPicture(Picture picture)
+{
+    if (picture == m_picture && m_icon.IsOk())
+        return;
+    m_picture = picture;
+    m_icon = Images::VolumeStateImage(picture);
+}
+
+wxColour VelShareItem::BackgroundColour() const
+{
+    if (m_selected)
+        return HighlightColour;
+    return m_index % 2 ? *wxWHITE : EvenRowColour;
+}
+
+void VelShareItem::Select()
+{
+    m_selected = true;
+    Refresh();
+}
+
+void VelShareItem::Deselect()
+{
+    m_selected = false;
+    Refresh();
+}
+
+void VelShareItem::SelectRow()
+{
+    VelBoxConfiguration* window = m_list->GetOwner();
+    if (VelShareItem* selected = window->GetCurrentVolume())
+        selected->Deselect();
+    window->SetCurrentVolume(this);
+    Select();
+}
+
+void VelShareItem::Retire()
+{
+    m_retired = true;
+    m_share = nullptr;
+    m_device = nullptr;
+    Hide();
+}
+
+bool VelShareItem::IsMounted() const
+{
+    return VolumeJobs::IsMounted(m_device->IpAddress, m_device->DeviceName, m_share->ShareName);
+}
+
+// Only SMB volumes are mounted; the others keep the picture of their
+// protocol. A mount under way shows the not-mounted drive with the small
+// indicator turning.
+void VelShareItem::ShowMountState()
+{
+    if (!m_share || m_share->Protocol != "samba")
+        return;
+    const int state = m_share->MountState;
+    SetPicture(state == ShareMounted || state == ShareMountFailed ? MountedPicture : NotMountedPicture);
+    if (state == ShareMounting)
+    {
+        if (!m_progress->IsTurning())
+            m_progress->Run(true);
+    }
+    else
+        m_progress->StopAndHide();
+}
+
+void VelShareItem::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(BackgroundColour()));
+    dc.Clear();
+    if (!m_share)
+        return;
+    ShowMountState();
+    if (m_icon.IsOk())
+        dc.DrawBitmap(m_icon, PicturePosition, true);
+    bool badge = false;
+    const wxBitmap badgePicture = Images::MountStateImage(m_share->MountState, badge);
+    if (m_share->Protocol == "samba" && badge && badgePicture.IsOk())
+        dc.DrawBitmap(badgePicture, BadgePosition, true);
+    dc.SetTextForeground(m_selected ? *wxWHITE : *wxBLACK);
+    dc.SetFont(GetFont());
+    dc.DrawText(m_share->ShareName, NamePosition);
+    dc.DrawText(m_share->Protocol, ProtocolPosition);
+}
+
+void VelShareItem::OnLeftDown(wxMouseEvent&)
+{
+    SelectRow();
+}
+
+void VelShareItem::OnLeftDClick(wxMouseEvent&)
+{
+    Open();
+}
+
+void VelShareItem::Open()
+{
+    if (!m_share)
+        return;
+    const wxString& protocol = m_share->Protocol;
+    if (protocol == "samba")
+    {
+        if (IsMounted())
+            VelEvent::VolumeMounted(m_share->ShareName, m_device->DeviceName, true).Post();
+        else
+            VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, true).Post();
+    }
+    else if (protocol == "http")
+    {
+        m_list->OpenInBrowser("http://" + m_device->IpAddress + "/");
+    }
+    else if (protocol == "ftp")
+    {
+        VelEvent::FtpOpenRequest(m_share->ShareName, m_device->DeviceName).Post();
+    }
+    else if (protocol == "afp")
+    {
+        new VelMessage(m_list->GetOwner(), _("You can’t mount this volume in AFP.") + " " +
+                                               _("Please use SMB or another protocol to mount this volume from "
+                                                 "this machine."));
+    }
+    Refresh();
+}
+
+// The popup runs a loop of its own: the row may be retired meanwhile.
+void VelShareItem::OnRightDown(wxMouseEvent&)
+{
+    if (!m_share)
+        return;
+    SelectRow();
+    VelMenuProtocol menu(this);
+    m_menu = &menu;
+    PopupMenu(&menu);
+    m_menu = nullptr;
+    if (m_retired)
+        CallAfter([this] { Destroy(); });
+}
+
+void VelShareItem::OnAutoMount(wxCommandEvent&)
+{
+    TakeAutoMount();
+}
+
+void VelShareItem::TakeAutoMount()
+{
+    if (!m_share)
+        return;
+    SelectRow();
+    const bool checked = m_autoMount->GetValue();
+    {
+        SettingsStore settings;
+        settings.Config().Write(SettingsStore::AutoMountKey(m_device->MacAddress, m_share->ShareName), checked);
+    }
+    if (checked)
+        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
+}
+
+void VelShareItem::OnVolumeMenu(int id)
+{
+    if (!m_share || !m_device->Shares || m_device->ModelCode == FixedProtocolModel)
+        return;
+    switch (id)
+    {
+    case VelMenuProtocol::MountId:
+        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
+        break;
+    case VelMenuProtocol::HttpId: ChooseProtocol(id, "http", NetworkPicture, false); break;
+    case VelMenuProtocol::FtpId: ChooseProtocol(id, "ftp", NetworkPicture, false); break;
+    case VelMenuProtocol::AfpId: ChooseProtocol(id, "afp", NotMountedPicture, false); break;
+    case VelMenuProtocol::SmbId:
+        ChooseProtocol(id, "samba", IsMounted() ? MountedPicture : NotMountedPicture, true);
+        break;
+    case VelMenuProtocol::UnmountId:
+        if (IsMounted())
+            VelEvent::UnmountRequest(m_device->DeviceName, m_share->ShareName).Post();
+        break;
+    default: break;
+    }
+}
+
+void VelShareItem::ChooseProtocol(int menuId, const wxString& protocol, Picture picture, bool autoMountAllowed)
+{
+    m_share->Protocol = protocol;
+    {
+        SettingsStore settings;
+        settings.Config().Write(SettingsStore::ShareProtocolKey(m_device->MacAddress, m_share->ShareName), protocol);
+    }
+    if (m_menu && m_menu->FindItem(menuId))
+        m_menu->Check(menuId, true);
+    SetPicture(picture);
+    m_autoMount->Enable(autoMountAllowed);
+    m_progress->StopAndHide();
+    Refresh();
+}

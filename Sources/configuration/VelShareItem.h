@@ -1,0 +1,93 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+class KvProgressIndicator;
+class VelDevice;
+class VelMenuProtocol;
+class VelShare;
+class VelShareOnList;
+class wxCheckBox;
+
+// One volume row of the Volumes page: the drive picture with the volume's
+// mount badge, its name and preferred protocol, and its auto-mount box. Its
+// background alternates with its position; highlighted when selected. The
+// mouse opens the volume (double click) or its popup menu (right button).
+// It reads its share and device records and changes the device model only
+// through events; the preferred protocol and the auto-mount choice it
+// writes to the settings at once.
+class VelShareItem : public wxWindow
+{
+public:
+    static constexpr int Width = 425;
+    static constexpr int Height = 60;
+
+    // The drive pictures, as Images::VolumeStateImage numbers them.
+    enum Picture
+    {
+        NotMountedPicture = 0,
+        MountedPicture = 1,
+        NetworkPicture = 2,
+    };
+
+    VelShareItem(VelShareOnList* list, const wxPoint& position, VelShare* share, VelDevice* device, int index);
+
+    void Select();
+    void Deselect();
+    bool IsSelected() const { return m_selected; }
+    // Deselects the window's selected volume row and selects this one.
+    void SelectRow();
+
+    // A command of the row's popup menu (VelMenuProtocol's ids).
+    void OnVolumeMenu(int id);
+    // What a double click does, by the volume's preferred protocol.
+    void Open();
+    // Writes the auto-mount choice the box shows, and mounts when checked.
+    void TakeAutoMount();
+
+    // Follows the share's mount state: drive picture, badge and the small
+    // progress indicator, which turns while a mount runs. Painting does it.
+    void ShowMountState();
+
+    // The row goes while its popup menu is open (the menu's loop may hand
+    // on events that rebuild the list): it hides, lets go of its records
+    // and destroys itself once the popup has returned.
+    bool IsMenuOpen() const { return m_menu != nullptr; }
+    VelMenuProtocol* GetOpenMenu() const { return m_menu; }
+    void Retire();
+
+    VelShare* GetShare() const { return m_share; }
+    VelDevice* GetDevice() const { return m_device; }
+    wxCheckBox* GetAutoMountBox() const { return m_autoMount; }
+    KvProgressIndicator* GetProgress() const { return m_progress; }
+    Picture GetPicture() const { return m_picture; }
+    void SetPicture(Picture picture);
+    int GetIndex() const { return m_index; }
+    wxColour BackgroundColour() const;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnAutoMount(wxCommandEvent& event);
+    // The preferred protocol becomes `protocol`, stored under the volume;
+    // `menuId` is its entry in the popup menu.
+    void ChooseProtocol(int menuId, const wxString& protocol, Picture picture, bool autoMountAllowed);
+    bool IsMounted() const;
+
+    VelShare* m_share;
+    VelDevice* m_device;
+    wxBitmap m_icon;
+    Picture m_picture = NotMountedPicture;
+    VelMenuProtocol* m_menu = nullptr;
+    wxCheckBox* m_autoMount;
+    int m_index;
+    KvProgressIndicator* m_progress;
+    bool m_selected = false;
+    bool m_retired = false;
+    VelShareOnList* m_list;
+
+    wxDECLARE_EVENT_TABLE();
+};

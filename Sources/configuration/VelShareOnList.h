@@ -1,0 +1,83 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/scrolwin.h>
+
+#include <functional>
+#include <vector>
+
+class KvProgressIndicator;
+class VelBoxConfiguration;
+class VelDevice;
+class VelShare;
+class VelShareItem;
+class wxButton;
+class wxStaticBitmap;
+class wxStaticText;
+
+// The volume table of the Volumes page: one row per volume of the current
+// device, scrolling by whole rows, or the state of the device's share list
+// (being listed, none, a failure) when there is no row to show.
+class VelShareOnList : public wxScrolledWindow
+{
+public:
+    static constexpr int RowPitch = 61;
+    enum ControlId
+    {
+        ConnectManuallyId = 0,
+    };
+
+    VelShareOnList(VelBoxConfiguration* owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
+                   const wxSize& size, long style);
+    ~VelShareOnList() override;
+
+    // Shows a share-list status code (ShareListCode); `account` names the
+    // account the failure texts speak of.
+    void SetState(int code, const wxString& account);
+    int GetState() const { return m_state; }
+    void ShowMessage(const wxString& text);
+
+    void ClearRows();
+    void AddVolume(VelShare* share, VelDevice* device, int index);
+    bool HasRows() const { return !m_rows.empty(); }
+    const std::vector<VelShareItem*>& GetRows() const { return m_rows; }
+
+    // Repaints the panel and every row (mount states change under them).
+    void RefreshRows();
+
+    VelBoxConfiguration* GetOwner() const { return m_owner; }
+    wxStaticText* GetMessage() const { return m_message; }
+    wxStaticBitmap* GetErrorIcon() const { return m_errorIcon; }
+    wxButton* GetConnectButton() const { return m_connectButton; }
+    KvProgressIndicator* GetSpinner() const { return m_spinner; }
+
+    // The desktop's web browser; tests give their own.
+    void OpenInBrowser(const wxString& address) const { m_openInBrowser(address); }
+    void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
+
+    void OnDraw(wxDC& dc) override;
+
+    // The status text of a share-list status code, translated.
+    static wxString StateText(int code, const wxString& account);
+
+private:
+    // Shows and hides the message, the error picture, the button and the
+    // spinner as the state wants them; the window's Authentication and
+    // reload buttons come back once no listing runs.
+    void ShowStateParts();
+    void SetRowScrolling();
+    void DrawStripes(wxDC& dc) const;
+    void OnConnectManually(wxCommandEvent& event);
+
+    std::vector<VelShareItem*> m_rows;
+    int m_state;
+    VelBoxConfiguration* m_owner;
+    KvProgressIndicator* m_spinner;
+    wxButton* m_connectButton;
+    wxBitmap m_errorPicture;
+    wxStaticBitmap* m_errorIcon;
+    wxStaticText* m_message;
+    std::function<void(const wxString&)> m_openInBrowser;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,262 @@
+// The login dialog of the Volumes page: the account it stores for the
+// current device (record, settings, credential store), and end to end with
+// a simulated device, whose volumes are listed through the challenge login
+// and mounted with stand-in SMB tools.
+#include "VolumesWorld.h"
+
+#include "core/CredentialStore.h"
+#include "core/DispatcherWindows.h"
+#include "dialogs/VelBoxPreferences.h"
+#include "listing/ui/VelAuthentificationForShareListing.h"
+#include "system/SimulatedDevice.h"
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+VelAuthentificationForShareListing* Login()
+{
+    return App().GetConfiguration()->GetLogin();
+}
+
+// What the user enters in the dialog before OK; `guest` picks the guest
+// choice, and the other fields then stay as the choice leaves them.
+struct Account
+{
+    bool guest;
+    wxString name;
+    wxString password;
+    bool remember;
+};
+
+wxString Setting(const wxString& mac, const char* entry)
+{
+    return SettingsStore().Config().Read(SettingsStore::DeviceKey(mac, entry), "<absent>");
+}
+
+bool Remembered(const wxString& mac, const wxString& user, wxString& password)
+{
+    return App().GetCredentials()->Lookup(mac, user, password);
+}
+} // namespace
+
+class LoginTest : public VolumesTest
+{
+protected:
+    // Opens the dialog with "Authentication…", lets `inside` act in it,
+    // and returns once its run has ended.
+    static void WithLoginDialog(const std::function<void(VelAuthentificationForShareListing&)>& inside)
+    {
+        WhileModal(Login(), [] { ClickButton(Window(), VelBoxConfiguration::AuthenticationId); },
+                   [inside] { inside(*Login()); });
+    }
+
+    static void LogInAs(const Account& account)
+    {
+        WithLoginDialog([account](VelAuthentificationForShareListing& dialog) {
+            if (account.guest)
+            {
+                Choose(dialog.GetGuestChoice());
+                EXPECT_EQ("Guest", dialog.GetNameField()->GetValue());
+                EXPECT_FALSE(dialog.GetNameField()->IsEnabled());
+                EXPECT_FALSE(dialog.GetPasswordField()->IsEnabled());
+                EXPECT_FALSE(dialog.GetRememberBox()->IsEnabled());
+            }
+            else
+            {
+                Choose(dialog.GetRegisteredChoice());
+                EXPECT_TRUE(dialog.GetNameField()->IsEnabled());
+                dialog.GetNameField()->ChangeValue(account.name);
+                dialog.GetPasswordField()->ChangeValue(account.password);
+                dialog.GetRememberBox()->SetValue(account.remember);
+            }
+            ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
+        });
+    }
+};
+
+TEST_F(LoginTest, GuestStoresTheGuestAccount)
+{
+    VelDevice* device = AnnounceOffice();
+    device->UserName = "bob";
+    device->Password = "old";
+    PostedEvents posted;
+    LogInAs({true, "", "", false});
+    EXPECT_EQ(wxID_OK, Login()->GetLastResult());
+    EXPECT_FALSE(Login()->IsShown());
+    EXPECT_EQ("Guest", device->UserName);
+    EXPECT_EQ("", device->Password);
+    EXPECT_EQ("Guest", Setting(Mac, SettingsEntry::Username));
+    EXPECT_EQ("", Setting(Mac, SettingsEntry::Password));
+    EXPECT_EQ("1", Setting(Mac, SettingsEntry::AuthenAs));
+    EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_TRUE(Window()->GetAuthLabel()->IsShown());
+    Settle(50);
+    EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged));
+}
+
+// The password is the account's for this run either way; it is kept beyond
+// the run by the credential store only when asked, never in the settings.
+TEST_F(LoginTest, RegisteredUserWithAndWithoutRememberingThePassword)
+{
+    VelDevice* device = AnnounceOffice();
+    for (bool remember : {true, false})
+    {
+        SCOPED_TRACE(remember);
+        PostedEvents posted;
+        LogInAs({false, "bob", "secret", remember});
+        EXPECT_EQ("bob", device->UserName);
+        EXPECT_EQ("secret", device->Password);
+        EXPECT_EQ("bob", Setting(Mac, SettingsEntry::Username));
+        EXPECT_EQ("", Setting(Mac, SettingsEntry::Password)) << "never the password in the settings file";
+        EXPECT_EQ(remember ? "1" : "0", Setting(Mac, SettingsEntry::Remember));
+        EXPECT_EQ("0", Setting(Mac, SettingsEntry::AuthenAs));
+        wxString stored;
+        EXPECT_EQ(remember, Remembered(Mac, "bob", stored));
+        EXPECT_EQ(remember ? "secret" : "", stored);
+        EXPECT_EQ("Authenticated as bob", Window()->GetAuthLabel()->GetLabel());
+        Settle(50);
+        EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged));
+    }
+}
+
+TEST_F(LoginTest, TheNextRunShowsTheRememberedAccount)
+{
+    VelDevice* device = AnnounceOffice();
+    LogInAs({false, "bob", "secret", true});
+    device->Password.clear(); // as a new run knows it: from the credential store only
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        EXPECT_TRUE(dialog.GetRegisteredChoice()->GetValue());
+        EXPECT_EQ("bob", dialog.GetNameField()->GetValue());
+        EXPECT_TRUE(YieldUntil([&] { return dialog.GetPasswordField()->GetValue() == "secret"; }));
+        EXPECT_TRUE(dialog.GetRememberBox()->GetValue());
+        EXPECT_NE(wxString::npos, Unwrapped(dialog.GetExplanation()->GetLabel()).find("volumes of Office."));
+        ClickButton(&dialog, VelAuthentificationForShareListing::CancelId);
+    });
+}
+
+TEST_F(LoginTest, GuestTypedAsARegisteredNameReadsAsGuest)
+{
+    VelDevice* device = AnnounceOffice();
+    LogInAs({false, "Guest", "", false});
+    EXPECT_EQ("Guest", device->UserName);
+    EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ("Guest", Setting(Mac, SettingsEntry::Username));
+}
+
+TEST_F(LoginTest, CancelStoresNothing)
+{
+    VelDevice* device = AnnounceOffice();
+    device->UserName = "ann";
+    device->Password = "kept";
+    Window()->GetAuthLabel()->SetLabel("before");
+    PostedEvents posted;
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        Choose(dialog.GetRegisteredChoice());
+        dialog.GetNameField()->ChangeValue("carl");
+        dialog.GetPasswordField()->ChangeValue("secret");
+        dialog.GetRememberBox()->SetValue(true);
+        ClickButton(&dialog, VelAuthentificationForShareListing::CancelId);
+    });
+    EXPECT_EQ(wxID_CANCEL, Login()->GetLastResult());
+    EXPECT_EQ("ann", device->UserName);
+    EXPECT_EQ("kept", device->Password);
+    for (const char* entry : {SettingsEntry::Username, SettingsEntry::Password, SettingsEntry::Remember,
+                              SettingsEntry::AuthenAs})
+        EXPECT_EQ("<absent>", Setting(Mac, entry)) << entry;
+    wxString stored;
+    EXPECT_FALSE(Remembered(Mac, "carl", stored));
+    EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel());
+    Settle(50);
+    EXPECT_EQ(0u, posted.CountOf(CredentialsChanged));
+}
+
+// The simulated device lists "public" for everyone and "bob" for bob.
+TEST_F(LoginTest, SimulatedDeviceListsVolumesAsGuestAndAsBobThenMountsOne)
+{
+    if (SimulatedDevice::DeviceIp().empty())
+        GTEST_SKIP() << "needs the test network of netns-run";
+    const std::string ip = SimulatedDevice::DeviceIp();
+    const std::string control = m_tools.Folder() + "/http-control.json";
+    std::ofstream(control) << "{}";
+    SimulatedDevice simulated({"--name", "Office", "--mac", Mac, "--ip", ip, "--http", "--http-control", control});
+    ASSERT_TRUE(simulated.IsReady());
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 20)) << "the announcement did not come";
+    VelDevice* device = Devices().FindByMac(Mac);
+    ASSERT_NE(nullptr, device);
+    Window()->ShowAndRaise();
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 1; }, 20)) << "listed as guest";
+    EXPECT_EQ("public", Row(0)->GetShare()->ShareName);
+
+    LogInAs({false, "bob", "secret", false});
+    ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 2; }, 20)) << "listed as bob";
+    EXPECT_EQ("bob", Row(1)->GetShare()->ShareName);
+    EXPECT_TRUE(Window()->GetAuthButton()->IsEnabled());
+
+    // This device refuses the session when the hash does not prove the
+    // password (one that answers and lists as guest shows the guest list).
+    std::ofstream(control) << R"({"status": {"sid": 403}})";
+    LogInAs({false, "bob", "wrong", false});
+    EXPECT_TRUE(YieldUntil([&] { return device->ShareListStatus == ShareListSidFailed; }, 20))
+        << device->ShareListStatus;
+    EXPECT_TRUE(VolumeList()->GetMessage()->IsShown());
+    EXPECT_EQ("Could not list volumes as bob. Please check authentication.",
+              Unwrapped(VolumeList()->GetMessage()->GetLabel()));
+
+    // The SMB tool records the mount in the test's mount table.
+    std::ofstream(control) << "{}";
+    LogInAs({true, "", "", false});
+    ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 1; }, 20));
+    m_tools.Add("smbmount", "printf '%s %s cifs rw 0 0\\n' \"$1\" \"$2\" >> '" + m_mountTable + "'");
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(Row(0));
+    Row(0)->GetEventHandler()->ProcessEvent(click);
+    VelShare* share = device->Shares->FindByName("public");
+    ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMounted; }, 15));
+    ASSERT_TRUE(YieldUntil([&] { return m_tools.Calls().size() == 2; }));
+    const FakeTools::Call mount = m_tools.Calls()[0];
+    EXPECT_EQ("smbmount", mount.program);
+    EXPECT_EQ("//" + ip + "/public", mount.arguments.at(0));
+    EXPECT_EQ(VolumeJobs::MountFolder("Office", "public").utf8_string(), mount.arguments.at(1));
+    EXPECT_EQ("nautilus", m_tools.Calls()[1].program) << "opened once mounted";
+    EXPECT_EQ(VolumeJobs::MountFolder("Office", "public").utf8_string(), m_tools.Calls()[1].arguments.at(0));
+}
+
+// The preferences come forward over the dialog; showing the window again
+// brings the dialog back, modal, as it was left.
+TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
+{
+    AnnounceOffice();
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        dialog.GetNameField()->ChangeValue("typed");
+        VelEvent::ShowPreferences().Post();
+    });
+    EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
+    EXPECT_TRUE(Login()->IsShown()) << "shown without a modal loop";
+    EXPECT_FALSE(Login()->IsModal());
+
+    // Queued behind the event, so that it acts inside the modal run the
+    // event starts; a run left open is ended after a while.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        ADD_FAILURE() << "the modal run was not ended";
+        if (Login()->IsModal())
+            Login()->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(20000);
+    VelEvent::ShowConfiguration().Post();
+    wxTheApp->CallAfter([] {
+        EXPECT_TRUE(Login()->IsModal()) << "run again";
+        EXPECT_EQ("typed", Login()->GetNameField()->GetValue()) << "as it was left";
+        ClickButton(Login(), VelAuthentificationForShareListing::CancelId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Login()->GetLastResult() != DispatcherWindows::LoginSuspended; }, 25));
+    guard.Stop();
+    EXPECT_EQ(wxID_CANCEL, Login()->GetLastResult());
+    EXPECT_FALSE(Login()->IsShown());
+    App().GetPreferences()->Hide();
+}
