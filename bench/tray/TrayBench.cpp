@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_CTYPE, "C.UTF-8");
     {
         VelListDevice devices;
-        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon());
+        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices);
         VelTaskbar taskbar(wxIcon(), wxIcon(), devices, *configuration);
 
         AddDevices(devices, Devices);
