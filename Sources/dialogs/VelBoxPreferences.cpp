@@ -5,6 +5,7 @@
 #include "core/LoginStart.h"
 #include "core/NativeText.h"
 #include "core/SettingsStore.h"
+#include "core/Version.h"
 #include "core/VelEvent.h"
 #include "discovery/VelVossel.h"
 
@@ -49,7 +50,7 @@ VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxIcon& icon)
     m_statusIcon = new wxStaticBitmap(this, wxID_ANY, Images::Load("grey_16x16.png"), wxPoint(260, 105));
     m_statusText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxPoint(40, 135));
     m_statusText->SetFont(SmallFont(wxFONTSTYLE_ITALIC));
-    auto version = new wxStaticText(this, wxID_ANY, "Vantrel Version 1.1.0.(31)", wxPoint(15, 180));
+    auto version = new wxStaticText(this, wxID_ANY, VersionLine, wxPoint(15, 180));
     version->SetFont(SmallFont(wxFONTSTYLE_NORMAL));
 
     SettingsStore settings;

@@ -29,6 +29,7 @@
 #include <wx/uilocale.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -121,6 +122,11 @@ bool VelApp::OnInit()
         services.forgetLegacyDevice = [this](const wxString& mac) { m_lookBrowser->Forget(mac); };
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows, services);
     }
+    // The session ends the program with SIGTERM at logout: it quits as from
+    // its menu, so that threads are joined, nothing is left half-written and
+    // the exit status is 0. The toolkit runs the handler in the main loop,
+    // not in the signal's context.
+    SetSignalHandler(SIGTERM, [](int) { VelEvent::QuitRequest().Post(); });
     return true;
 }
 
