@@ -22,9 +22,9 @@ public:
     Printer()
     {
         Bind(VelEventType, &Printer::OnEvent, this);
-        VelEvent::SetTarget(this);
+        VelEvent::OpenChannel(this);
     }
-    ~Printer() override { VelEvent::SetTarget(nullptr); }
+    ~Printer() override { VelEvent::OpenChannel(nullptr); }
 
 private:
     void OnEvent(VelEvent& event)
