@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -18,6 +19,8 @@
 #include <wx/toplevel.h>
 
 #include <functional>
+
+#include <dlfcn.h>
 
 // What the GUI tests share: the application under test, letting its main
 // loop run for a while, pressing buttons, and screenshots written to the
@@ -150,4 +153,14 @@ inline void SaveScreenshot(wxWindow* window, const wxString& name)
     window->Update();
     Settle(300);
     SaveScreenshot(window->GetScreenRect(), name);
+}
+
+// Closes a popped-up menu: GTK's own call, looked up at run time (the tests
+// do not build against GTK).
+inline void PopDown(wxMenu& menu)
+{
+    using PopDownFunction = void (*)(void*);
+    const auto popDown = reinterpret_cast<PopDownFunction>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    ASSERT_NE(nullptr, popDown);
+    popDown(menu.m_menu);
 }

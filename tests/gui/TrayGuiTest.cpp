@@ -15,7 +15,6 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include <dlfcn.h>
 
 #include <fstream>
 #include <memory>
@@ -264,19 +263,6 @@ TEST(TrayBlinking, OneSequenceOfFiveTicksNotRestartedWhileItRuns)
         Tick();
     EXPECT_FALSE(taskbar.IsBlinking());
 }
-
-namespace
-{
-// Closes a popped-up menu: GTK's own call, looked up at run time (the tests
-// do not build against GTK).
-void PopDown(wxMenu& menu)
-{
-    using PopDownFunction = void (*)(void*);
-    const auto popDown = reinterpret_cast<PopDownFunction>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
-    ASSERT_NE(nullptr, popDown);
-    popDown(menu.m_menu);
-}
-} // namespace
 
 // A picture of the richest layout, taken in a run of its own: under Xvfb,
 // without a window manager, a popped-up menu keeps its grab after it closes,

@@ -12,7 +12,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-#include <dlfcn.h>
 
 namespace
 {
@@ -109,12 +108,7 @@ TEST_F(VolumesTest, ReloadEmptiesTheListAndShowsTheNewStatus)
 
 TEST_F(VolumesTest, RowsShowTheirProtocolAndMountState)
 {
-    AnnounceOffice();
-    WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Web"), "http");
-    WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Files"), "ftp");
-    WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Mac"), "afp");
-    MarkMounted("Mounted");
-    ListVolumes({{"Docs"}, {"Web"}, {"Files"}, {"Mac"}, {"Mounted"}});
+    ListOneVolumeOfEachKind();
     ASSERT_EQ(5u, VolumeList()->GetRows().size());
 
     struct Expected
@@ -304,12 +298,7 @@ TEST_F(VolumesTest, TheVolumeMenuDoesNothingForModelCodeOne)
 
 TEST_F(VolumesTest, DoubleClickOpensByProtocol)
 {
-    AnnounceOffice();
-    WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Web"), "http");
-    WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Files"), "ftp");
-    WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Mac"), "afp");
-    MarkMounted("Mounted");
-    ListVolumes({{"Docs"}, {"Web"}, {"Files"}, {"Mac"}, {"Mounted"}});
+    ListOneVolumeOfEachKind();
     PostedEvents posted;
     for (size_t i = 0; i < 5; ++i)
     {
@@ -414,19 +403,6 @@ TEST_F(VolumesTest, ConnectManuallyOpensTheDeviceInTheFileManager)
     EXPECT_EQ("nautilus", m_tools.Calls()[0].program);
     EXPECT_EQ(std::vector<std::string>{"smb://192.168.1.31"}, m_tools.Calls()[0].arguments);
 }
-
-namespace
-{
-// Closes a popped-up menu: GTK's own call, looked up at run time (the tests
-// do not build against GTK).
-void PopDown(wxMenu& menu)
-{
-    using PopDownFunction = void (*)(void*);
-    const auto popDown = reinterpret_cast<PopDownFunction>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
-    ASSERT_NE(nullptr, popDown);
-    popDown(menu.m_menu);
-}
-} // namespace
 
 // A picture of a row's popup menu, opened by the right button, taken in a
 // run of its own (a popped-up menu keeps its grab under Xvfb). The list is

@@ -107,6 +107,18 @@ protected:
     }
 
     // The mount table says the volume is mounted where the program mounts it.
+    // Office listed with one volume per protocol and one mounted: Docs
+    // (samba), Web (http), Files (ftp), Mac (afp), Mounted (samba, mounted).
+    void ListOneVolumeOfEachKind()
+    {
+        AnnounceOffice();
+        WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Web"), "http");
+        WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Files"), "ftp");
+        WriteSetting(SettingsStore::ShareProtocolKey(Mac, "Mac"), "afp");
+        MarkMounted("Mounted");
+        ListVolumes({{"Docs"}, {"Web"}, {"Files"}, {"Mac"}, {"Mounted"}});
+    }
+
     void MarkMounted(const wxString& share) const
     {
         std::ofstream table(m_mountTable, std::ios::app);
