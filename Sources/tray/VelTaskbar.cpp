@@ -19,6 +19,7 @@
 namespace
 {
 constexpr int BlinkTimerId = 0;
+constexpr int ExportTimerId = 1;
 constexpr int BlinkPeriodMs = 300;
 constexpr int LastBlinkStep = 4;
 
@@ -33,6 +34,7 @@ wxString StatusNotifierIconName(bool blinking)
 wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
     EVT_TASKBAR_LEFT_UP(VelTaskbar::OnLeftUp)
     EVT_TIMER(BlinkTimerId, VelTaskbar::OnBlinkTick)
+    EVT_TIMER(ExportTimerId, VelTaskbar::OnExportTimer)
     EVT_MENU_RANGE(ConfigurationCommand, WakeOnLanCommand, VelTaskbar::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
@@ -43,7 +45,8 @@ VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, co
       m_blinkTimer(this, BlinkTimerId),
       m_devices(devices),
       m_configuration(configuration),
-      m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); })
+      m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
+      m_exportTimer(this, ExportTimerId)
 {
     ShowIcon(false);
     m_watch = std::make_unique<StatusNotifierWatch>([this](bool present) { FollowWatcher(present); });
@@ -53,6 +56,7 @@ VelTaskbar::~VelTaskbar()
 {
     m_watch.reset();
     m_blinkTimer.Stop();
+    m_exportTimer.Stop();
     m_statusNotifier.reset();
     m_exportedMenu.reset();
     RemoveIcon();
@@ -95,6 +99,8 @@ void VelTaskbar::UseStatusNotifier()
 // and says why nothing shows.
 void VelTaskbar::UseToolkitIcon()
 {
+    m_exportTimer.Stop();
+    m_exportPending = false;
     m_statusNotifier.reset();
     m_exportedMenu.reset();
     ShowIcon(m_showsBlinkingIcon);
@@ -102,12 +108,23 @@ void VelTaskbar::UseToolkitIcon()
         std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
 }
 
+// Events queued before the call are handled before the export.
 void VelTaskbar::DevicesMayHaveChanged()
 {
     if (!m_statusNotifier || m_exportPending)
         return;
     m_exportPending = true;
-    CallAfter(&VelTaskbar::ExportMenu);
+    using std::chrono::milliseconds;
+    const auto sinceLast = std::chrono::steady_clock::now() - m_lastExport;
+    if (sinceLast < milliseconds(MinExportIntervalMs))
+        m_exportTimer.StartOnce(MinExportIntervalMs - std::chrono::duration_cast<milliseconds>(sinceLast).count());
+    else
+        CallAfter(&VelTaskbar::ExportMenu);
+}
+
+void VelTaskbar::OnExportTimer(wxTimerEvent&)
+{
+    ExportMenu();
 }
 
 // The new menu is exported before the old one is destroyed, so that the host
@@ -128,6 +145,7 @@ void VelTaskbar::ExportMenu()
     m_statusNotifier->SetMenu(*menu);
     m_exportedMenu = std::move(menu);
     m_exportedContent = content;
+    m_lastExport = std::chrono::steady_clock::now();
 }
 
 // Bound to the exported menu itself, so called before the menu's own table:
