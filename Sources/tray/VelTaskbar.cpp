@@ -20,6 +20,7 @@ namespace
 {
 constexpr int BlinkTimerId = 0;
 constexpr int ExportTimerId = 1;
+constexpr int ReplacedMenuTimerId = 2;
 constexpr int BlinkPeriodMs = 300;
 constexpr int LastBlinkStep = 4;
 
@@ -35,6 +36,7 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
     EVT_TASKBAR_LEFT_UP(VelTaskbar::OnLeftUp)
     EVT_TIMER(BlinkTimerId, VelTaskbar::OnBlinkTick)
     EVT_TIMER(ExportTimerId, VelTaskbar::OnExportTimer)
+    EVT_TIMER(ReplacedMenuTimerId, VelTaskbar::DestroyReplacedMenu)
     EVT_MENU_RANGE(ConfigurationCommand, WakeOnLanCommand, VelTaskbar::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
@@ -46,7 +48,8 @@ VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, co
       m_devices(devices),
       m_configuration(configuration),
       m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
-      m_exportTimer(this, ExportTimerId)
+      m_exportTimer(this, ExportTimerId),
+      m_replacedMenuTimer(this, ReplacedMenuTimerId)
 {
     ShowIcon(false);
     m_watch = std::make_unique<StatusNotifierWatch>([this](bool present) { FollowWatcher(present); });
@@ -57,8 +60,10 @@ VelTaskbar::~VelTaskbar()
     m_watch.reset();
     m_blinkTimer.Stop();
     m_exportTimer.Stop();
+    m_replacedMenuTimer.Stop();
     m_statusNotifier.reset();
     m_exportedMenu.reset();
+    m_replacedMenu.reset();
     RemoveIcon();
 }
 
@@ -103,6 +108,7 @@ void VelTaskbar::UseToolkitIcon()
     m_exportPending = false;
     m_statusNotifier.reset();
     m_exportedMenu.reset();
+    m_replacedMenu.reset();
     ShowIcon(m_showsBlinkingIcon);
     if (!IsAvailable())
         std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
@@ -129,7 +135,8 @@ void VelTaskbar::OnExportTimer(wxTimerEvent&)
 
 // The new menu is exported before the old one is destroyed, so that the host
 // never sees an empty menu; the old one's volume items lose their bindings
-// as the new one is built.
+// as the new one is built, and its items their clicks as the new one is
+// exported.
 void VelTaskbar::ExportMenu()
 {
     m_exportPending = false;
@@ -143,9 +150,18 @@ void VelTaskbar::ExportMenu()
     // submenus leave unhandled come here, as they do from a popup.
     menu->Bind(wxEVT_MENU, &VelTaskbar::OnExportedMenuCommand, this);
     m_statusNotifier->SetMenu(*menu);
+    // A timer, not a queued call: the queue is emptied within this turn.
+    m_replacedMenu = std::move(m_exportedMenu);
+    if (m_replacedMenu)
+        m_replacedMenuTimer.StartOnce(1);
     m_exportedMenu = std::move(menu);
     m_exportedContent = content;
     m_lastExport = std::chrono::steady_clock::now();
+}
+
+void VelTaskbar::DestroyReplacedMenu(wxTimerEvent&)
+{
+    m_replacedMenu.reset();
 }
 
 // Bound to the exported menu itself, so called before the menu's own table:

@@ -104,6 +104,7 @@ private:
     void UseToolkitIcon();
     void ExportMenu();
     void OnExportTimer(wxTimerEvent& event);
+    void DestroyReplacedMenu(wxTimerEvent& event);
     void OnExportedMenuCommand(wxCommandEvent& event);
 
     int m_blinkStep = 0;
@@ -119,9 +120,14 @@ private:
 
     std::unique_ptr<StatusNotifierIcon> m_statusNotifier;
     std::unique_ptr<wxMenu> m_exportedMenu;
+    wxTimer m_exportTimer;
+    // The menu the exported one replaced, destroyed in the next turn of the
+    // main loop: tearing down a large menu costs about as much as building
+    // one, and the two together would hold the interface up twice as long.
+    std::unique_ptr<wxMenu> m_replacedMenu;
+    wxTimer m_replacedMenuTimer;
     wxString m_exportedContent; // what the exported menu shows
     bool m_exportPending = false;
-    wxTimer m_exportTimer;
     std::chrono::steady_clock::time_point m_lastExport;
     // Declared last, so gone first: no watcher report reaches a
     // half-destroyed icon.

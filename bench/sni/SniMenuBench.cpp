@@ -4,7 +4,9 @@
 //
 // 1. Rebuild: the interface thread's time to build the tray menu anew after
 //    a change and export it, against a plain menu of the same entries built
-//    and exported through the same library side by side (median of N).
+//    and exported through the same mirror side by side (median of N); and
+//    the time destroying the replaced menu takes, which the tray icon spends
+//    in a later turn of the main loop.
 // 2. Flood: devices announced one by one from a worker thread, 2 ms apart,
 //    as a burst of announcements arrives: how many rebuilds the changes
 //    cost, and the longest the interface thread stayed busy.
@@ -115,7 +117,7 @@ void MeasureRebuilds(wxEventLoopBase& loop, VelListDevice& devices, VelTaskbar& 
     DbusMenuMirror reference("/Reference/Menu");
     std::unique_ptr<wxMenu> plain(PlainMenu());
     reference.Show(*plain);
-    std::vector<double> tray, plainBuild, plainExport, plainDestroy, plainTotal;
+    std::vector<double> tray, plainBuild, plainExport, plainDestroy, plainRebuild;
     for (int round = 0; round < rounds; ++round)
     {
         // A change the menu shows: one device's first share renamed.
@@ -128,8 +130,8 @@ void MeasureRebuilds(wxEventLoopBase& loop, VelListDevice& devices, VelTaskbar& 
         RunUntil(loop, [&] { return taskbar.ExportedMenu() != before; }, 5);
         tray.push_back(Milliseconds(Clock::now() - start));
 
-        // The same steps for the plain menu: build, export, destroy the
-        // menu it replaces.
+        // The same steps for the plain menu: build and export; then, as the
+        // tray icon does in a later turn, destroy the menu it replaced.
         Settle(loop);
         const auto built = Clock::now();
         std::unique_ptr<wxMenu> next(PlainMenu());
@@ -141,13 +143,14 @@ void MeasureRebuilds(wxEventLoopBase& loop, VelListDevice& devices, VelTaskbar& 
         plainBuild.push_back(Milliseconds(exported - built));
         plainExport.push_back(Milliseconds(destroyed - exported));
         plainDestroy.push_back(Milliseconds(end - destroyed));
-        plainTotal.push_back(Milliseconds(end - built));
+        plainRebuild.push_back(Milliseconds(destroyed - built));
     }
-    const double trayMs = Median(tray), plainMs = Median(plainTotal);
+    const double trayMs = Median(tray), plainMs = Median(plainRebuild);
     std::printf("rebuild and export, %d devices x %d volumes, median of %d: tray %.2f ms, plain menu %.2f ms "
-                "(build %.2f, export %.2f, destroying the previous one %.2f), ratio %.2f (goal: <= 30 ms)\n",
+                "(build %.2f, export %.2f), ratio %.2f (goal: <= 30 ms); destroying the replaced menu, "
+                "in a later turn: %.2f ms\n",
                 Devices, SharesPerDevice, rounds, trayMs, plainMs, Median(plainBuild), Median(plainExport),
-                Median(plainDestroy), trayMs / plainMs);
+                trayMs / plainMs, Median(plainDestroy));
 }
 
 void MeasureFlood(wxEventLoopBase& loop, VelListDevice& devices, VelTaskbar& taskbar)
