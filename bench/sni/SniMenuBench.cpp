@@ -10,6 +10,7 @@
 // 2. Flood: devices announced one by one from a worker thread, 2 ms apart,
 //    as a burst of announcements arrives: how many rebuilds the changes
 //    cost, and the longest the interface thread stayed busy.
+#include "LargeDeviceList.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/AssertReporter.h"
 #include "core/VelListDevice.h"
@@ -32,57 +33,18 @@
 #include <thread>
 #include <vector>
 
+using namespace LargeDeviceList;
+
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-constexpr int Devices = 256;
-constexpr int SharesPerDevice = 8;
 constexpr int FloodDevices = 256;
 constexpr auto FloodSpacing = std::chrono::milliseconds(2);
 
 double Milliseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-VelDevice* NewDevice(int i)
-{
-    auto device = new VelDevice;
-    device->DeviceName = wxString::Format("Device %d", i);
-    device->IpAddress = wxString::Format("10.0.%d.%d", i / 256, i % 256);
-    device->MacAddress = wxString::Format("02:00:00:00:%02x:%02x", i / 256, i % 256);
-    device->ShareListStatus = ShareListParsed;
-    for (int share = 0; share < SharesPerDevice; ++share)
-    {
-        auto record = new VelShare;
-        record->ShareName = wxString::Format("Volume %d", share);
-        device->Shares->Append(record);
-    }
-    return device;
-}
-
-// The same entries as the tray menu, with no bindings and no records.
-wxMenu* PlainMenu()
-{
-    auto menu = new wxMenu;
-    int id = VelTaskbar::FirstVolumeId;
-    for (int device = 0; device < Devices; ++device)
-    {
-        auto submenu = new wxMenu;
-        for (int share = 0; share < SharesPerDevice; ++share)
-            submenu->Append(id++, wxString::Format("Volume %d", share));
-        submenu->AppendSeparator();
-        submenu->Append(1, wxString::FromUTF8("Web Access…"));
-        menu->AppendSubMenu(submenu, wxString::Format("Device %d", device));
-    }
-    menu->AppendSeparator();
-    menu->Append(VelTaskbar::WakeOnLanCommand, wxString::FromUTF8("Wake Up a Device…"));
-    menu->Append(VelTaskbar::ConfigurationCommand, wxString::FromUTF8("Configuration Window…"));
-    menu->AppendSeparator();
-    menu->Append(VelTaskbar::PreferencesCommand, wxString::FromUTF8("Preferences…"));
-    menu->Append(VelTaskbar::QuitCommand, "Quit Vantrel");
-    return menu;
 }
 
 double Median(std::vector<double> values)
@@ -231,8 +193,7 @@ int main(int argc, char** argv)
             }
             else
             {
-                for (int i = 0; i < Devices; ++i)
-                    devices.Append(NewDevice(i));
+                AddDevices(devices, Devices);
                 MeasureRebuilds(loop, devices, taskbar, rounds);
                 MeasureFlood(loop, devices, taskbar);
             }
