@@ -104,12 +104,15 @@ void VelTaskbar::UseStatusNotifier()
 // and says why nothing shows.
 void VelTaskbar::UseToolkitIcon()
 {
-    m_exportTimer.Stop();
-    m_exportPending = false;
-    m_statusNotifier.reset();
-    m_exportedMenu.reset();
-    m_replacedMenu.reset();
-    ShowIcon(m_showsBlinkingIcon);
+    if (m_statusNotifier)
+    {
+        m_exportTimer.Stop();
+        m_exportPending = false;
+        m_statusNotifier.reset();
+        m_exportedMenu.reset();
+        m_replacedMenu.reset();
+        ShowIcon(m_showsBlinkingIcon);
+    }
     if (!IsAvailable())
         std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
 }
