@@ -160,6 +160,7 @@ void VelTaskbar::ExportMenu()
     m_exportedMenu = std::move(menu);
     m_exportedContent = content;
     m_lastExport = std::chrono::steady_clock::now();
+    ++m_exportCount;
 }
 
 void VelTaskbar::DestroyReplacedMenu(wxTimerEvent&)

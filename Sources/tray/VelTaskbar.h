@@ -80,9 +80,11 @@ public:
     void DevicesMayHaveChanged();
     static constexpr int MinExportIntervalMs = 300;
     bool HasExportPending() const { return m_exportPending; }
-    // Whether the icon is a StatusNotifierItem, and the menu it exports.
+    // Whether the icon is a StatusNotifierItem, the menu it exports, and how
+    // many menus it has exported (for the tests and benchmarks).
     bool IsStatusNotifierItem() const { return m_statusNotifier != nullptr; }
     const wxMenu* ExportedMenu() const { return m_exportedMenu.get(); }
+    int ExportCount() const { return m_exportCount; }
 
     // Every tray menu tells the icon it exists while it lives: a new menu's
     // volume items take the ids of an older one still alive, which keeps its
@@ -128,6 +130,7 @@ private:
     wxTimer m_replacedMenuTimer;
     wxString m_exportedContent; // what the exported menu shows
     bool m_exportPending = false;
+    int m_exportCount = 0;
     std::chrono::steady_clock::time_point m_lastExport;
     // Declared last, so gone first: no watcher report reaches a
     // half-destroyed icon.
