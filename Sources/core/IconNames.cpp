@@ -4,6 +4,8 @@
 #include "discovery/DeviceModels.h"
 
 const char* const IconNames::ApplicationIcon = "Application_icon_48x48.png";
+const char* const IconNames::TrayDefault = "StatusItemDefault";
+const char* const IconNames::TrayBlinking = "StatusItemBlinking";
 
 wxString IconNames::VolumeState(int state)
 {

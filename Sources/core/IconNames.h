@@ -8,6 +8,10 @@ class IconNames
 {
 public:
     static const char* const ApplicationIcon;
+    // The tray icon at rest and while it blinks, without the ".png" of their
+    // files: a StatusNotifierItem host looks them up by these names.
+    static const char* const TrayDefault;
+    static const char* const TrayBlinking;
 
     // 1 mounted, 2 network volume, anything else unmounted.
     static wxString VolumeState(int state);

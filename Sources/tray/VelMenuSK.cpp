@@ -35,7 +35,13 @@ VelMenuSK::VelMenuSK(const VelDevice& device, VelTaskbar& taskbar, int& nextId)
 
 VelMenuSK::~VelMenuSK()
 {
+    ReleaseVolumeItems();
+}
+
+void VelMenuSK::ReleaseVolumeItems()
+{
     VolumeItems::Unbind(m_taskbar, m_firstId, m_endId);
+    m_endId = m_firstId;
 }
 
 // Why the device shows no volume, and where to go instead.

@@ -24,6 +24,9 @@ public:
     VelMenuSK(const VelDevice& device, VelTaskbar& taskbar, int& nextId);
     ~VelMenuSK() override;
 
+    // Removes the bindings of its volume items before it is destroyed.
+    void ReleaseVolumeItems();
+
 private:
     void AppendPlaceholder();
     void OnShowDevice(wxCommandEvent& event);

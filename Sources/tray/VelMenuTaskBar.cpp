@@ -20,6 +20,7 @@ wxEND_EVENT_TABLE()
 VelMenuTaskBar::VelMenuTaskBar(VelTaskbar& taskbar)
     : m_taskbar(taskbar), m_nextId(VelTaskbar::FirstVolumeId), m_firstOwnId(m_nextId), m_endOwnId(m_nextId)
 {
+    m_taskbar.MenuBuilt(*this);
     const VelListDevice& devices = m_taskbar.Devices();
     if (devices.GetCount() > 1)
         AppendDeviceSubmenus();
@@ -32,6 +33,18 @@ VelMenuTaskBar::VelMenuTaskBar(VelTaskbar& taskbar)
 VelMenuTaskBar::~VelMenuTaskBar()
 {
     VolumeItems::Unbind(m_taskbar, m_firstOwnId, m_endOwnId);
+    m_taskbar.MenuGone(*this);
+}
+
+void VelMenuTaskBar::ReleaseVolumeItems()
+{
+    VolumeItems::Unbind(m_taskbar, m_firstOwnId, m_endOwnId);
+    m_endOwnId = m_firstOwnId;
+    for (const wxMenuItem* item : GetMenuItems())
+    {
+        if (auto submenu = dynamic_cast<VelMenuSK*>(item->GetSubMenu()))
+            submenu->ReleaseVolumeItems();
+    }
 }
 
 void VelMenuTaskBar::AppendDeviceSubmenus()

@@ -18,6 +18,10 @@ public:
     explicit VelMenuTaskBar(VelTaskbar& taskbar);
     ~VelMenuTaskBar() override;
 
+    // Removes the bindings of this menu's volume items and its submenus',
+    // now rather than when it is destroyed: a newer menu uses their ids.
+    void ReleaseVolumeItems();
+
 private:
     void AppendDeviceSubmenus();
     void AppendLoneDevice(const VelDevice& device);

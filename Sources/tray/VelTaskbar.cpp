@@ -1,12 +1,19 @@
 #include "VelTaskbar.h"
 
+#include "StatusNotifierIcon.h"
+#include "StatusNotifierWatch.h"
 #include "VelMenuTaskBar.h"
+#include "core/IconNames.h"
+#include "core/InstallPaths.h"
 #include "core/MountStruct.h"
+#include "core/TrayMenuContent.h"
 #include "core/VelEvent.h"
 #include "core/VolumeJobs.h"
 
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -16,6 +23,11 @@ constexpr int BlinkPeriodMs = 300;
 constexpr int LastBlinkStep = 4;
 
 const wxString Tooltip = "Vantrel";
+
+wxString StatusNotifierIconName(bool blinking)
+{
+    return blinking ? IconNames::TrayBlinking : IconNames::TrayDefault;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
@@ -33,25 +45,114 @@ VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, co
       m_configuration(configuration),
       m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); })
 {
-    ShowIcon(m_defaultIcon);
+    ShowIcon(false);
+    m_watch = std::make_unique<StatusNotifierWatch>([this](bool present) { FollowWatcher(present); });
 }
 
 VelTaskbar::~VelTaskbar()
 {
+    m_watch.reset();
     m_blinkTimer.Stop();
+    m_statusNotifier.reset();
+    m_exportedMenu.reset();
     RemoveIcon();
 }
 
-void VelTaskbar::ShowIcon(const wxIcon& icon)
+void VelTaskbar::ShowIcon(bool blinking)
 {
-    m_showsBlinkingIcon = &icon == &m_blinkingIcon;
+    m_showsBlinkingIcon = blinking;
+    if (m_statusNotifier)
+    {
+        m_statusNotifier->SetIcon(StatusNotifierIconName(blinking));
+        return;
+    }
+    const wxIcon& icon = blinking ? m_blinkingIcon : m_defaultIcon;
     if (icon.IsOk())
         SetIcon(icon, Tooltip);
+}
+
+// The toolkit's icon is shown from the start; a watcher found on the bus
+// (now or later) takes over, and the toolkit's icon comes back when the
+// watcher goes.
+void VelTaskbar::FollowWatcher(bool present)
+{
+    if (present && !m_statusNotifier)
+        UseStatusNotifier();
+    else if (!present)
+        UseToolkitIcon();
+}
+
+void VelTaskbar::UseStatusNotifier()
+{
+    RemoveIcon();
+    m_statusNotifier = std::make_unique<StatusNotifierIcon>(InstallPaths::IconsFolder(),
+                                                            StatusNotifierIconName(m_showsBlinkingIcon), Tooltip);
+    m_exportedContent.clear();
+    ExportMenu();
+}
+
+// The program goes on without any icon when the display has no tray either,
+// and says why nothing shows.
+void VelTaskbar::UseToolkitIcon()
+{
+    m_statusNotifier.reset();
+    m_exportedMenu.reset();
+    ShowIcon(m_showsBlinkingIcon);
+    if (!IsAvailable())
+        std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
+}
+
+void VelTaskbar::DevicesMayHaveChanged()
+{
+    if (!m_statusNotifier || m_exportPending)
+        return;
+    m_exportPending = true;
+    CallAfter(&VelTaskbar::ExportMenu);
+}
+
+// The new menu is exported before the old one is destroyed, so that the host
+// never sees an empty menu; the old one's volume items lose their bindings
+// as the new one is built.
+void VelTaskbar::ExportMenu()
+{
+    m_exportPending = false;
+    if (!m_statusNotifier)
+        return;
+    const wxString content = TrayMenuContent::Of(m_devices);
+    if (m_exportedMenu && content == m_exportedContent)
+        return;
+    std::unique_ptr<wxMenu> menu(CreatePopupMenu());
+    // The menu is never popped up from a window: commands its items and
+    // submenus leave unhandled come here, as they do from a popup.
+    menu->Bind(wxEVT_MENU, &VelTaskbar::OnExportedMenuCommand, this);
+    m_statusNotifier->SetMenu(*menu);
+    m_exportedMenu = std::move(menu);
+    m_exportedContent = content;
+}
+
+// Bound to the exported menu itself, so called before the menu's own table:
+// what this icon does not handle goes on to the menu.
+void VelTaskbar::OnExportedMenuCommand(wxCommandEvent& event)
+{
+    if (!ProcessEventLocally(event))
+        event.Skip();
 }
 
 wxMenu* VelTaskbar::CreatePopupMenu()
 {
     return new VelMenuTaskBar(*this);
+}
+
+void VelTaskbar::MenuBuilt(VelMenuTaskBar& menu)
+{
+    for (VelMenuTaskBar* older : m_liveMenus)
+        older->ReleaseVolumeItems();
+    m_liveMenus.push_back(&menu);
+}
+
+void VelTaskbar::MenuGone(VelMenuTaskBar& menu)
+{
+    m_liveMenus.erase(std::remove(m_liveMenus.begin(), m_liveMenus.end(), &menu), m_liveMenus.end());
 }
 
 // The toolkit shows the menu of a right click itself (through
@@ -103,7 +204,7 @@ void VelTaskbar::StartBlinking(wxCommandEvent&)
 {
     if (m_blinkTimer.IsRunning())
         return;
-    ShowIcon(m_blinkingIcon);
+    ShowIcon(true);
     m_blinkStep = 0;
     m_blinkTimer.Start(BlinkPeriodMs);
 }
@@ -112,10 +213,10 @@ void VelTaskbar::OnBlinkTick(wxTimerEvent&)
 {
     if (m_blinkStep == LastBlinkStep)
     {
-        ShowIcon(m_defaultIcon);
+        ShowIcon(false);
         m_blinkTimer.Stop();
         return;
     }
-    ShowIcon(m_blinkStep % 2 ? m_defaultIcon : m_blinkingIcon);
+    ShowIcon(m_blinkStep % 2 == 0);
     ++m_blinkStep;
 }

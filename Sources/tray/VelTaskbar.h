@@ -7,14 +7,24 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class MountStruct;
+class StatusNotifierIcon;
+class StatusNotifierWatch;
 class VelBoxConfiguration;
 class VelListDevice;
+class VelMenuTaskBar;
 
 // The program's icon in the notification area: opens the tray menu on a
 // click, turns its commands into application events, carries out its volume
 // items, and blinks briefly when a device appears.
+//
+// Where the desktop runs a StatusNotifierWatcher, the icon is a
+// StatusNotifierItem instead of the toolkit's tray icon, and follows the
+// watcher as it comes and goes. The host reads that item's menu before any
+// click, so the menu is kept built and exported, and built anew when what it
+// shows changes.
 class VelTaskbar : public wxTaskBarIcon
 {
 public:
@@ -61,6 +71,20 @@ public:
     // A new tray menu, as a click on the icon shows it.
     wxMenu* NewMenu() { return CreatePopupMenu(); }
 
+    // The device list or a device's share list may have changed: the
+    // exported menu is built anew, once for every change made in one turn of
+    // the main loop, if what it shows is different.
+    void DevicesMayHaveChanged();
+    // Whether the icon is a StatusNotifierItem, and the menu it exports.
+    bool IsStatusNotifierItem() const { return m_statusNotifier != nullptr; }
+    const wxMenu* ExportedMenu() const { return m_exportedMenu.get(); }
+
+    // Every tray menu tells the icon it exists while it lives: a new menu's
+    // volume items take the ids of an older one still alive, which keeps its
+    // items but loses their bindings.
+    void MenuBuilt(VelMenuTaskBar& menu);
+    void MenuGone(VelMenuTaskBar& menu);
+
 protected:
     wxMenu* CreatePopupMenu() override;
 
@@ -69,7 +93,12 @@ private:
     void OnBlinkTick(wxTimerEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
     void OnVolumeItem(wxCommandEvent& event);
-    void ShowIcon(const wxIcon& icon);
+    void ShowIcon(bool blinking);
+    void FollowWatcher(bool present);
+    void UseStatusNotifier();
+    void UseToolkitIcon();
+    void ExportMenu();
+    void OnExportedMenuCommand(wxCommandEvent& event);
 
     int m_blinkStep = 0;
     wxIcon m_defaultIcon;
@@ -80,6 +109,15 @@ private:
     VelBoxConfiguration& m_configuration;
     std::function<void(const wxString&)> m_openInBrowser;
     std::map<int, std::unique_ptr<MountStruct>> m_volumeItems;
+    std::vector<VelMenuTaskBar*> m_liveMenus;
+
+    std::unique_ptr<StatusNotifierIcon> m_statusNotifier;
+    std::unique_ptr<wxMenu> m_exportedMenu;
+    wxString m_exportedContent; // what the exported menu shows
+    bool m_exportPending = false;
+    // Declared last, so gone first: no watcher report reaches a
+    // half-destroyed icon.
+    std::unique_ptr<StatusNotifierWatch> m_watch;
 
     wxDECLARE_EVENT_TABLE();
 };

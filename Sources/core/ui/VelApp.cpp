@@ -6,6 +6,7 @@
 #include "core/BackgroundCredentialStore.h"
 #include "core/CredentialStore.h"
 #include "core/EventDispatcher.h"
+#include "core/IconNames.h"
 #include "core/InstallPaths.h"
 #include "core/SettingsStore.h"
 #include "core/SingleInstance.h"
@@ -24,7 +25,6 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
-#include <wx/taskbar.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
 
@@ -96,7 +96,6 @@ bool VelApp::OnInit()
         m_configuration->SetCredentials(m_credentials.get());
         m_preferences = std::make_unique<VelBoxPreferences>(Title, m_iconDefault);
         m_taskbar = std::make_unique<VelTaskbar>(m_iconDefault, m_iconBlinking, *m_devices, *m_configuration);
-        ReportMissingTrayHost();
         m_wakeOnLan = std::make_unique<VelWakeOnLan>(Title, m_iconDefault, *m_devices);
         m_wakeOnLanMessage = std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetSize().GetWidth());
         m_wakeOnLan->SetResultShower(
@@ -152,18 +151,10 @@ void VelApp::SwitchVossel(bool on)
     m_lookBrowser->StopLooking();
 }
 
-// The icon is drawn in the desktop's system tray; without one the program
-// goes on (it still answers every event), and says why nothing shows.
-void VelApp::ReportMissingTrayHost()
-{
-    if (!wxTaskBarIcon::IsAvailable())
-        std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
-}
-
 void VelApp::LoadIcons()
 {
-    m_iconDefault = LoadIcon("StatusItemDefault.png");
-    m_iconBlinking = LoadIcon("StatusItemBlinking.png");
+    m_iconDefault = LoadIcon(wxString(IconNames::TrayDefault) + ".png");
+    m_iconBlinking = LoadIcon(wxString(IconNames::TrayBlinking) + ".png");
 }
 
 void VelApp::InitLocale()
@@ -241,6 +232,10 @@ int VelApp::OnExit()
 
 void VelApp::OnVelEvent(VelEvent& event)
 {
-    if (m_dispatcher)
-        m_dispatcher->Dispatch(event);
+    if (!m_dispatcher)
+        return;
+    m_dispatcher->Dispatch(event);
+    // Devices and their share lists change only through these events; the
+    // tray icon's exported menu follows them.
+    m_taskbar->DevicesMayHaveChanged();
 }

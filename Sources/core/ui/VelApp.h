@@ -56,7 +56,6 @@ private:
     static void KeepUtf8Text();
     void ApplyVosselSetting(int vossel);
     void SwitchVossel(bool on);
-    void ReportMissingTrayHost();
     // Hands the two texts to the Wake-on-LAN result dialog and runs it.
     void ShowWakeOnLanResult(const wxString& headline, const wxString& detail);
 
