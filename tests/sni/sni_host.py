@@ -13,6 +13,7 @@ panel does. Everything runs on the GLib main loop of the calling thread;
     host.close()                 # the watcher leaves the bus
 """
 
+import os
 import time
 
 import dbus
@@ -41,12 +42,15 @@ def run_until(condition, seconds):
     last value of condition() tells which."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
-    while True:
+    # Turns are bounded too: far more than an idle wait takes (one per
+    # 10 ms), so only a flood of messages could reach the bound.
+    for _ in range(int(seconds * 1000) + 1):
         result = condition()
         if result or time.monotonic() >= deadline:
             return result
         if not context.iteration(False):
             time.sleep(0.01)
+    return condition()
 
 
 def without_mnemonics(label):
@@ -73,15 +77,15 @@ class Node:
 
     @classmethod
     def from_layout(cls, layout):
+        """From an entry of GetLayout: (id, properties, children)."""
         entry_id, properties, children = layout
         kind = "item"
         if properties.get("type") == "separator":
             kind = "separator"
         elif properties.get("children-display") == "submenu":
             kind = "submenu"
-        nodes = [cls.from_layout(child) for child in children]
-        visible = [node for node, child in zip(nodes, children) if child[1].get("visible", True)]
-        return cls(int(entry_id), kind, without_mnemonics(str(properties.get("label", ""))), visible)
+        visible = [cls.from_layout(child) for child in children if child[1].get("visible", True)]
+        return cls(entry_id, kind, without_mnemonics(properties.get("label", "")), visible)
 
     def outline(self):
         """Separators as "---", entries as their label, submenus as
@@ -108,10 +112,12 @@ class Item:
         self.path = path
         self.properties = {}
         self.icon_history = []  # (monotonic time, IconName) at every change
-        self.menu = None  # root Node of the exported menu
+        self.layout = None  # the exported menu as GetLayout gave it, with later property changes
         self.layout_revision = None
         self.layout_updates = 0  # LayoutUpdated signals received
+        self.menu_signals = []  # names of the menu's signals, in order
         self.errors = []
+        self.menu_object = None
         self.receivers = [
             connection.add_signal_receiver(self._on_item_signal, dbus_interface=ITEM_INTERFACE, bus_name=owner,
                                            path=path),
@@ -121,9 +127,7 @@ class Item:
         if menu_path:
             self.menu_object = connection.get_object(owner, menu_path, introspect=False)
             self.receivers.append(connection.add_signal_receiver(
-                self._on_layout_updated, "LayoutUpdated", MENU_INTERFACE, owner, menu_path))
-            self.receivers.append(connection.add_signal_receiver(
-                self._on_properties_updated, "ItemsPropertiesUpdated", MENU_INTERFACE, owner, menu_path))
+                self._on_menu_signal, None, MENU_INTERFACE, owner, menu_path, member_keyword="member"))
             self.read_menu()
 
     @property
@@ -131,8 +135,13 @@ class Item:
         """The entry in RegisteredStatusNotifierItems."""
         return self.owner + self.path
 
+    @property
+    def menu(self):
+        """The root Node of the menu as the panel shows it."""
+        return Node.from_layout(self.layout) if self.layout else None
+
     def outline(self):
-        return self.menu.outline()[1] if self.menu else None
+        return self.menu.outline()[1] if self.layout else None
 
     def forget(self):
         for receiver in self.receivers:
@@ -159,18 +168,36 @@ class Item:
             self.errors.append("GetLayout: %s" % error)
             return
         self.layout_revision = int(revision)
-        self.menu = Node.from_layout(layout)
+        self.layout = unwrap(layout)
 
     def _on_item_signal(self, *arguments):
         # NewIcon, NewTitle, NewStatus, NewToolTip...: read them all again.
         self.read_properties()
 
-    def _on_layout_updated(self, revision, parent):
-        self.layout_updates += 1
-        self.read_menu()
+    def _on_menu_signal(self, *arguments, member=None):
+        self.menu_signals.append(member)
+        if member == "LayoutUpdated":
+            self.layout_updates += 1
+            self.read_menu()
+        elif member == "ItemsPropertiesUpdated" and self.layout:
+            self._update_properties(*unwrap(arguments))
 
-    def _on_properties_updated(self, updated, removed):
-        self.read_menu()
+    def _update_properties(self, updated, removed):
+        """New property values of entries the panel knows; entries it does not
+        know yet come with the next LayoutUpdated."""
+        entries = {}
+
+        def index(entry):
+            entries[entry[0]] = entry[1]
+            for child in entry[2]:
+                index(child)
+
+        index(self.layout)
+        for entry_id, properties in updated:
+            entries.get(entry_id, {}).update(properties)
+        for entry_id, names in removed:
+            for name in names:
+                entries.get(entry_id, {}).pop(name, None)
 
 
 def unwrap(value):
@@ -181,11 +208,11 @@ def unwrap(value):
         return bool(value)
     if isinstance(value, (dbus.Int16, dbus.Int32, dbus.Int64, dbus.UInt16, dbus.UInt32, dbus.UInt64, dbus.Byte)):
         return int(value)
-    if isinstance(value, dbus.Struct):
+    if isinstance(value, tuple):
         return tuple(unwrap(part) for part in value)
-    if isinstance(value, dbus.Array):
+    if isinstance(value, list):
         return [unwrap(part) for part in value]
-    if isinstance(value, dbus.Dictionary):
+    if isinstance(value, dict):
         return {unwrap(key): unwrap(part) for key, part in value.items()}
     return value
 
@@ -250,10 +277,11 @@ class Host:
         self.registrations = 0  # RegisterStatusNotifierItem calls, repeats included
         self.calls_to_items = []  # (method, entry id) of AboutToShow and Event
         self.failed_calls = []
+        self.closed = False
         self.watcher = Watcher(self.connection, self)
         self.connection.add_signal_receiver(self._on_owner_changed, "NameOwnerChanged", "org.freedesktop.DBus",
                                             "org.freedesktop.DBus", "/org/freedesktop/DBus")
-        self._own("org.kde.StatusNotifierHost-%d" % id(self))
+        self._own("org.kde.StatusNotifierHost-%d" % os.getpid())
         self._own(WATCHER_NAME)
         self.watcher.StatusNotifierHostRegistered()
 
@@ -263,6 +291,7 @@ class Host:
             raise RuntimeError("%s is owned by someone else on the bus" % name)
 
     def close(self):
+        self.closed = True
         for item in self.items:
             item.forget()
         self.items = []
@@ -276,7 +305,7 @@ class Host:
         GLib.idle_add(self._add_item, owner, path)
 
     def _add_item(self, owner, path):
-        if not any(item.owner == owner and item.path == path for item in self.items):
+        if not self.closed and not any(item.owner == owner and item.path == path for item in self.items):
             item = Item(self.connection, owner, path)
             self.items.append(item)
             self.watcher.StatusNotifierItemRegistered(item.name)
@@ -291,21 +320,23 @@ class Host:
             self.watcher.StatusNotifierItemUnregistered(item.name)
 
     def click(self, item, labels):
-        """Opens the menu and its submenus along `labels` (AboutToShow on
+        """Opens the menu and the submenus along `labels` (AboutToShow on
         each, reading the menu again when the item asks for it) and clicks
         the last entry; the reply is not waited for, since the click may end
         the program. False when an entry is not there."""
-        node = self._open(item, 0) and item.menu
-        for depth, label in enumerate(labels):
-            node = node.child(label) if node else None
-            if node is None:
+        if item.menu_object is None or not self._open(item, 0):
+            return False
+        for depth in range(1, len(labels)):
+            submenu = self._find(item.menu, labels[:depth])
+            if submenu is None or not self._open(item, submenu.id):
                 return False
-            if depth < len(labels) - 1:
-                node = self._open(item, node.id) and self._find(item.menu, labels[:depth + 1])
-        item.menu_object.Event(dbus.Int32(node.id), "clicked", dbus.Int32(0, variant_level=1),
+        entry = self._find(item.menu, labels)
+        if entry is None:
+            return False
+        item.menu_object.Event(dbus.Int32(entry.id), "clicked", dbus.Int32(0, variant_level=1),
                                dbus.UInt32(int(time.time()) & 0xFFFFFFFF), dbus_interface=MENU_INTERFACE,
                                reply_handler=lambda: None, error_handler=self._call_failed)
-        self.calls_to_items.append(("Event", node.id))
+        self.calls_to_items.append(("Event", entry.id))
         return True
 
     def _open(self, item, entry_id):
