@@ -2,16 +2,23 @@
 
 #include <wx/string.h>
 
-class wxMenu;
-struct _AppIndicator;
+#include <memory>
 
-// The program's item in a StatusNotifierItem host (the desktops that no
-// longer embed tray icons): an icon, the title, and a menu the host reads
-// over D-Bus. Exists only while a StatusNotifierWatcher does; it never falls
-// back to a tray icon of its own, the caller keeps its toolkit icon for that.
+class DbusMenuMirror;
+class wxMenu;
+struct _GDBusConnection;
+
+// The program's item for a StatusNotifierItem host (the desktops that no
+// longer embed tray icons): an icon, the title and tooltip, and a menu the
+// host reads over D-Bus and shows on a click. Made only while the desktop's
+// StatusNotifierWatcher runs, and registered with it; it never draws an
+// icon of its own.
 class StatusNotifierIcon
 {
 public:
+    static const char* const ItemPath;
+    static const char* const MenuPath;
+
     // `iconName`: a picture of `iconFolder`, named without its extension.
     StatusNotifierIcon(const wxString& iconFolder, const wxString& iconName, const wxString& title);
     ~StatusNotifierIcon();
@@ -24,7 +31,19 @@ public:
     // another one is set or this item is gone.
     void SetMenu(wxMenu& menu);
 
+    // For the D-Bus handlers.
+    const wxString& IconName() const { return m_iconName; }
+    const wxString& IconFolder() const { return m_iconFolder; }
+    const wxString& Title() const { return m_title; }
+
 private:
-    _AppIndicator* m_indicator;
+    void Register();
+    void EmitSignal(const char* name);
+
+    wxString m_iconFolder;
+    wxString m_iconName;
     wxString m_title;
+    _GDBusConnection* m_connection = nullptr;
+    unsigned m_objectId = 0;
+    std::unique_ptr<DbusMenuMirror> m_menu;
 };

@@ -19,6 +19,8 @@
 namespace
 {
 constexpr int BlinkTimerId = 0;
+constexpr int ExportTimerId = 1;
+constexpr int ReplacedMenuTimerId = 2;
 constexpr int BlinkPeriodMs = 300;
 constexpr int LastBlinkStep = 4;
 
@@ -33,6 +35,8 @@ wxString StatusNotifierIconName(bool blinking)
 wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
     EVT_TASKBAR_LEFT_UP(VelTaskbar::OnLeftUp)
     EVT_TIMER(BlinkTimerId, VelTaskbar::OnBlinkTick)
+    EVT_TIMER(ExportTimerId, VelTaskbar::OnExportTimer)
+    EVT_TIMER(ReplacedMenuTimerId, VelTaskbar::DestroyReplacedMenu)
     EVT_MENU_RANGE(ConfigurationCommand, WakeOnLanCommand, VelTaskbar::OnMenuCommand)
 wxEND_EVENT_TABLE()
 
@@ -43,7 +47,9 @@ VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, co
       m_blinkTimer(this, BlinkTimerId),
       m_devices(devices),
       m_configuration(configuration),
-      m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); })
+      m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
+      m_exportTimer(this, ExportTimerId),
+      m_replacedMenuTimer(this, ReplacedMenuTimerId)
 {
     ShowIcon(false);
     m_watch = std::make_unique<StatusNotifierWatch>([this](bool present) { FollowWatcher(present); });
@@ -53,8 +59,11 @@ VelTaskbar::~VelTaskbar()
 {
     m_watch.reset();
     m_blinkTimer.Stop();
+    m_exportTimer.Stop();
+    m_replacedMenuTimer.Stop();
     m_statusNotifier.reset();
     m_exportedMenu.reset();
+    m_replacedMenu.reset();
     RemoveIcon();
 }
 
@@ -95,24 +104,42 @@ void VelTaskbar::UseStatusNotifier()
 // and says why nothing shows.
 void VelTaskbar::UseToolkitIcon()
 {
-    m_statusNotifier.reset();
-    m_exportedMenu.reset();
-    ShowIcon(m_showsBlinkingIcon);
+    if (m_statusNotifier)
+    {
+        m_exportTimer.Stop();
+        m_exportPending = false;
+        m_statusNotifier.reset();
+        m_exportedMenu.reset();
+        m_replacedMenu.reset();
+        ShowIcon(m_showsBlinkingIcon);
+    }
     if (!IsAvailable())
         std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
 }
 
+// Events queued before the call are handled before the export.
 void VelTaskbar::DevicesMayHaveChanged()
 {
     if (!m_statusNotifier || m_exportPending)
         return;
     m_exportPending = true;
-    CallAfter(&VelTaskbar::ExportMenu);
+    using std::chrono::milliseconds;
+    const auto sinceLast = std::chrono::steady_clock::now() - m_lastExport;
+    if (sinceLast < milliseconds(MinExportIntervalMs))
+        m_exportTimer.StartOnce(MinExportIntervalMs - std::chrono::duration_cast<milliseconds>(sinceLast).count());
+    else
+        CallAfter(&VelTaskbar::ExportMenu);
+}
+
+void VelTaskbar::OnExportTimer(wxTimerEvent&)
+{
+    ExportMenu();
 }
 
 // The new menu is exported before the old one is destroyed, so that the host
 // never sees an empty menu; the old one's volume items lose their bindings
-// as the new one is built.
+// as the new one is built, and its items their clicks as the new one is
+// exported.
 void VelTaskbar::ExportMenu()
 {
     m_exportPending = false;
@@ -126,8 +153,18 @@ void VelTaskbar::ExportMenu()
     // submenus leave unhandled come here, as they do from a popup.
     menu->Bind(wxEVT_MENU, &VelTaskbar::OnExportedMenuCommand, this);
     m_statusNotifier->SetMenu(*menu);
+    // A timer, not a queued call: the queue is emptied within this turn.
+    m_replacedMenu = std::move(m_exportedMenu);
+    if (m_replacedMenu)
+        m_replacedMenuTimer.StartOnce(1);
     m_exportedMenu = std::move(menu);
     m_exportedContent = content;
+    m_lastExport = std::chrono::steady_clock::now();
+}
+
+void VelTaskbar::DestroyReplacedMenu(wxTimerEvent&)
+{
+    m_replacedMenu.reset();
 }
 
 // Bound to the exported menu itself, so called before the menu's own table:

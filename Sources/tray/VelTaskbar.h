@@ -4,6 +4,7 @@
 #include <wx/taskbar.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,9 +73,13 @@ public:
     wxMenu* NewMenu() { return CreatePopupMenu(); }
 
     // The device list or a device's share list may have changed: the
-    // exported menu is built anew, once for every change made in one turn of
-    // the main loop, if what it shows is different.
+    // exported menu is built anew if what it shows is different, once for
+    // all the changes of one turn of the main loop, and at most every
+    // MinExportIntervalMs while changes keep coming (a flood of
+    // announcements).
     void DevicesMayHaveChanged();
+    static constexpr int MinExportIntervalMs = 300;
+    bool HasExportPending() const { return m_exportPending; }
     // Whether the icon is a StatusNotifierItem, and the menu it exports.
     bool IsStatusNotifierItem() const { return m_statusNotifier != nullptr; }
     const wxMenu* ExportedMenu() const { return m_exportedMenu.get(); }
@@ -98,6 +103,8 @@ private:
     void UseStatusNotifier();
     void UseToolkitIcon();
     void ExportMenu();
+    void OnExportTimer(wxTimerEvent& event);
+    void DestroyReplacedMenu(wxTimerEvent& event);
     void OnExportedMenuCommand(wxCommandEvent& event);
 
     int m_blinkStep = 0;
@@ -113,8 +120,15 @@ private:
 
     std::unique_ptr<StatusNotifierIcon> m_statusNotifier;
     std::unique_ptr<wxMenu> m_exportedMenu;
+    wxTimer m_exportTimer;
+    // The menu the exported one replaced, destroyed in the next turn of the
+    // main loop: tearing down a large menu costs about as much as building
+    // one, and the two together would hold the interface up twice as long.
+    std::unique_ptr<wxMenu> m_replacedMenu;
+    wxTimer m_replacedMenuTimer;
     wxString m_exportedContent; // what the exported menu shows
     bool m_exportPending = false;
+    std::chrono::steady_clock::time_point m_lastExport;
     // Declared last, so gone first: no watcher report reaches a
     // half-destroyed icon.
     std::unique_ptr<StatusNotifierWatch> m_watch;

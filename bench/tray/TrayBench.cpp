@@ -3,6 +3,7 @@
 // same entries built side by side; and resident memory across 10 000
 // share-list refreshes of one device with its menu opened and closed in
 // between, against the same refreshes without the menu.
+#include "LargeDeviceList.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/AssertReporter.h"
 #include "core/VelListDevice.h"
@@ -23,61 +24,12 @@
 #include <memory>
 #include <vector>
 
+using namespace LargeDeviceList;
+
 namespace
 {
-constexpr int Devices = 256;
-constexpr int SharesPerDevice = 8;
 constexpr int Rounds = 21;
 constexpr int Refreshes = 10000;
-
-void FillShares(VelDevice& device)
-{
-    const auto lock = device.Shares->Lock();
-    device.Shares->Clear();
-    for (int share = 0; share < SharesPerDevice; ++share)
-    {
-        auto record = new VelShare;
-        record->ShareName = wxString::Format("Volume %d", share);
-        device.Shares->Append(record);
-    }
-}
-
-void AddDevices(VelListDevice& devices, int count)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        auto device = new VelDevice;
-        device->DeviceName = wxString::Format("Device %d", i);
-        device->IpAddress = wxString::Format("10.0.%d.%d", i / 256, i % 256);
-        device->MacAddress = wxString::Format("02:00:00:00:%02x:%02x", i / 256, i % 256);
-        device->ShareListStatus = ShareListParsed;
-        FillShares(*device);
-        devices.Append(device);
-    }
-}
-
-// The same entries as the tray menu, with no bindings and no records.
-wxMenu* PlainMenu()
-{
-    auto menu = new wxMenu;
-    int id = VelTaskbar::FirstVolumeId;
-    for (int device = 0; device < Devices; ++device)
-    {
-        auto submenu = new wxMenu;
-        for (int share = 0; share < SharesPerDevice; ++share)
-            submenu->Append(id++, wxString::Format("Volume %d", share));
-        submenu->AppendSeparator();
-        submenu->Append(1, wxString::FromUTF8("Web Access…"));
-        menu->AppendSubMenu(submenu, wxString::Format("Device %d", device));
-    }
-    menu->AppendSeparator();
-    menu->Append(VelTaskbar::WakeOnLanCommand, wxString::FromUTF8("Wake Up a Device…"));
-    menu->Append(VelTaskbar::ConfigurationCommand, wxString::FromUTF8("Configuration Window…"));
-    menu->AppendSeparator();
-    menu->Append(VelTaskbar::PreferencesCommand, wxString::FromUTF8("Preferences…"));
-    menu->Append(VelTaskbar::QuitCommand, "Quit Vantrel");
-    return menu;
-}
 
 double Milliseconds(const std::function<wxMenu*()>& build, std::unique_ptr<wxMenu>& built)
 {

@@ -196,6 +196,31 @@ TEST_F(TrayMenus, VolumeItemMountsOrOpensByTheMountTableEveryTime)
     }
 }
 
+// A menu kept on show is replaced by a newer one before it is destroyed:
+// the newer one's volume items must keep their bindings when the older one
+// goes, and carry the newer records.
+TEST_F(TrayMenus, AMenuBuiltWhileAnOlderLivesKeepsItsVolumeItems)
+{
+    AddDevice("Office", "127.0.0.2", "Torvik Duo", ShareListParsed, {"Docs", "Media"});
+    AddDevice("Backup", "127.0.0.6", "Torvik Quint", ShareListParsed, {"Photos"});
+    auto older = NewMenu();
+    ASSERT_EQ(3u, m_taskbar->VolumeItemCount());
+
+    App().GetDevices()->Clear();
+    AddDevice("Cellar", "127.0.0.3", "Torvik Duo", ShareListParsed, {"Music", "Films"});
+    const auto newer = NewMenu();
+    EXPECT_EQ(2u, m_taskbar->VolumeItemCount()) << "the older menu's bindings are gone, the newer one's made";
+    older.reset();
+    EXPECT_EQ(2u, m_taskbar->VolumeItemCount()) << "destroying the older menu leaves the newer one's bindings";
+
+    EventSink events;
+    Choose(*newer, VelTaskbar::FirstVolumeId + 1);
+    ASSERT_TRUE(events.WaitFor(1));
+    EXPECT_EQ(MountRequest, events.events[0]->Kind);
+    EXPECT_EQ("Films", events.events[0]->Text);
+    EXPECT_EQ("Cellar", events.events[0]->Detail);
+}
+
 TEST_F(TrayMenus, DeviceItemsOpenWebPagesFileManagersAndTheConfigurationWindow)
 {
     AddDevice("Office", "127.0.0.2", "Torvik Duo", ShareListParsed, {});
