@@ -63,9 +63,11 @@ SHARE = (
 )
 
 
-def share_list(user):
-    """The share list document: "public" for everyone, plus the user's own."""
-    names = ["public"] + ([user] if user in ACCOUNTS else [])
+def share_list(user, names=None):
+    """The share list document: the given share names, or "public" for
+    everyone plus the user's own."""
+    if names is None:
+        names = ["public"] + ([user] if user in ACCOUNTS else [])
     shares = "".join(SHARE.format(name=name) for name in names)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             "<response><shares>%s</shares></response>\n" % shares).encode("utf-8")
@@ -100,6 +102,7 @@ class Behaviour:
     second_challenge_body_hex: str = ""  # exact bytes of every second challenge answer of a login
     salt: str = ""  # salt handed out instead of the account's own
     latest_challenge_only: bool = True  # false: every challenge handed out stays valid
+    shares: list = None  # the share names listed to everyone; None: "public" and the user's own
 
     @classmethod
     def merged(cls, base, overrides):
@@ -285,7 +288,7 @@ class Handler(BaseHTTPRequestHandler):
         return self.list_answer(user, behaviour, "basic login of %s" % user)
 
     def list_answer(self, user, behaviour, outcome):
-        body = bytes.fromhex(behaviour.list_body_hex) if behaviour.list_body_hex else share_list(user)
+        body = bytes.fromhex(behaviour.list_body_hex) if behaviour.list_body_hex else share_list(user, behaviour.shares)
         return 200, body, [], outcome
 
     def refuse(self, outcome):
@@ -363,6 +366,8 @@ def add_behaviour_arguments(parser):
     parser.add_argument("--no-set-cookie", action="store_true")
     parser.add_argument("--session-root", action="store_true")
     parser.add_argument("--challenge", default="")
+    parser.add_argument("--shares", nargs="*", metavar="NAME",
+                        help="list exactly these shares to everyone (none given: an empty list)")
 
 
 def behaviour_from(arguments):
@@ -373,7 +378,7 @@ def behaviour_from(arguments):
     return Behaviour(stall=arguments.stall, stall_seconds=arguments.stall_seconds, status=status,
                      huge=arguments.huge, many_headers=arguments.many_headers,
                      malformed=arguments.malformed, set_cookie=not arguments.no_set_cookie,
-                     session_root=arguments.session_root, challenge=arguments.challenge)
+                     session_root=arguments.session_root, challenge=arguments.challenge, shares=arguments.shares)
 
 
 def main(argv=None):
