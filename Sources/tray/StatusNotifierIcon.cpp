@@ -120,8 +120,7 @@ StatusNotifierIcon::StatusNotifierIcon(const wxString& iconFolder, const wxStrin
         return;
     m_objectId = g_dbus_connection_register_object(m_connection, ItemPath, ItemInterfaceInfo(), &ItemCalls, this,
                                                    nullptr, nullptr);
-    if (m_objectId != 0)
-        Register();
+    Register();
 }
 
 StatusNotifierIcon::~StatusNotifierIcon()
@@ -136,6 +135,8 @@ StatusNotifierIcon::~StatusNotifierIcon()
 // The watcher takes the item by its object path and the sender's name.
 void StatusNotifierIcon::Register()
 {
+    if (m_objectId == 0)
+        return;
     g_dbus_connection_call(m_connection, StatusNotifierWatch::WatcherName, "/StatusNotifierWatcher",
                            StatusNotifierWatch::WatcherName, "RegisterStatusNotifierItem",
                            g_variant_new("(s)", ItemPath), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,

@@ -26,6 +26,9 @@ public:
     StatusNotifierIcon(const StatusNotifierIcon&) = delete;
     StatusNotifierIcon& operator=(const StatusNotifierIcon&) = delete;
 
+    // Registers the item with the watcher, as the constructor does; again
+    // when another watcher took the name over.
+    void Register();
     void SetIcon(const wxString& iconName);
     // The menu the host shows from now on; the caller keeps it alive until
     // another one is set or this item is gone.
@@ -37,7 +40,6 @@ public:
     const wxString& Title() const { return m_title; }
 
 private:
-    void Register();
     void EmitSignal(const char* name);
 
     wxString m_iconFolder;

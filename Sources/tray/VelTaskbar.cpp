@@ -82,13 +82,16 @@ void VelTaskbar::ShowIcon(bool blinking)
 
 // The toolkit's icon is shown from the start; a watcher found on the bus
 // (now or later) takes over, and the toolkit's icon comes back when the
-// watcher goes.
+// watcher goes. A watcher that took the name over from another one knows
+// nothing of the item yet.
 void VelTaskbar::FollowWatcher(bool present)
 {
-    if (present && !m_statusNotifier)
-        UseStatusNotifier();
-    else if (!present)
+    if (!present)
         UseToolkitIcon();
+    else if (m_statusNotifier)
+        m_statusNotifier->Register();
+    else
+        UseStatusNotifier();
 }
 
 void VelTaskbar::UseStatusNotifier()
