@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace
@@ -38,6 +39,7 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
     EVT_TIMER(ExportTimerId, VelTaskbar::OnExportTimer)
     EVT_TIMER(ReplacedMenuTimerId, VelTaskbar::DestroyReplacedMenu)
     EVT_MENU_RANGE(ConfigurationCommand, WakeOnLanCommand, VelTaskbar::OnMenuCommand)
+    EVT_MENU_RANGE(FirstVolumeId, std::numeric_limits<int>::max(), VelTaskbar::OnVolumeItem)
 wxEND_EVENT_TABLE()
 
 VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, const VelListDevice& devices,
@@ -215,17 +217,18 @@ void VelTaskbar::OnMenuCommand(wxCommandEvent& event)
     }
 }
 
+// A binding is the record kept under its id: the volume handler takes every
+// id from FirstVolumeId up and looks its record up. One handler for all
+// keeps binding and unbinding the thousands of items of a large menu cheap,
+// where an event-table entry per item made each one a search of the table.
 void VelTaskbar::BindVolumeItem(int id, std::unique_ptr<MountStruct> record)
 {
-    UnbindVolumeItem(id);
     m_volumeItems[id] = std::move(record);
-    Bind(wxEVT_MENU, &VelTaskbar::OnVolumeItem, this, id);
 }
 
 void VelTaskbar::UnbindVolumeItem(int id)
 {
-    if (m_volumeItems.erase(id) != 0)
-        Unbind(wxEVT_MENU, &VelTaskbar::OnVolumeItem, this, id);
+    m_volumeItems.erase(id);
 }
 
 // Mounts and opens the volume, or only opens it when it is mounted already.
@@ -233,7 +236,10 @@ void VelTaskbar::OnVolumeItem(wxCommandEvent& event)
 {
     const auto found = m_volumeItems.find(event.GetId());
     if (found == m_volumeItems.end())
+    {
+        event.Skip();
         return;
+    }
     const MountStruct& volume = *found->second;
     if (VolumeJobs::IsMounted(volume.Ip, volume.Device, volume.Share))
         VelEvent::VolumeMounted(volume.Share, volume.Device, volume.OpenAfter).Post();
