@@ -4,6 +4,7 @@
 #include "Diagnostics.h"
 #include "DispatcherWindows.h"
 #include "MountStruct.h"
+#include "MountTable.h"
 #include "RecordParser.h"
 #include "SettingsStore.h"
 #include "ShareListParser.h"
@@ -315,6 +316,8 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
 
     SettingsStore settings;
     wxConfigBase& config = settings.Config();
+    // Read once for the whole list, which may hold a thousand shares.
+    const MountTable mountTable;
     for (std::unique_ptr<VelShare>& share : parsed)
     {
         if (share->Status != "enabled")
@@ -329,7 +332,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         }
         m_windows.RefreshVolumeList();
 
-        const bool mounted = VolumeJobs::IsMounted(device.IpAddress, device.DeviceName, added.ShareName);
+        const bool mounted = VolumeJobs::IsMounted(mountTable, device.IpAddress, device.DeviceName, added.ShareName);
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
         if (config.HasEntry(autoMountKey))
             added.AutoMount = config.ReadBool(autoMountKey, false);

@@ -26,22 +26,36 @@ bool IsSmbType(const char* type)
 }
 } // namespace
 
-bool MountTable::IsMounted(const std::string& address, const std::string& folder)
+MountTable::MountTable()
 {
     FILE* table = ::setmntent(TablePath().c_str(), "r");
     if (!table)
-        return false;
-    bool mounted = false;
+        return;
     mntent entry;
     char buffer[4096];
     // getmntent_r keeps its strings in our buffer, so workers asking at the
     // same time do not overwrite each other's entries.
-    while (!mounted && ::getmntent_r(table, &entry, buffer, sizeof buffer))
+    while (::getmntent_r(table, &entry, buffer, sizeof buffer))
     {
-        mounted = IsSmbType(entry.mnt_type) && folder == entry.mnt_dir && address == entry.mnt_fsname;
+        if (IsSmbType(entry.mnt_type))
+            m_smbMounts.emplace_back(entry.mnt_fsname, entry.mnt_dir);
     }
     ::endmntent(table);
-    return mounted;
+}
+
+bool MountTable::Holds(const std::string& address, const std::string& folder) const
+{
+    for (const auto& [mountedAddress, mountedFolder] : m_smbMounts)
+    {
+        if (mountedAddress == address && mountedFolder == folder)
+            return true;
+    }
+    return false;
+}
+
+bool MountTable::IsMounted(const std::string& address, const std::string& folder)
+{
+    return MountTable().Holds(address, folder);
 }
 
 void MountTable::SetPathForTests(const std::string& path)

@@ -121,17 +121,6 @@ bool ShareListParser::Read(const std::string& document, std::vector<ListedShare>
     return true;
 }
 
-bool ShareListParser::Parse(const wxString& text, std::vector<std::unique_ptr<VelShare>>& shares)
-{
-    shares.clear();
-    std::vector<ListedShare> listed;
-    if (!Read(text.utf8_string(), listed))
-        return false;
-    for (const ListedShare& share : listed)
-        shares.push_back(ToRecord(share));
-    return true;
-}
-
 std::unique_ptr<VelShare> ShareListParser::ToRecord(const ListedShare& listed)
 {
     auto share = std::make_unique<VelShare>();

@@ -40,8 +40,5 @@ public:
     // `shares` is then left empty.
     static bool Read(const std::string& document, std::vector<ListedShare>& shares);
 
-    // The same for a document already decoded, as share records.
-    static bool Parse(const wxString& text, std::vector<std::unique_ptr<VelShare>>& shares);
-
     static std::unique_ptr<VelShare> ToRecord(const ListedShare& listed);
 };

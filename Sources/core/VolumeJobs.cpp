@@ -86,8 +86,12 @@ wxString VolumeJobs::MountFolder(const wxString& device, const wxString& share)
 
 bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)
 {
-    return MountTable::IsMounted(NativeText::From(SmbAddress(ip, share)),
-                                 NativeText::From(MountFolder(device, share)));
+    return IsMounted(MountTable(), ip, device, share);
+}
+
+bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share)
+{
+    return table.Holds(NativeText::From(SmbAddress(ip, share)), NativeText::From(MountFolder(device, share)));
 }
 
 VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)

@@ -5,6 +5,7 @@
 #include <string>
 
 class MountStruct;
+class MountTable;
 class UnmountStruct;
 
 // Mounting, unmounting and opening volumes. Each job runs on a detached
@@ -23,6 +24,8 @@ public:
     static wxString MountFolder(const wxString& device, const wxString& share);
     // The mount table test for one volume of a device.
     static bool IsMounted(const wxString& ip, const wxString& device, const wxString& share);
+    // The same against a table read once, for many volumes in a row.
+    static bool IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share);
 
     enum class Start
     {

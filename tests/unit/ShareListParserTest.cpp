@@ -8,10 +8,15 @@ namespace
 {
 using Shares = std::vector<std::unique_ptr<VelShare>>;
 
+// The document read as the listing job reads it, then turned into records
+// as the dispatcher does.
 Shares Parse(const wxString& text, bool expectWellFormed = true)
 {
+    std::vector<ListedShare> listed;
+    EXPECT_EQ(expectWellFormed, ShareListParser::Read(text.utf8_string(), listed)) << text;
     Shares shares;
-    EXPECT_EQ(expectWellFormed, ShareListParser::Parse(text, shares)) << text;
+    for (const ListedShare& share : listed)
+        shares.push_back(ShareListParser::ToRecord(share));
     return shares;
 }
 
