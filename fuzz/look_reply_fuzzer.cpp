@@ -1,8 +1,8 @@
 // A LOOK answer as the receiver hands it over: UTF-8 decoding, then
 // VelLOOKDevice::FromAnswer, and the copy that LegacyDeviceFound carries.
-#include "core/RecordParser.h"
-#include "discovery/AddressText.h"
-#include "discovery/Utf8Text.h"
+#include "core/model/RecordParser.h"
+#include "core/base/AddressText.h"
+#include "core/base/Utf8Text.h"
 #include "discovery/VelLOOKDevice.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The share-list read on arbitrary bytes, as a device (or anyone on the
 // network) could send them: it must neither crash, nor hang, nor take time
 // or memory beyond linear in the input, nor yield more shares than its bound.
-#include "core/ShareListParser.h"
+#include "core/model/ShareListParser.h"
 
 #include <wx/init.h>
 

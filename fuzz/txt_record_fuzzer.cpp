@@ -1,9 +1,9 @@
 // The TXT record path: Avahi string list -> GenericAvahi::TxtText -> UTF-8
 // decoding -> RecordParser::ParseTxtRecord. Input: first byte = item
 // separator, the rest = the items (any bytes, NUL included).
-#include "core/RecordParser.h"
+#include "core/model/RecordParser.h"
 #include "discovery/GenericAvahi.h"
-#include "discovery/Utf8Text.h"
+#include "core/base/Utf8Text.h"
 
 #include <avahi-common/strlst.h>
 

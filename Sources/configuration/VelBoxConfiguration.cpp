@@ -1,16 +1,16 @@
-#include "VelBoxConfiguration.h"
+#include "configuration/VelBoxConfiguration.h"
 
-#include "VelDeviceOnList.h"
-#include "VelElement.h"
-#include "VelShareOnList.h"
-#include "core/SettingsStore.h"
-#include "core/VelDevice.h"
-#include "core/VelEvent.h"
-#include "core/VelListDevice.h"
+#include "configuration/VelDeviceOnList.h"
+#include "configuration/VelElement.h"
+#include "configuration/VelShareOnList.h"
+#include "core/settings/SettingsStore.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelEvent.h"
+#include "core/model/VelListDevice.h"
 #include "dialogs/IPValidator.h"
 #include "dialogs/Images.h"
-#include "dialogs/VelBox.h"
-#include "dialogs/VelBoxConfirm.h"
+#include "configuration/VelBox.h"
+#include "configuration/VelBoxConfirm.h"
 #include "dialogs/VelIPTextCtrl.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
@@ -105,6 +105,13 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxIcon& ic
 void VelBoxConfiguration::SetCredentials(CredentialStore* credentials)
 {
     m_login->SetCredentials(credentials);
+}
+
+// The guest account is stored by its untranslated name.
+void VelBoxConfiguration::ShowAccount(const wxString& userName)
+{
+    const wxString account = userName == "Guest" ? _("Guest") : userName;
+    m_authLabel->SetLabel(wxString::Format(_("Authenticated as %s"), account));
 }
 
 VelBoxConfiguration::~VelBoxConfiguration()

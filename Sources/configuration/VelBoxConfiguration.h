@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/NetworkFields.h"
+#include "core/model/NetworkFields.h"
 #include "dialogs/NetworkFieldOwner.h"
+#include "listing/ui/LoginDialogOwner.h"
 
 #include <wx/dialog.h>
 
@@ -32,7 +33,7 @@ class wxStaticText;
 // network settings and volumes on the right. Closing it only hides it. It
 // reads the device records, changes them only through events, and keeps
 // each device's unapplied network edits in the device's row.
-class VelBoxConfiguration : public wxDialog, public NetworkFieldOwner
+class VelBoxConfiguration : public wxDialog, public NetworkFieldOwner, public LoginDialogOwner
 {
 public:
     // Control ids; they repeat across control kinds (handlers are bound by
@@ -84,6 +85,12 @@ public:
 
     // Where the login dialog keeps remembered passwords.
     void SetCredentials(CredentialStore* credentials);
+
+    // The login dialog's view of the window.
+    wxWindow* LoginParent() override { return this; }
+    VelDevice* LoginDevice() const override { return GetCurrentDevice(); }
+    // The "Authenticated as" line of the Volumes page.
+    void ShowAccount(const wxString& userName) override;
 
     // Network page.
     void OnRevert();

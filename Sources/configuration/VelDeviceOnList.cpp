@@ -1,10 +1,10 @@
-#include "VelDeviceOnList.h"
+#include "configuration/VelDeviceOnList.h"
 
-#include "VelBoxConfiguration.h"
-#include "VelElement.h"
-#include "core/VelDevice.h"
-#include "core/VelEvent.h"
-#include "core/VelListDevice.h"
+#include "configuration/VelBoxConfiguration.h"
+#include "configuration/VelElement.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelEvent.h"
+#include "core/model/VelListDevice.h"
 
 #include <wx/dc.h>
 #include <wx/stattext.h>
@@ -84,8 +84,7 @@ void VelDeviceOnList::SelectRow(VelElement* row)
 {
     const VelDevice& device = *row->GetDevice();
     m_window->SetCurrentRow(row);
-    const wxString account = device.UserName == "Guest" ? _("Guest") : device.UserName;
-    m_window->GetAuthLabel()->SetLabel(wxString::Format(_("Authenticated as %s"), account));
+    m_window->ShowAccount(device.UserName);
     VelEvent::ShareListRefresh(device.MacAddress).Post();
     m_window->RefreshCurrentDevice();
 }

@@ -1,7 +1,7 @@
-#include "VelElement.h"
+#include "configuration/VelElement.h"
 
-#include "VelDeviceOnList.h"
-#include "core/VelDevice.h"
+#include "configuration/VelDeviceOnList.h"
+#include "core/model/VelDevice.h"
 #include "dialogs/Images.h"
 
 #include <wx/dcclient.h>

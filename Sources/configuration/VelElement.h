@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PendingNetworkSettings.h"
+#include "core/model/PendingNetworkSettings.h"
 
 #include <wx/window.h>
 

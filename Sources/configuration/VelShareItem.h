@@ -3,6 +3,8 @@
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
+#include "tray/VolumeMenuOwner.h"
+
 class KvProgressIndicator;
 class VelDevice;
 class VelMenuProtocol;
@@ -17,7 +19,7 @@ class wxCheckBox;
 // It reads its share and device records and changes the device model only
 // through events; the preferred protocol and the auto-mount choice it
 // writes to the settings at once.
-class VelShareItem : public wxWindow
+class VelShareItem : public wxWindow, public VolumeMenuOwner
 {
 public:
     static constexpr int Width = 425;
@@ -39,8 +41,11 @@ public:
     // Deselects the window's selected volume row and selects this one.
     void SelectRow();
 
+    // The popup menu's view of the row.
+    const VelDevice& MenuDevice() const override { return *m_device; }
+    const VelShare& MenuShare() const override { return *m_share; }
     // A command of the row's popup menu (VelMenuProtocol's ids).
-    void OnVolumeMenu(int id);
+    void OnVolumeMenu(int id) override;
     // What a double click does, by the volume's preferred protocol.
     void Open();
     // Writes the auto-mount choice the box shows, and mounts when checked.

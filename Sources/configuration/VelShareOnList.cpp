@@ -1,11 +1,11 @@
-#include "VelShareOnList.h"
+#include "configuration/VelShareOnList.h"
 
-#include "VelBoxConfiguration.h"
-#include "VelShareItem.h"
-#include "core/FileManagers.h"
-#include "core/NativeText.h"
-#include "core/ShareListCode.h"
-#include "core/VelDevice.h"
+#include "configuration/VelBoxConfiguration.h"
+#include "configuration/VelShareItem.h"
+#include "core/volumes/FileManagers.h"
+#include "core/base/NativeText.h"
+#include "core/model/ShareListCode.h"
+#include "core/model/VelDevice.h"
 #include "dialogs/Images.h"
 #include "dialogs/KvProgressIndicator.h"
 

@@ -1,4 +1,4 @@
-#include "IPTextCtrl.h"
+#include "dialogs/IPTextCtrl.h"
 
 wxBEGIN_EVENT_TABLE(IPTextCtrl, wxTextCtrl)
     EVT_KILL_FOCUS(IPTextCtrl::OnKillFocus)

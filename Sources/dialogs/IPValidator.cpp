@@ -1,6 +1,6 @@
-#include "IPValidator.h"
+#include "dialogs/IPValidator.h"
 
-#include "core/IPAddressRules.h"
+#include "core/base/IPAddressRules.h"
 
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>

@@ -1,7 +1,7 @@
-#include "Images.h"
+#include "dialogs/Images.h"
 
-#include "core/IconNames.h"
-#include "core/InstallPaths.h"
+#include "core/model/IconNames.h"
+#include "core/base/InstallPaths.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

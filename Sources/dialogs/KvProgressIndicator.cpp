@@ -1,4 +1,4 @@
-#include "KvProgressIndicator.h"
+#include "dialogs/KvProgressIndicator.h"
 
 #include <wx/dcclient.h>
 

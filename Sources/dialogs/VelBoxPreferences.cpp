@@ -1,12 +1,12 @@
-#include "VelBoxPreferences.h"
+#include "dialogs/VelBoxPreferences.h"
 
-#include "Images.h"
-#include "core/InstallPaths.h"
-#include "core/LoginStart.h"
-#include "core/NativeText.h"
-#include "core/SettingsStore.h"
-#include "core/Version.h"
-#include "core/VelEvent.h"
+#include "dialogs/Images.h"
+#include "core/base/InstallPaths.h"
+#include "core/settings/LoginStart.h"
+#include "core/base/NativeText.h"
+#include "core/settings/SettingsStore.h"
+#include "core/base/Version.h"
+#include "core/model/VelEvent.h"
 #include "discovery/VelVossel.h"
 
 #include <wx/button.h>

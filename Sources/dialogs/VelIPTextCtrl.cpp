@@ -1,6 +1,6 @@
-#include "VelIPTextCtrl.h"
+#include "dialogs/VelIPTextCtrl.h"
 
-#include "NetworkFieldOwner.h"
+#include "dialogs/NetworkFieldOwner.h"
 
 VelIPTextCtrl::VelIPTextCtrl(NetworkFieldOwner* owner, wxWindow* parent, wxWindowID id, const wxString& value,
                              const wxPoint& position, const wxSize& size, long style, const wxValidator& validator)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPTextCtrl.h"
+#include "dialogs/IPTextCtrl.h"
 
 class NetworkFieldOwner;
 

@@ -1,7 +1,7 @@
-#include "VelMessage.h"
+#include "dialogs/VelMessage.h"
 
-#include "Images.h"
-#include "core/IconNames.h"
+#include "dialogs/Images.h"
+#include "core/model/IconNames.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>

@@ -1,8 +1,8 @@
-#include "VelWakeOnLan.h"
+#include "dialogs/VelWakeOnLan.h"
 
-#include "core/MagicPacket.h"
-#include "core/SettingsStore.h"
-#include "core/UdpBroadcast.h"
+#include "core/wake/MagicPacket.h"
+#include "core/settings/SettingsStore.h"
+#include "core/base/UdpBroadcast.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

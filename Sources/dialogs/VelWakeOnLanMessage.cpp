@@ -1,8 +1,8 @@
-#include "VelWakeOnLanMessage.h"
+#include "dialogs/VelWakeOnLanMessage.h"
 
-#include "Images.h"
-#include "core/IconNames.h"
-#include "core/VelEvent.h"
+#include "dialogs/Images.h"
+#include "core/model/IconNames.h"
+#include "core/model/VelEvent.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>

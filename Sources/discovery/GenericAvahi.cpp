@@ -1,14 +1,42 @@
-#include "GenericAvahi.h"
+#include "discovery/GenericAvahi.h"
 
-#include "Utf8Text.h"
+#include "core/base/Utf8Text.h"
 
+#include <avahi-client/client.h>
+#include <avahi-client/lookup.h>
 #include <avahi-common/error.h>
+#include <avahi-common/simple-watch.h>
+#include <avahi-common/strlst.h>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+
+// Avahi calls these with the object as its user data.
+class AvahiCallbacks
+{
+public:
+    static void Client(AvahiClient* client, AvahiClientState state, void* self)
+    {
+        static_cast<GenericAvahi*>(self)->client_callback(client, state);
+    }
+
+    static void Browse(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
+                       AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
+                       AvahiLookupResultFlags, void* self)
+    {
+        static_cast<GenericAvahi*>(self)->browse_callback(browser, interface, protocol, event, name, type, domain);
+    }
+
+    static void Resolve(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
+                        const char* name, const char*, const char*, const char*, const AvahiAddress*, uint16_t,
+                        AvahiStringList* txt, AvahiLookupResultFlags, void* self)
+    {
+        static_cast<GenericAvahi*>(self)->resolve_callback(resolver, event, name, txt);
+    }
+};
 
 GenericAvahi::GenericAvahi() : m_quitSignal(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
@@ -96,7 +124,7 @@ void GenericAvahi::resolve_failed(const char*)
 bool GenericAvahi::ConnectClient()
 {
     int error = 0;
-    client = avahi_client_new(avahi_simple_poll_get(poll), AVAHI_CLIENT_NO_FAIL, &GenericAvahi::ClientTrampoline,
+    client = avahi_client_new(avahi_simple_poll_get(poll), AVAHI_CLIENT_NO_FAIL, &AvahiCallbacks::Client,
                               this, &error);
     if (!client)
         std::fprintf(stderr, "Failed to create client: %s\n", avahi_strerror(error));
@@ -105,7 +133,7 @@ bool GenericAvahi::ConnectClient()
 
 // Called with the client being created too, before avahi_client_new has
 // returned it: `from` is the client, whatever the member holds yet.
-void GenericAvahi::client_callback(AvahiClient* from, AvahiClientState state)
+void GenericAvahi::client_callback(AvahiClient* from, int state)
 {
     switch (state)
     {
@@ -132,7 +160,7 @@ void GenericAvahi::client_callback(AvahiClient* from, AvahiClientState state)
 void GenericAvahi::Browse(AvahiClient* from)
 {
     browser = avahi_service_browser_new(from, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, ServiceType, nullptr,
-                                        AvahiLookupFlags(0), &GenericAvahi::BrowseTrampoline, this);
+                                        AvahiLookupFlags(0), &AvahiCallbacks::Browse, this);
     if (browser)
         return;
     std::fprintf(stderr, "Failed to create service browser: %s\n", avahi_strerror(avahi_client_errno(from)));
@@ -175,9 +203,8 @@ void GenericAvahi::FreeClient()
     client = nullptr;
 }
 
-void GenericAvahi::browse_callback(AvahiServiceBrowser* from, AvahiIfIndex interface, AvahiProtocol protocol,
-                                   AvahiBrowserEvent event, const char* name, const char* type,
-                                   const char* domain, AvahiLookupResultFlags)
+void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int protocol, int event,
+                                   const char* name, const char* type, const char* domain)
 {
     switch (event)
     {
@@ -185,7 +212,7 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, AvahiIfIndex inter
         // The resolver frees itself in its callback.
         if (avahi_service_resolver_new(avahi_service_browser_get_client(from), interface, protocol, name, type,
                                        domain, AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0),
-                                       &GenericAvahi::ResolveTrampoline, this))
+                                       &AvahiCallbacks::Resolve, this))
         {
             // A new instance is first reported gone, so that whatever was
             // known under its name is dropped before the resolved one comes.
@@ -204,39 +231,14 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, AvahiIfIndex inter
     }
 }
 
-void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol,
-                                    AvahiResolverEvent event, const char* name, const char*, const char*,
-                                    const char*, const AvahiAddress*, uint16_t, AvahiStringList* txt,
-                                    AvahiLookupResultFlags)
+void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, int event, const char* name,
+                                    AvahiStringList* txt)
 {
     if (event == AVAHI_RESOLVER_FOUND)
         service_resolved(name, TxtText(txt).c_str());
     else if (event == AVAHI_RESOLVER_FAILURE)
         resolve_failed(name);
     avahi_service_resolver_free(resolver);
-}
-
-void GenericAvahi::ClientTrampoline(AvahiClient* client, AvahiClientState state, void* self)
-{
-    static_cast<GenericAvahi*>(self)->client_callback(client, state);
-}
-
-void GenericAvahi::BrowseTrampoline(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
-                                    AvahiBrowserEvent event, const char* name, const char* type,
-                                    const char* domain, AvahiLookupResultFlags flags, void* self)
-{
-    static_cast<GenericAvahi*>(self)->browse_callback(browser, interface, protocol, event, name, type, domain,
-                                                      flags);
-}
-
-void GenericAvahi::ResolveTrampoline(AvahiServiceResolver* resolver, AvahiIfIndex interface,
-                                     AvahiProtocol protocol, AvahiResolverEvent event, const char* name,
-                                     const char* type, const char* domain, const char* host_name,
-                                     const AvahiAddress* address, uint16_t port, AvahiStringList* txt,
-                                     AvahiLookupResultFlags flags, void* self)
-{
-    static_cast<GenericAvahi*>(self)->resolve_callback(resolver, interface, protocol, event, name, type, domain,
-                                                       host_name, address, port, txt, flags);
 }
 
 int GenericAvahi::PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self)

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <avahi-client/client.h>
-#include <avahi-client/lookup.h>
-#include <avahi-common/simple-watch.h>
-#include <avahi-common/strlst.h>
-
 #include <poll.h>
 
 #include <string>
 #include <vector>
+
+// The library's objects, known here by name only: its headers stay with
+// the discovery code.
+struct AvahiClient;
+struct AvahiServiceBrowser;
+struct AvahiServiceResolver;
+struct AvahiSimplePoll;
+struct AvahiStringList;
 
 // Browses for the devices' DNS-SD service type "_skcp._udp" with the Avahi
 // client library, resolves every instance announced, and reports what it sees
@@ -61,29 +64,18 @@ protected:
     virtual void resolve_failed(const char* name);
 
 private:
-    void client_callback(AvahiClient* from, AvahiClientState state);
-    bool ConnectClient();
+    // The library's callbacks (GenericAvahi.cpp) hand the events on to the
+    // three handlers below, the library's enumerations as plain numbers.
+    friend class AvahiCallbacks;
+    void client_callback(AvahiClient* from, int state);
+    void browse_callback(AvahiServiceBrowser* from, int interface, int protocol, int event, const char* name,
+                         const char* type, const char* domain);
+    void resolve_callback(AvahiServiceResolver* resolver, int event, const char* name, AvahiStringList* txt);
     void Browse(AvahiClient* from);
     void ReportDaemonMissing();
     void Reconnect();
     void FreeClient();
-    void browse_callback(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
-                         AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
-                         AvahiLookupResultFlags flags);
-    void resolve_callback(AvahiServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
-                          AvahiResolverEvent event, const char* name, const char* type, const char* domain,
-                          const char* host_name, const AvahiAddress* address, uint16_t port,
-                          AvahiStringList* txt, AvahiLookupResultFlags flags);
-
-    static void ClientTrampoline(AvahiClient* client, AvahiClientState state, void* self);
-    static void BrowseTrampoline(AvahiServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
-                                 AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
-                                 AvahiLookupResultFlags flags, void* self);
-    static void ResolveTrampoline(AvahiServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
-                                  AvahiResolverEvent event, const char* name, const char* type,
-                                  const char* domain, const char* host_name, const AvahiAddress* address,
-                                  uint16_t port, AvahiStringList* txt, AvahiLookupResultFlags flags,
-                                  void* self);
+    bool ConnectClient();
 
     // The loop's poll(): Avahi's descriptors plus the quit signal.
     static int PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self);

@@ -1,7 +1,7 @@
-#include "VelAvahi.h"
+#include "discovery/VelAvahi.h"
 
-#include "Utf8Text.h"
-#include "core/VelEvent.h"
+#include "core/base/Utf8Text.h"
+#include "core/model/VelEvent.h"
 
 VelAvahi::~VelAvahi()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenericAvahi.h"
+#include "discovery/GenericAvahi.h"
 
 #include <pthread.h>
 

@@ -1,8 +1,8 @@
-#include "VelLOOKBrowser.h"
+#include "discovery/VelLOOKBrowser.h"
 
-#include "VelVossel.h"
-#include "core/Diagnostics.h"
-#include "core/UdpBroadcast.h"
+#include "discovery/VelVossel.h"
+#include "core/base/Diagnostics.h"
+#include "core/base/UdpBroadcast.h"
 
 #include <algorithm>
 #include <cstdio>

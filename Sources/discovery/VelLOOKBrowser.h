@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VelLOOKDevice.h"
+#include "discovery/VelLOOKDevice.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>

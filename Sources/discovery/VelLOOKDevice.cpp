@@ -1,7 +1,7 @@
-#include "VelLOOKDevice.h"
+#include "discovery/VelLOOKDevice.h"
 
-#include "AddressText.h"
-#include "core/RecordParser.h"
+#include "core/base/AddressText.h"
+#include "core/model/RecordParser.h"
 
 namespace
 {

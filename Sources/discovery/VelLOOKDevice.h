@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/VelEvent.h"
+#include "core/model/VelEvent.h"
 
 #include <wx/string.h>
 

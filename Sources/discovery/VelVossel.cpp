@@ -1,8 +1,8 @@
-#include "VelVossel.h"
+#include "discovery/VelVossel.h"
 
-#include "Utf8Text.h"
-#include "core/Diagnostics.h"
-#include "core/VelEvent.h"
+#include "core/base/Utf8Text.h"
+#include "core/base/Diagnostics.h"
+#include "core/model/VelEvent.h"
 
 #include <netinet/in.h>
 #include <poll.h>

@@ -1,8 +1,8 @@
-#include "VosselCommand.h"
+#include "discovery/VosselCommand.h"
 
-#include "AddressText.h"
-#include "VelVossel.h"
-#include "core/UdpBroadcast.h"
+#include "core/base/AddressText.h"
+#include "discovery/VelVossel.h"
+#include "core/base/UdpBroadcast.h"
 
 #include <string.h>
 

@@ -1,11 +1,11 @@
-#include "ChallengeLogin.h"
+#include "listing/ChallengeLogin.h"
 
 #include <crypt.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
-#include "core/UntrustedXml.h"
+#include "core/base/UntrustedXml.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "CryptSalt.h"
+#include "listing/CryptSalt.h"
 
 #include <regex>
 

@@ -1,4 +1,4 @@
-#include "HttpClient.h"
+#include "listing/HttpClient.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>

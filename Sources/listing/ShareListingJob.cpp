@@ -1,11 +1,11 @@
-#include "ShareListingJob.h"
+#include "listing/ShareListingJob.h"
 
-#include "VelShareListing.h"
+#include "listing/VelShareListing.h"
 
-#include "core/InFlight.h"
-#include "core/ShareListParser.h"
-#include "core/VelEvent.h"
-#include "core/WorkerThread.h"
+#include "core/base/InFlight.h"
+#include "core/model/ShareListParser.h"
+#include "core/model/VelEvent.h"
+#include "core/base/WorkerThread.h"
 
 #include <cstdio>
 #include <memory>

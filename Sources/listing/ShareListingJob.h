@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListingRequest.h"
+#include "listing/ListingRequest.h"
 
 class VelEvent;
 

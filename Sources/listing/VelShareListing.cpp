@@ -1,14 +1,14 @@
-#include "VelShareListing.h"
+#include "listing/VelShareListing.h"
 
-#include "ChallengeLogin.h"
-#include "CryptSalt.h"
-#include "VelShareListingLinux1.h"
-#include "VelShareListingLinux2.h"
-#include "VelShareListingWindows1.h"
+#include "listing/ChallengeLogin.h"
+#include "listing/CryptSalt.h"
+#include "listing/VelShareListingLinux1.h"
+#include "listing/VelShareListingLinux2.h"
+#include "listing/VelShareListingWindows1.h"
 
-#include "core/Diagnostics.h"
-#include "discovery/DeviceModels.h"
-#include "discovery/Utf8Text.h"
+#include "core/base/Diagnostics.h"
+#include "core/model/DeviceModels.h"
+#include "core/base/Utf8Text.h"
 
 std::unique_ptr<VelShareListing> VelShareListing::Create(int variant, const wxString& host)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HttpClient.h"
-#include "core/ShareListCode.h"
+#include "listing/HttpClient.h"
+#include "core/model/ShareListCode.h"
 
 #include <wx/string.h>
 

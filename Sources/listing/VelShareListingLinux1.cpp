@@ -1,4 +1,4 @@
-#include "VelShareListingLinux1.h"
+#include "listing/VelShareListingLinux1.h"
 
 namespace
 {

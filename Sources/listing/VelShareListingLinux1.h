@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VelShareListing.h"
+#include "listing/VelShareListing.h"
 
 // Current models: a guest asks for the share list directly; a registered
 // user proves the password with a challenge login first and asks under the

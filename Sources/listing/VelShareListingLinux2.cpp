@@ -1,4 +1,4 @@
-#include "VelShareListingLinux2.h"
+#include "listing/VelShareListingLinux2.h"
 
 VelShareListing::Result VelShareListingLinux2::List()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VelShareListing.h"
+#include "listing/VelShareListing.h"
 
 // Older models with a share list CGI: a public list for guests, an
 // administrative one behind Basic authentication for registered users.

@@ -1,4 +1,4 @@
-#include "VelShareListingWindows1.h"
+#include "listing/VelShareListingWindows1.h"
 
 VelShareListing::Result VelShareListingWindows1::List()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VelShareListing.h"
+#include "listing/VelShareListing.h"
 
 // Models that publish a fixed share folder document. There is no guest
 // case: whatever login and password were given go out as Basic credentials

@@ -1,4 +1,4 @@
-#include "DbusMenuMirror.h"
+#include "tray/DbusMenuMirror.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>

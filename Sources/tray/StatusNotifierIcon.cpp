@@ -1,7 +1,7 @@
-#include "StatusNotifierIcon.h"
+#include "tray/StatusNotifierIcon.h"
 
-#include "DbusMenuMirror.h"
-#include "StatusNotifierWatch.h"
+#include "tray/DbusMenuMirror.h"
+#include "tray/StatusNotifierWatch.h"
 
 #include <gio/gio.h>
 

@@ -1,4 +1,4 @@
-#include "StatusNotifierWatch.h"
+#include "tray/StatusNotifierWatch.h"
 
 #include <gio/gio.h>
 

@@ -1,9 +1,9 @@
-#include "VelMenuProtocol.h"
+#include "tray/VelMenuProtocol.h"
 
-#include "configuration/VelShareItem.h"
-#include "core/VelDevice.h"
-#include "core/VelShare.h"
-#include "core/VolumeJobs.h"
+#include "tray/VolumeMenuOwner.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelShare.h"
+#include "core/volumes/VolumeJobs.h"
 
 namespace
 {
@@ -28,10 +28,10 @@ wxBEGIN_EVENT_TABLE(VelMenuProtocol, wxMenu)
 wxEND_EVENT_TABLE()
 
 // The check items are there for their look: none is checked.
-VelMenuProtocol::VelMenuProtocol(VelShareItem* row) : wxMenu(wxString()), m_row(row)
+VelMenuProtocol::VelMenuProtocol(VolumeMenuOwner* owner) : wxMenu(wxString()), m_owner(owner)
 {
-    const VelShare& share = *row->GetShare();
-    const VelDevice& device = *row->GetDevice();
+    const VelShare& share = owner->MenuShare();
+    const VelDevice& device = owner->MenuDevice();
     const bool mounted = VolumeJobs::IsMounted(device.IpAddress, device.DeviceName, share.ShareName);
     if (!mounted)
     {
@@ -54,5 +54,5 @@ VelMenuProtocol::VelMenuProtocol(VelShareItem* row) : wxMenu(wxString()), m_row(
 
 void VelMenuProtocol::OnCommand(wxCommandEvent& event)
 {
-    m_row->OnVolumeMenu(event.GetId());
+    m_owner->OnVolumeMenu(event.GetId());
 }

@@ -2,11 +2,11 @@
 
 #include <wx/menu.h>
 
-class VelShareItem;
+class VolumeMenuOwner;
 
 // The popup menu of a volume row: mount or unmount the volume, and the
 // protocols it may be opened by. It only offers the choices; every one goes
-// back to the row, which carries it out.
+// back to its owner (the row), which carries it out.
 class VelMenuProtocol : public wxMenu
 {
 public:
@@ -20,12 +20,12 @@ public:
         UnmountId = 674,
     };
 
-    explicit VelMenuProtocol(VelShareItem* row);
+    explicit VelMenuProtocol(VolumeMenuOwner* owner);
 
 private:
     void OnCommand(wxCommandEvent& event);
 
-    VelShareItem* m_row;
+    VolumeMenuOwner* m_owner;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,13 +1,12 @@
-#include "VelMenuSK.h"
+#include "tray/VelMenuSK.h"
 
-#include "VelTaskbar.h"
-#include "VolumeItems.h"
-#include "configuration/VelBoxConfiguration.h"
-#include "core/FileManagers.h"
-#include "core/NativeText.h"
-#include "core/VelDevice.h"
-#include "core/VelEvent.h"
-#include "discovery/DeviceModels.h"
+#include "tray/VelTaskbar.h"
+#include "tray/VolumeItems.h"
+#include "core/volumes/FileManagers.h"
+#include "core/base/NativeText.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelEvent.h"
+#include "core/model/DeviceModels.h"
 
 #include <wx/intl.h>
 
@@ -57,7 +56,7 @@ void VelMenuSK::AppendPlaceholder()
 
 void VelMenuSK::OnShowDevice(wxCommandEvent&)
 {
-    m_taskbar.Configuration().ShowDeviceVolumes(m_device.IpAddress);
+    m_taskbar.ShowVolumesOf(m_device.IpAddress);
     VelEvent::ShowConfiguration().Post();
 }
 

@@ -1,9 +1,9 @@
-#include "VelMenuTaskBar.h"
+#include "tray/VelMenuTaskBar.h"
 
-#include "VelMenuSK.h"
-#include "VelTaskbar.h"
-#include "VolumeItems.h"
-#include "core/VelListDevice.h"
+#include "tray/VelMenuSK.h"
+#include "tray/VelTaskbar.h"
+#include "tray/VolumeItems.h"
+#include "core/model/VelListDevice.h"
 
 #include <wx/intl.h>
 

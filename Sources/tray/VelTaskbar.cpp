@@ -1,14 +1,14 @@
-#include "VelTaskbar.h"
+#include "tray/VelTaskbar.h"
 
-#include "StatusNotifierIcon.h"
-#include "StatusNotifierWatch.h"
-#include "VelMenuTaskBar.h"
-#include "core/IconNames.h"
-#include "core/InstallPaths.h"
-#include "core/MountStruct.h"
-#include "core/TrayMenuContent.h"
-#include "core/VelEvent.h"
-#include "core/VolumeJobs.h"
+#include "tray/StatusNotifierIcon.h"
+#include "tray/StatusNotifierWatch.h"
+#include "tray/VelMenuTaskBar.h"
+#include "core/model/IconNames.h"
+#include "core/base/InstallPaths.h"
+#include "core/volumes/MountStruct.h"
+#include "core/model/TrayMenuContent.h"
+#include "core/model/VelEvent.h"
+#include "core/volumes/VolumeJobs.h"
 
 #include <wx/utils.h>
 
@@ -43,12 +43,12 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
 wxEND_EVENT_TABLE()
 
 VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, const VelListDevice& devices,
-                       VelBoxConfiguration& configuration)
+                       ShowDeviceVolumes showDeviceVolumes)
     : m_defaultIcon(defaultIcon),
       m_blinkingIcon(blinkingIcon),
       m_blinkTimer(this, BlinkTimerId),
       m_devices(devices),
-      m_configuration(configuration),
+      m_showDeviceVolumes(std::move(showDeviceVolumes)),
       m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
       m_exportTimer(this, ExportTimerId),
       m_replacedMenuTimer(this, ReplacedMenuTimerId)

@@ -13,7 +13,6 @@
 class MountStruct;
 class StatusNotifierIcon;
 class StatusNotifierWatch;
-class VelBoxConfiguration;
 class VelListDevice;
 class VelMenuTaskBar;
 
@@ -40,10 +39,13 @@ public:
     // The first id of the volume items of a tray menu.
     static constexpr int FirstVolumeId = 10000;
 
-    // `devices` and `configuration` belong to the application and outlive
-    // the icon.
+    // Shows the volumes of the device at an address in the configuration
+    // window (which the tray does not know).
+    using ShowDeviceVolumes = std::function<void(const wxString& address)>;
+
+    // `devices` belongs to the application and outlives the icon.
     VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, const VelListDevice& devices,
-               VelBoxConfiguration& configuration);
+               ShowDeviceVolumes showDeviceVolumes);
     ~VelTaskbar() override;
 
     // DeviceListChanged handler: one blink sequence, not prolonged by
@@ -63,7 +65,7 @@ public:
 
     // What the menus read and use.
     const VelListDevice& Devices() const { return m_devices; }
-    VelBoxConfiguration& Configuration() const { return m_configuration; }
+    void ShowVolumesOf(const wxString& address) const { m_showDeviceVolumes(address); }
     // Opens a web address in the desktop's browser; tests put a recorder in
     // its place.
     void OpenInBrowser(const wxString& address) const { m_openInBrowser(address); }
@@ -115,7 +117,7 @@ private:
     wxTimer m_blinkTimer;
     bool m_showsBlinkingIcon = false;
     const VelListDevice& m_devices;
-    VelBoxConfiguration& m_configuration;
+    ShowDeviceVolumes m_showDeviceVolumes;
     std::function<void(const wxString&)> m_openInBrowser;
     std::map<int, std::unique_ptr<MountStruct>> m_volumeItems;
     std::vector<VelMenuTaskBar*> m_liveMenus;

@@ -1,8 +1,8 @@
-#include "VolumeItems.h"
+#include "tray/VolumeItems.h"
 
-#include "VelTaskbar.h"
-#include "core/MountStruct.h"
-#include "core/VelDevice.h"
+#include "tray/VelTaskbar.h"
+#include "core/volumes/MountStruct.h"
+#include "core/model/VelDevice.h"
 
 #include <wx/menu.h>
 

@@ -2,7 +2,7 @@
 // "<realtime ns> <instance name>" for every DeviceResolved event as its
 // handler runs in an event loop, until standard input closes.
 //   bench_dnssd_resolved
-#include "core/VelEvent.h"
+#include "core/model/VelEvent.h"
 #include "discovery/VelAvahi.h"
 
 #include <wx/evtloop.h>

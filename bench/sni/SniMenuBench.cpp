@@ -12,8 +12,8 @@
 //    cost, and the longest the interface thread stayed busy.
 #include "LargeDeviceList.h"
 #include "configuration/VelBoxConfiguration.h"
-#include "core/AssertReporter.h"
-#include "core/VelListDevice.h"
+#include "core/base/AssertReporter.h"
+#include "core/model/VelListDevice.h"
 #include "tray/DbusMenuMirror.h"
 #include "tray/VelTaskbar.h"
 

@@ -1,7 +1,7 @@
 // The real application object, stopped at its first idle moment.
 #include "FirstIdle.h"
 
-#include "core/ui/VelApp.h"
+#include "core/app/ui/VelApp.h"
 
 class BenchVantrel : public VelApp
 {

@@ -1,6 +1,6 @@
 #include "LargeDeviceList.h"
 
-#include "core/VelListDevice.h"
+#include "core/model/VelListDevice.h"
 #include "tray/VelTaskbar.h"
 
 #include <wx/menu.h>

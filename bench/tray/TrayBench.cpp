@@ -5,8 +5,8 @@
 // between, against the same refreshes without the menu.
 #include "LargeDeviceList.h"
 #include "configuration/VelBoxConfiguration.h"
-#include "core/AssertReporter.h"
-#include "core/VelListDevice.h"
+#include "core/base/AssertReporter.h"
+#include "core/model/VelListDevice.h"
 #include "tray/VelTaskbar.h"
 
 #include <wx/app.h>

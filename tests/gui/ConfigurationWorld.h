@@ -5,9 +5,9 @@
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelDeviceOnList.h"
 #include "configuration/VelElement.h"
-#include "core/VelDevice.h"
-#include "core/VelEvent.h"
-#include "core/VelListDevice.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelEvent.h"
+#include "core/model/VelListDevice.h"
 #include "dialogs/VelIPTextCtrl.h"
 
 #include <gtest/gtest.h>

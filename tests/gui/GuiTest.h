@@ -2,7 +2,7 @@
 
 #include "GuiScenario.h"
 
-#include "core/ui/VelApp.h"
+#include "core/app/ui/VelApp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // (scenario keyring-locked): the application does not wait for it.
 #include "GuiScenario.h"
 
-#include "core/CredentialStore.h"
-#include "core/SettingsStore.h"
-#include "core/ui/VelApp.h"
+#include "core/credentials/CredentialStore.h"
+#include "core/settings/SettingsStore.h"
+#include "core/app/ui/VelApp.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // and mounted with stand-in SMB tools.
 #include "VolumesWorld.h"
 
-#include "core/CredentialStore.h"
-#include "core/DispatcherWindows.h"
+#include "core/credentials/CredentialStore.h"
+#include "core/app/DispatcherWindows.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 #include "system/SimulatedDevice.h"

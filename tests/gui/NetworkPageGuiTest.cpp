@@ -2,7 +2,7 @@
 // edits kept per device, and closing with unsaved edits.
 #include "ConfigurationWorld.h"
 
-#include "dialogs/VelBox.h"
+#include "configuration/VelBox.h"
 
 #include <wx/stattext.h>
 

@@ -3,7 +3,7 @@
 #include "ConfigurationWorld.h"
 
 #include "dialogs/KvProgressIndicator.h"
-#include "dialogs/VelBoxConfirm.h"
+#include "configuration/VelBoxConfirm.h"
 #include "support/UdpSocket.h"
 
 #include <wx/frame.h>

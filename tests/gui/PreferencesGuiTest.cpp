@@ -1,8 +1,8 @@
 // The preferences, clicked through their own handlers.
 #include "GuiTest.h"
 
-#include "core/LoginStart.h"
-#include "core/SettingsStore.h"
+#include "core/settings/LoginStart.h"
+#include "core/settings/SettingsStore.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"

@@ -3,8 +3,8 @@
 // own (see CMakeLists.txt).
 #include "ConfigurationWorld.h"
 
-#include "dialogs/VelBox.h"
-#include "dialogs/VelBoxConfirm.h"
+#include "configuration/VelBox.h"
+#include "configuration/VelBoxConfirm.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
 namespace

@@ -3,9 +3,9 @@
 // build tree's "screenshots"), for a person to look at.
 #include "VolumesWorld.h"
 
-#include "dialogs/VelBox.h"
+#include "configuration/VelBox.h"
 #include "dialogs/KvProgressIndicator.h"
-#include "dialogs/VelBoxConfirm.h"
+#include "configuration/VelBoxConfirm.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
 #include <wx/checkbox.h>

@@ -5,7 +5,7 @@
 // off.
 #include "ConfigurationWorld.h"
 
-#include "dialogs/VelBoxConfirm.h"
+#include "configuration/VelBoxConfirm.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"

@@ -3,8 +3,8 @@
 // (tests/sni/with-panel), in a run of its own.
 #include "GuiTest.h"
 
-#include "core/ShareListCode.h"
-#include "core/VelListDevice.h"
+#include "core/model/ShareListCode.h"
+#include "core/model/VelListDevice.h"
 #include "tray/VelTaskbar.h"
 
 #include <gtest/gtest.h>

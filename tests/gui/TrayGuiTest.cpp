@@ -2,10 +2,10 @@
 // as the toolkit drives them.
 #include "GuiTest.h"
 
-#include "core/FileManagers.h"
-#include "core/MountTable.h"
-#include "core/VelListDevice.h"
-#include "core/VolumeJobs.h"
+#include "core/volumes/FileManagers.h"
+#include "core/volumes/MountTable.h"
+#include "core/model/VelListDevice.h"
+#include "core/volumes/VolumeJobs.h"
 #include "support/EventSink.h"
 #include "support/FakeTools.h"
 #include "tray/VelTaskbar.h"

@@ -1,7 +1,7 @@
 #include "GuiTest.h"
 
 #include "configuration/VelBoxConfiguration.h"
-#include "core/VelListDevice.h"
+#include "core/model/VelListDevice.h"
 #include "dialogs/Images.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"

@@ -2,8 +2,8 @@
 // magic packet is received for real on a loopback port of the test's own.
 #include "GuiTest.h"
 
-#include "core/SettingsStore.h"
-#include "core/VelListDevice.h"
+#include "core/settings/SettingsStore.h"
+#include "core/model/VelListDevice.h"
 #include "dialogs/VelWakeOnLan.h"
 #include "dialogs/VelWakeOnLanMessage.h"
 #include "support/UdpSocket.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DispatcherWindows.h"
+#include "core/app/DispatcherWindows.h"
 
 #include <map>
 #include <string>

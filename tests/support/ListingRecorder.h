@@ -2,10 +2,10 @@
 
 #include "support/FakeWindows.h"
 
-#include "core/CredentialStore.h"
-#include "core/EventDispatcher.h"
-#include "core/VelEvent.h"
-#include "core/VelListDevice.h"
+#include "core/credentials/CredentialStore.h"
+#include "core/app/EventDispatcher.h"
+#include "core/model/VelEvent.h"
+#include "core/model/VelListDevice.h"
 #include "listing/ListingRequest.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/AssertReporter.h"
+#include "core/base/AssertReporter.h"
 
 #include <gtest/gtest.h>
 

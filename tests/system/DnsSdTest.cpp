@@ -2,7 +2,7 @@
 // with kelvosim, the application side's daemon sees it over mDNS on the
 // test network, and VelAvahi reports it.
 #include "SimulatedDevice.h"
-#include "core/RecordParser.h"
+#include "core/model/RecordParser.h"
 #include "discovery/GenericAvahi.h"
 #include "discovery/VelAvahi.h"
 #include "support/EventSink.h"

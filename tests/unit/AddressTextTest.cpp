@@ -1,4 +1,4 @@
-#include "discovery/AddressText.h"
+#include "core/base/AddressText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "support/EventSink.h"
-#include "core/RecordParser.h"
+#include "core/model/RecordParser.h"
 #include "discovery/GenericAvahi.h"
 #include "discovery/VelAvahi.h"
 
 #include <gtest/gtest.h>
 
 #include <avahi-common/malloc.h>
+#include <avahi-common/strlst.h>
 
 #include <string>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "support/ListingRecorder.h"
 #include "support/TempHome.h"
 
-#include "core/BackgroundCredentialStore.h"
-#include "core/MemoryCredentialStore.h"
-#include "core/SettingsStore.h"
-#include "core/VelEvent.h"
+#include "core/credentials/BackgroundCredentialStore.h"
+#include "core/credentials/MemoryCredentialStore.h"
+#include "core/settings/SettingsStore.h"
+#include "core/model/VelEvent.h"
 
 #include <gtest/gtest.h>
 

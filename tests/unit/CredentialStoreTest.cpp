@@ -1,9 +1,9 @@
 #include "support/TempHome.h"
 
-#include "core/CredentialStore.h"
-#include "core/MemoryCredentialStore.h"
-#include "core/SecretServiceCredentialStore.h"
-#include "core/SettingsStore.h"
+#include "core/credentials/CredentialStore.h"
+#include "core/credentials/MemoryCredentialStore.h"
+#include "core/credentials/SecretServiceCredentialStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/VelListDevice.h"
+#include "core/model/VelListDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "discovery/DeviceModels.h"
+#include "core/model/DeviceModels.h"
 
 #include <gtest/gtest.h>
 

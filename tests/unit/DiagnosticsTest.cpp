@@ -1,4 +1,4 @@
-#include "core/Diagnostics.h"
+#include "core/base/Diagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/DispatcherWorld.h"
 
-#include "core/VolumeJobs.h"
+#include "core/volumes/VolumeJobs.h"
 #include "discovery/VelLOOKDevice.h"
 #include "listing/ShareListingJob.h"
 

@@ -3,8 +3,8 @@
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 
-#include "core/FileManagers.h"
-#include "core/VolumeJobs.h"
+#include "core/volumes/FileManagers.h"
+#include "core/volumes/VolumeJobs.h"
 #include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/HomeFolder.h"
-#include "core/VolumeJobs.h"
+#include "core/base/HomeFolder.h"
+#include "core/volumes/VolumeJobs.h"
 
 #include "support/TempHome.h"
 

@@ -4,7 +4,7 @@
 // records is bounded.
 #include "support/DispatcherWorld.h"
 
-#include "core/Diagnostics.h"
+#include "core/base/Diagnostics.h"
 #include "discovery/VelLOOKDevice.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // (or one that recurses per nesting level) cannot meet.
 #include "support/DispatcherWorld.h"
 
-#include "core/ShareListParser.h"
+#include "core/model/ShareListParser.h"
 #include "listing/ChallengeLogin.h"
 #include "listing/ShareListingJob.h"
 #include "listing/VelShareListing.h"

@@ -1,4 +1,4 @@
-#include "core/IPAddressRules.h"
+#include "core/base/IPAddressRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/IconNames.h"
-#include "core/InstallPaths.h"
+#include "core/model/IconNames.h"
+#include "core/base/InstallPaths.h"
 
 #include <gtest/gtest.h>
 

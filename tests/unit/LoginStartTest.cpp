@@ -1,4 +1,4 @@
-#include "core/LoginStart.h"
+#include "core/settings/LoginStart.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

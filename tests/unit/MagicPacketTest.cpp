@@ -1,4 +1,4 @@
-#include "core/MagicPacket.h"
+#include "core/wake/MagicPacket.h"
 #include "support/UdpSocket.h"
 #include "support/WakeUpPacket.h"
 

@@ -1,4 +1,4 @@
-#include "core/IconNames.h"
+#include "core/model/IconNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ToolRunner.h"
+#include "core/base/ToolRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/PathComponent.h"
-#include "core/SettingsStore.h"
+#include "core/base/PathComponent.h"
+#include "core/settings/SettingsStore.h"
 
 #include "support/TempHome.h"
 

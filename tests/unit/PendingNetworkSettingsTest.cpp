@@ -1,5 +1,5 @@
-#include "core/PendingNetworkSettings.h"
-#include "core/VelDevice.h"
+#include "core/model/PendingNetworkSettings.h"
+#include "core/model/VelDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/RecordParser.h"
+#include "core/model/RecordParser.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "support/ListingRecorder.h"
 #include "support/TempHome.h"
 
-#include "core/BackgroundCredentialStore.h"
-#include "core/SecretServiceCredentialStore.h"
-#include "core/SettingsStore.h"
+#include "core/credentials/BackgroundCredentialStore.h"
+#include "core/credentials/SecretServiceCredentialStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "support/TempHome.h"
 
-#include "core/MemoryCredentialStore.h"
-#include "core/SettingsStore.h"
-#include "core/VelListDevice.h"
+#include "core/credentials/MemoryCredentialStore.h"
+#include "core/settings/SettingsStore.h"
+#include "core/model/VelListDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Settings files that cannot be written (tests/tools/with-unwritable-homes):
 // one line on standard error per kind of failure, and the previous file
 // stays as it was.
-#include "core/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ShareListParser.h"
+#include "core/model/ShareListParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/EventSink.h"
 
-#include "discovery/DeviceModels.h"
+#include "core/model/DeviceModels.h"
 #include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>

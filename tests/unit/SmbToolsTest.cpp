@@ -1,7 +1,7 @@
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 
-#include "core/ToolRunner.h"
+#include "core/base/ToolRunner.h"
 
 #include <gtest/gtest.h>
 

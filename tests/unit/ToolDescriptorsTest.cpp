@@ -1,6 +1,6 @@
 #include "support/FakeTools.h"
 
-#include "core/ToolRunner.h"
+#include "core/base/ToolRunner.h"
 
 #include <gtest/gtest.h>
 

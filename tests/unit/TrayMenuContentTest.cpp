@@ -1,7 +1,7 @@
-#include "core/ShareListCode.h"
-#include "core/TrayMenuContent.h"
-#include "core/VelListDevice.h"
-#include "discovery/DeviceModels.h"
+#include "core/model/ShareListCode.h"
+#include "core/model/TrayMenuContent.h"
+#include "core/model/VelListDevice.h"
+#include "core/model/DeviceModels.h"
 
 #include <gtest/gtest.h>
 

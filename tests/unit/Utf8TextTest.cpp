@@ -1,4 +1,4 @@
-#include "discovery/Utf8Text.h"
+#include "core/base/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/VelEvent.h"
+#include "core/model/VelEvent.h"
 #include "support/EventSink.h"
 
 #include <gtest/gtest.h>

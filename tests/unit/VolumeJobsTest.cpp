@@ -3,11 +3,11 @@
 #include "support/ScopedPathPrefix.h"
 #include "support/TempHome.h"
 
-#include "core/FileManagers.h"
-#include "core/MountStruct.h"
-#include "core/MountTable.h"
-#include "core/UnmountStruct.h"
-#include "core/VolumeJobs.h"
+#include "core/volumes/FileManagers.h"
+#include "core/volumes/MountStruct.h"
+#include "core/volumes/MountTable.h"
+#include "core/volumes/UnmountStruct.h"
+#include "core/volumes/VolumeJobs.h"
 
 #include <gtest/gtest.h>
 

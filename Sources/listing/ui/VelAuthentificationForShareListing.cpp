@@ -1,10 +1,10 @@
-#include "VelAuthentificationForShareListing.h"
+#include "listing/ui/VelAuthentificationForShareListing.h"
 
-#include "configuration/VelBoxConfiguration.h"
-#include "core/CredentialStore.h"
-#include "core/SettingsStore.h"
-#include "core/VelDevice.h"
-#include "core/VelEvent.h"
+#include "listing/ui/LoginDialogOwner.h"
+#include "core/credentials/CredentialStore.h"
+#include "core/settings/SettingsStore.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelEvent.h"
 #include "dialogs/Images.h"
 
 #include <wx/button.h>
@@ -33,9 +33,9 @@ wxBEGIN_EVENT_TABLE(VelAuthentificationForShareListing, wxDialog)
     EVT_PAINT(VelAuthentificationForShareListing::OnPaint)
 wxEND_EVENT_TABLE()
 
-VelAuthentificationForShareListing::VelAuthentificationForShareListing(VelBoxConfiguration* owner, wxWindowID id,
+VelAuthentificationForShareListing::VelAuthentificationForShareListing(LoginDialogOwner* owner, wxWindowID id,
                                                                        const wxString& title)
-    : wxDialog(owner, id, title, wxDefaultPosition, DialogSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
+    : wxDialog(owner->LoginParent(), id, title, wxDefaultPosition, DialogSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_owner(owner),
       m_icon(Images::Load("Application_icon_48x48.png"))
 {
@@ -57,7 +57,7 @@ VelAuthentificationForShareListing::~VelAuthentificationForShareListing() = defa
 
 void VelAuthentificationForShareListing::ShowFor()
 {
-    const VelDevice* device = m_owner->GetCurrentDevice();
+    const VelDevice* device = m_owner->LoginDevice();
     if (!device)
         return;
     m_explanation->SetLabel(
@@ -128,7 +128,7 @@ void VelAuthentificationForShareListing::EnableAccountFields(bool enable)
 
 void VelAuthentificationForShareListing::Confirm()
 {
-    VelDevice* device = m_owner->GetCurrentDevice();
+    VelDevice* device = m_owner->LoginDevice();
     if (!device)
     {
         EndRun(wxID_CANCEL);
@@ -137,7 +137,6 @@ void VelAuthentificationForShareListing::Confirm()
     const wxString mac = device->MacAddress;
     const bool guest = m_guest->GetValue();
     const bool remember = m_remember->GetValue();
-    wxStaticText* label = m_owner->GetAuthLabel();
     {
         SettingsStore settings;
         wxConfigBase& config = settings.Config();
@@ -149,20 +148,16 @@ void VelAuthentificationForShareListing::Confirm()
             device->UserName = GuestUser;
             device->Password.clear();
             config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), wxString(GuestUser));
-            label->SetLabel(wxString::Format(_("Authenticated as %s"), _("Guest")));
-            label->Show();
+            m_owner->ShowAccount(GuestUser);
         }
         else
         {
             const wxString name = m_name->GetValue();
-            const wxString shownName = name == GuestUser ? _("Guest") : name;
             device->UserName = name;
             device->Password = m_password->GetValue();
             config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), name);
             StorePassword(*device, device->Password, remember);
-            label->SetLabel(wxString::Format(_("Authenticated as %s"), shownName));
-            if (!name.empty())
-                label->Show();
+            m_owner->ShowAccount(name);
         }
         config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::AuthenAs), guest);
         config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Remember), remember);

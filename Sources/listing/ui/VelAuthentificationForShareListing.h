@@ -6,7 +6,7 @@
 #include <memory>
 
 class CredentialStore;
-class VelBoxConfiguration;
+class LoginDialogOwner;
 class VelDevice;
 class wxButton;
 class wxCheckBox;
@@ -14,8 +14,7 @@ class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 
-// Chooses the account the program uses with the configuration window's
-// current device, for listing its volumes and for mounting them: the guest
+// Chooses the account the program uses with its owner's device, for listing its volumes and for mounting them: the guest
 // account or a registered user with a password. OK stores the choice in the
 // device's record and in the settings, and asks for the volumes again; the
 // password goes to the credential store, and only when it is to be
@@ -32,7 +31,7 @@ public:
         CancelId = 892,
     };
 
-    VelAuthentificationForShareListing(VelBoxConfiguration* owner, wxWindowID id, const wxString& title);
+    VelAuthentificationForShareListing(LoginDialogOwner* owner, wxWindowID id, const wxString& title);
     ~VelAuthentificationForShareListing() override;
 
     // Where remembered passwords go; the application's store, which never
@@ -82,7 +81,7 @@ private:
     wxTextCtrl* m_password;
     wxCheckBox* m_remember;
     wxStaticText* m_explanation;
-    VelBoxConfiguration* m_owner;
+    LoginDialogOwner* m_owner;
     wxButton* m_okButton;
     wxButton* m_cancelButton;
     wxBitmap m_icon;

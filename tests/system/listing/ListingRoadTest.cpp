@@ -7,12 +7,12 @@
 #include "support/FakeWindows.h"
 #include "support/TempHome.h"
 
-#include "core/EventDispatcher.h"
-#include "core/MemoryCredentialStore.h"
-#include "core/SettingsStore.h"
-#include "core/VelDevice.h"
-#include "core/VelEvent.h"
-#include "core/VelListDevice.h"
+#include "core/app/EventDispatcher.h"
+#include "core/credentials/MemoryCredentialStore.h"
+#include "core/settings/SettingsStore.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelEvent.h"
+#include "core/model/VelListDevice.h"
 #include "discovery/VelAvahi.h"
 
 #include <gtest/gtest.h>

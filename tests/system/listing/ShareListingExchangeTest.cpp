@@ -5,7 +5,7 @@
 
 #include "support/EventSink.h"
 
-#include "discovery/DeviceModels.h"
+#include "core/model/DeviceModels.h"
 #include "listing/ShareListingJob.h"
 #include "listing/VelShareListing.h"
 

@@ -1,2 +1,2 @@
-// Fine: only wxBase.
-#include <wx/string.h>
+#include "tray/Icon.h"
+#include "dialogs/Box.h"

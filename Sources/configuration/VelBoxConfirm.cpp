@@ -1,0 +1,154 @@
+#include "configuration/VelBoxConfirm.h"
+
+#include "dialogs/Images.h"
+#include "dialogs/KvProgressIndicator.h"
+#include "configuration/VelBoxConfiguration.h"
+#include "core/model/IconNames.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelEvent.h"
+#include "discovery/VelVossel.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const wxSize ButtonSize(100, 25);
+const wxPoint OkPosition(295, 128);
+constexpr int FailedWrap = 250;
+constexpr int AppliedWrap = 300;
+
+wxString NameOfCurrentDevice(const VelBoxConfiguration* owner)
+{
+    const VelDevice* device = owner ? owner->GetCurrentDevice() : nullptr;
+    return device ? device->DeviceName : wxString();
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(VelBoxConfirm, wxDialog)
+    EVT_BUTTON(SendId, VelBoxConfirm::OnSend)
+    EVT_TEXT_ENTER(PasswordId, VelBoxConfirm::OnSend)
+    EVT_BUTTON(CloseId, VelBoxConfirm::OnDismiss)
+    EVT_BUTTON(CancelId, VelBoxConfirm::OnDismiss)
+    EVT_PAINT(VelBoxConfirm::OnPaint)
+wxEND_EVENT_TABLE()
+
+VelBoxConfirm::VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title)
+    : wxDialog(owner, id, title, wxDefaultPosition, wxSize(400, 160), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+               "dialog"),
+      m_deviceName(NameOfCurrentDevice(owner)),
+      m_owner(owner),
+      m_icon(Images::Load(IconNames::ApplicationIcon))
+{
+    m_prompt = new wxStaticText(this, wxID_ANY,
+                                wxString::Format(_("Please enter the administration password for %s"), m_deviceName),
+                                wxPoint(80, 15), wxSize(300, 50));
+    m_passwordLabel = new wxStaticText(this, wxID_ANY, _("Admin password:"), wxPoint(80, 70), wxSize(140, 20));
+    m_passwordBox = new wxTextCtrl(this, PasswordId, wxString(), wxPoint(225, 65), wxSize(150, 25),
+                                   wxTE_PASSWORD | wxTE_PROCESS_ENTER);
+    // The close button lies under the send button until the outcome.
+    m_closeButton = new wxButton(this, CloseId, _("OK"), OkPosition, ButtonSize);
+    m_closeButton->Disable();
+    m_sendButton = new wxButton(this, SendId, _("OK"), OkPosition, ButtonSize);
+    m_cancelButton = new wxButton(this, CancelId, _("Cancel"), wxPoint(185, 128), ButtonSize);
+    m_statusText = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(80, 30), wxSize(100, 60));
+    m_progress = new KvProgressIndicator(this, Images::Load("progress_32x32.png"), wxPoint(150, 80));
+}
+
+void VelBoxConfirm::RunModal()
+{
+    if (!IsModal())
+        m_returnCode = ShowModal();
+    if (m_returnCode == QuitReturnCode)
+        VelEvent::QuitRequest().Post();
+    if (m_dismissed)
+        NotifyDismissed();
+}
+
+// The window destroys the dialog when told: never while the dialog's modal
+// run is still on the stack, so a dismissal during the run is told once
+// the run has returned.
+void VelBoxConfirm::NotifyDismissed()
+{
+    m_dismissed = false;
+    wxCommandEvent dismissed(ConfirmDismissedEvent, ConfirmDismissedId);
+    if (m_owner)
+        m_owner->GetEventHandler()->AddPendingEvent(dismissed);
+}
+
+void VelBoxConfirm::OnSend(wxCommandEvent&)
+{
+    // The entry's own copy goes at once: the password lives only as long as
+    // the command it was typed for needs it.
+    m_adminPassword = m_passwordBox->GetValue();
+    m_passwordBox->ChangeValue(wxString());
+    const wxString deviceName = NameOfCurrentDevice(m_owner);
+    HidePasswordState();
+    m_statusText->SetLabel(_("Loading configuration…"));
+    m_sendButton->Disable();
+    m_sendButton->Hide();
+    // The answer comes back through the receiver, also while Vossel Support
+    // is off; the receiver reports its own failure to start.
+    VelVossel::Instance().Start();
+    VelEvent::ApplyNetworkSettings(deviceName.empty() ? m_deviceName : deviceName).Post();
+}
+
+wxString VelBoxConfirm::TakeAdminPassword()
+{
+    wxString taken;
+    taken.swap(m_adminPassword);
+    return taken;
+}
+
+void VelBoxConfirm::HidePasswordState()
+{
+    m_prompt->Hide();
+    m_passwordLabel->Hide();
+    m_passwordBox->Hide();
+}
+
+void VelBoxConfirm::StartProgress()
+{
+    m_progress->Run(true);
+}
+
+void VelBoxConfirm::ShowOutcome(const wxString& text, int wrapWidth)
+{
+    m_progress->StopAndHide();
+    HidePasswordState();
+    m_statusText->SetLabel(text);
+    m_statusText->Wrap(wrapWidth);
+    m_closeButton->Show();
+    m_closeButton->Enable();
+    m_cancelButton->Hide();
+}
+
+void VelBoxConfirm::ShowFailed(const wxString& deviceName)
+{
+    ShowOutcome(wxString::Format(_("The network configuration could not be applied on %s."), deviceName),
+                FailedWrap);
+}
+
+void VelBoxConfirm::ShowApplied()
+{
+    ShowOutcome(_("New configuration applied.") + " " + _("The disk will reappear in a few moments."), AppliedWrap);
+}
+
+void VelBoxConfirm::OnDismiss(wxCommandEvent&)
+{
+    const bool running = IsModal();
+    Hide();
+    if (running)
+        m_dismissed = true;
+    else
+        NotifyDismissed();
+}
+
+void VelBoxConfirm::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (m_icon.IsOk())
+        dc.DrawBitmap(m_icon, 10, 10, true);
+}

@@ -1,5 +1,0 @@
-#include "VelDevice.h"
-
-VelDevice::VelDevice() : Shares(std::make_unique<VelListShare>())
-{
-}

@@ -1,0 +1,590 @@
+#include "core/app/EventDispatcher.h"
+
+#include "core/credentials/CredentialStore.h"
+#include "core/base/Diagnostics.h"
+#include "core/app/DispatcherWindows.h"
+#include "core/volumes/MountStruct.h"
+#include "core/volumes/MountTable.h"
+#include "core/model/RecordParser.h"
+#include "core/settings/SettingsStore.h"
+#include "core/model/ShareListParser.h"
+#include "core/volumes/UnmountStruct.h"
+#include "core/model/VelEvent.h"
+#include "core/model/VelListDevice.h"
+#include "core/volumes/VolumeJobs.h"
+#include "core/base/AddressText.h"
+#include "core/model/DeviceModels.h"
+#include "discovery/VelLOOKDevice.h"
+#include "discovery/VelVossel.h"
+#include "discovery/VosselCommand.h"
+#include "listing/ListingRequest.h"
+#include "listing/ShareListingJob.h"
+
+#include <wx/intl.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// The real services where the caller left one out.
+EventDispatcher::Services Completed(EventDispatcher::Services services)
+{
+    if (!services.startListing)
+        services.startListing = &ShareListingJob::Start;
+    if (!services.sendCommand)
+        services.sendCommand = &VosselCommand::Send;
+    if (!services.askReceiverToStop)
+        services.askReceiverToStop = [] { VelVossel::Instance().RequestStop(true); };
+    if (!services.stopReceiver)
+        services.stopReceiver = [] {
+            VelVossel& receiver = VelVossel::Instance();
+            receiver.RequestStop(true);
+            receiver.Join();
+        };
+    if (!services.forgetLegacyDevice)
+        services.forgetLegacyDevice = [](const wxString&) {};
+    return services;
+}
+
+wxString VolumeNotMounted(const wxString& volume)
+{
+    return wxString::Format(_("The volume %s could not be mounted."), volume);
+}
+
+// The share part of "//IP/SHARE".
+wxString ShareOfAddress(const wxString& address)
+{
+    return address.AfterLast('/');
+}
+} // namespace
+
+EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
+                                 Services services)
+    : m_devices(devices), m_credentials(credentials), m_windows(windows), m_services(Completed(std::move(services)))
+{
+}
+
+void EventDispatcher::Dispatch(const VelEvent& event)
+{
+    switch (event.Kind)
+    {
+    case DeviceResolved: OnDeviceResolved(event); break;
+    case LegacyDeviceFound: OnLegacyDeviceFound(event); break;
+    case DeviceRemoved: m_windows.NotifyConfiguration(event.Name, DeviceGone); break;
+    case LegacyDeviceLost: OnLegacyDeviceLost(event); break;
+    case DeviceForgotten: OnDeviceForgotten(event); break;
+    case ShareListReceived: OnShareListReceived(event); break;
+    case DeviceSelected:
+    case CredentialsChanged: OnDeviceSelected(event); break;
+    case ShareListRefresh: OnShareListRefresh(event); break;
+    case ShowWakeOnLan: m_windows.ShowWakeOnLan(); break;
+    case ShowConfiguration: OnShowConfiguration(); break;
+    case ShowPreferences: OnShowPreferences(); break;
+    case VosselStatus: m_windows.ShowVosselStatus(event.GetId()); break;
+    case QuitRequest: OnQuitRequest(); break;
+    case ApplyNetworkSettings: OnApplyNetworkSettings(event); break;
+    case VosselFailed: OnVosselFailed(event); break;
+    case VosselApplied: OnVosselApplied(event); break;
+    case MountRequest: OnMountRequest(event); break;
+    case VolumeMounted: OnVolumeMounted(event); break;
+    case UnmountRequest: OnUnmountRequest(event); break;
+    case UnmountDone: OnUnmountDone(event); break;
+    case FtpOpenRequest: OnFtpOpenRequest(event); break;
+    case MountPointFailed: OnMountPointFailed(event); break;
+    case MountFailed: OnMountFailed(event); break;
+    case UnmountFailed: OnUnmountFailed(event); break;
+    default: break;
+    }
+}
+
+void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
+{
+    const wxScopedCharBuffer model = device.Model.utf8_str();
+    if (!DeviceModels::CanListShares(model))
+    {
+        device.ShareListStatus = ShareListUnavailable;
+        m_windows.RefreshCurrentDevice();
+        return;
+    }
+    if (!quiet)
+    {
+        device.ShareListStatus = ShareListRequested;
+        m_windows.RefreshCurrentDevice();
+    }
+    const int variant = DeviceModels::ListingVariant(model);
+    WithPassword(device, [this, variant](VelDevice& ready) {
+        m_services.startListing(
+            ListingRequest{ready.MacAddress, ready.IpAddress, ready.UserName, ready.Password, variant});
+    });
+}
+
+// The credential store may take a while (a locked keyring): the work that
+// needs the account's password goes on once it is known, or once the store
+// gave up on it, and only if the record is still there with that account.
+void EventDispatcher::WithPassword(VelDevice& device, std::function<void(VelDevice&)> next)
+{
+    const bool needsPassword = !device.UserName.empty() && device.UserName != "Guest" && device.Password.empty();
+    if (!needsPassword)
+    {
+        next(device);
+        return;
+    }
+    const wxString mac = device.MacAddress;
+    const wxString user = device.UserName;
+    std::weak_ptr<bool> alive = m_alive;
+    m_credentials.WhenLookedUp(mac, user, [this, alive, mac, user, next](bool found, const wxString& password) {
+        VelDevice* waiting = alive.expired() ? nullptr : m_devices.FindByMac(mac);
+        if (!waiting || waiting->UserName != user)
+            return;
+        if (found && waiting->Password.empty())
+            waiting->Password = password;
+        next(*waiting);
+    });
+}
+
+void EventDispatcher::OnDeviceResolved(const VelEvent& event)
+{
+    m_windows.ClearNoDeviceYet();
+    RecordSlots slots;
+    RecordParser::ParseTxtRecord("\" " + event.Text, slots);
+    const wxString& mac = slots[SlotMac];
+    // The first announcement of a MAC address wins; later ones (renamed,
+    // readdressed or from LOOK discovery) change nothing.
+    if (mac.empty() || !AnnouncementIsValid(mac, slots[SlotIp]) || m_devices.HasMac(mac) || !HasRoomForDevice())
+        return;
+
+    auto device = std::make_unique<VelDevice>();
+    device->IpAddress = slots[SlotIp];
+    device->ModelCode = DeviceModels::ModelCode(slots[SlotName], device->ModelCode);
+    device->DHCP = slots[SlotDhcp] == "true" || slots[SlotDhcp] == "yes";
+    device->DNS = slots[SlotDns];
+    device->MacAddress = mac;
+    device->WINS = slots[SlotWins];
+    device->Netmask = slots[SlotMask];
+    device->Gateway = slots[SlotGateway];
+    device->Version = slots[SlotVersion];
+    device->Model = slots[SlotName];
+    device->DeviceName = event.Name;
+    device->ModelFamily = DeviceModels::ModelClass(slots[SlotName], device->ModelFamily);
+
+    SettingsStore settings;
+    // A device announcing another model than the one stored for its MAC
+    // address may be someone else: it does not rewrite what is stored.
+    if (LoadAccount(*device, settings, true))
+    {
+        wxConfigBase& config = settings.Config();
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device->Model);
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Version), device->Version);
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Name), device->DeviceName);
+    }
+
+    VelDevice& added = *device;
+    m_devices.Append(device.release());
+    RequestShareList(added, false);
+    AnnounceNewDevice(event.Name, settings);
+}
+
+void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
+{
+    if (!m_windows.IsVosselEnabled())
+        return;
+    m_windows.ClearNoDeviceYet();
+    const std::optional<VelLOOKDevice> found = VelLOOKDevice::FromEvent(event);
+    if (!found || found->MAC.empty() || m_devices.HasMac(found->MAC) || !HasRoomForDevice())
+        return;
+
+    auto device = std::make_unique<VelDevice>();
+    device->IpAddress = found->IP;
+    device->MacAddress = found->MAC;
+    device->Netmask = found->Mask;
+    device->Gateway = found->Gateway;
+    device->DNS = found->DNS;
+    device->WINS = found->WINS;
+    device->DeviceName = found->Name;
+    device->DHCP = found->DHCP;
+    device->ModelCode = DeviceModels::ModelCode(DeviceModels::LegacyModel, device->ModelCode);
+    device->Version = "n/a";
+    device->Model = DeviceModels::LegacyModel;
+
+    SettingsStore settings;
+    LoadAccount(*device, settings, false);
+    m_devices.Append(device.release());
+    AnnounceNewDevice(found->Name, settings);
+}
+
+bool EventDispatcher::AnnouncementIsValid(const wxString& mac, const wxString& ip) const
+{
+    if (AddressText::IsMac(mac) && AddressText::IsIPv4(ip))
+        return true;
+    Diagnostics::Print("announcement", "Announcement without a valid MAC and IPv4 address ignored");
+    return false;
+}
+
+bool EventDispatcher::HasRoomForDevice() const
+{
+    if (m_devices.GetCount() < MaxDevices)
+        return true;
+    Diagnostics::Print("device bound", "Announcement of a new device ignored: " + std::to_string(MaxDevices) +
+                                           " devices are known already");
+    return false;
+}
+
+// The account a new record uses: the stored user name, its password from the
+// credential store, and the login dialog's remembered choices. Only for the
+// model the account was stored with: a device announcing another model under
+// a known MAC address is listed as a guest (false).
+bool EventDispatcher::LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest)
+{
+    wxConfigBase& config = settings.Config();
+    const wxString& mac = device.MacAddress;
+    const wxString storedModel = config.Read(SettingsStore::DeviceKey(mac, SettingsEntry::Model), wxString());
+    if (!storedModel.empty() && storedModel != device.Model)
+    {
+        Diagnostics::Print("model", "Device announced with another model than the one stored for its MAC address: "
+                                    "listed as guest, stored account not used");
+        return false;
+    }
+    device.Remember = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::Remember), false);
+    device.AuthenAsGuest = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::AuthenAs), false);
+    const wxString userKey = SettingsStore::DeviceKey(mac, SettingsEntry::Username);
+    if (!config.HasEntry(userKey))
+        return true;
+    const wxString user = config.Read(userKey, wxString());
+    if (!user.empty())
+    {
+        device.UserName = user;
+        m_credentials.Lookup(mac, user, device.Password);
+    }
+    else if (emptyMeansGuest)
+    {
+        device.UserName = "Guest";
+    }
+    return true;
+}
+
+void EventDispatcher::AnnounceNewDevice(const wxString& name, SettingsStore& settings)
+{
+    if (settings.Config().ReadBool(SettingsEntry::ActivateBuble, false))
+        m_windows.NotifyTray();
+    m_windows.NotifyConfiguration(name, DeviceAdded);
+}
+
+void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
+{
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+    {
+        if (node->GetData()->MacAddress == event.Text)
+            m_windows.NotifyConfiguration(event.Detail, DeviceGone);
+    }
+}
+
+// A legacy device leaves LOOK discovery's memory with its record: the row
+// went away "until the device announces itself again", and for such a device
+// that is its next LOOK answer.
+void EventDispatcher::OnDeviceForgotten(const VelEvent& event)
+{
+    m_devices.RemoveByMac(event.Text);
+    m_services.forgetLegacyDevice(event.Text);
+}
+
+void EventDispatcher::OnShareListReceived(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    device->ShareListStatus = event.GetId();
+    if (event.GetId() == ShareListParsed)
+    {
+        FillShares(*device, event.Text, event.Shares);
+        if (device->Shares->IsEmpty())
+            device->ShareListStatus = ShareListEmpty;
+    }
+    m_windows.RefreshCurrentDevice();
+}
+
+void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed)
+{
+    std::vector<std::unique_ptr<VelShare>> parsed;
+    for (const ListedShare& share : listed)
+        parsed.push_back(ShareListParser::ToRecord(share));
+    VelListShare& shares = *device.Shares;
+    {
+        const auto lock = shares.Lock();
+        shares.Clear();
+    }
+
+    SettingsStore settings;
+    wxConfigBase& config = settings.Config();
+    // Read once for the whole list, which may hold a thousand shares.
+    const MountTable mountTable;
+    for (std::unique_ptr<VelShare>& share : parsed)
+    {
+        if (share->Status != "enabled")
+            continue;
+        // The automount entry lives under the device's MAC address, which is
+        // `mac`: the record was found by it.
+        const wxString autoMountKey = SettingsStore::AutoMountKey(mac, share->ShareName);
+        VelShare& added = *share;
+        {
+            const auto lock = shares.Lock();
+            shares.Append(share.release());
+        }
+        m_windows.RefreshVolumeList();
+
+        const bool mounted = VolumeJobs::IsMounted(mountTable, device.IpAddress, device.DeviceName, added.ShareName);
+        added.MountState = mounted ? ShareMounted : ShareNotMounted;
+        if (config.HasEntry(autoMountKey))
+            added.AutoMount = config.ReadBool(autoMountKey, false);
+        // Once the share is in the list with its state, so that the mount
+        // shows as under way.
+        if (config.ReadBool(autoMountKey, false))
+            StartMount(device, added.ShareName, false);
+    }
+}
+
+void EventDispatcher::OnDeviceSelected(const VelEvent& event)
+{
+    VelDevice* selected = SelectedDevice();
+    if (!selected)
+        return;
+    if (m_windows.VolumeListHasRows())
+        m_windows.ClearVolumeRows();
+    {
+        const auto lock = selected->Shares->Lock();
+        selected->Shares->Clear();
+    }
+
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    m_windows.RefreshVolumeList();
+    m_windows.DisableListingButtons();
+    RequestShareList(*device, false);
+}
+
+// Looked up by the MAC address the event names: two devices may share a name.
+void EventDispatcher::OnShareListRefresh(const VelEvent& event)
+{
+    if (VelDevice* device = m_devices.FindByMac(event.Text))
+        RequestShareList(*device, true);
+}
+
+void EventDispatcher::OnShowConfiguration()
+{
+    m_windows.ShowConfiguration();
+    if (m_windows.LastReturnCode(DispatcherWindows::Dialog::Login) == DispatcherWindows::LoginSuspended)
+        m_windows.RunModal(DispatcherWindows::Dialog::Login);
+}
+
+void EventDispatcher::OnShowPreferences()
+{
+    using Dialog = DispatcherWindows::Dialog;
+    if (m_windows.IsShown(Dialog::Login))
+    {
+        m_windows.EndModal(Dialog::Login, DispatcherWindows::LoginSuspended);
+        m_windows.ShowModeless(Dialog::Login);
+    }
+    m_windows.ShowPreferences();
+}
+
+void EventDispatcher::OnQuitRequest()
+{
+    using Dialog = DispatcherWindows::Dialog;
+    m_services.askReceiverToStop();
+    // Every dialog, the unsaved-changes question included, ends with the
+    // quit code: ending the main loop from inside a modal run does not end
+    // it, so each dialog hands the quit on once its run has returned.
+    for (Dialog dialog : {Dialog::Login, Dialog::AdminPassword, Dialog::WakeOnLanResult, Dialog::UnsavedChanges})
+    {
+        if (m_windows.DialogExists(dialog) && m_windows.IsRunningModal(dialog))
+            m_windows.EndModal(dialog, QuitReturnCode);
+    }
+    m_windows.ExitMainLoop();
+}
+
+void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
+{
+    using Address = DispatcherWindows::Address;
+    const bool dialogExists = m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword);
+    if (dialogExists)
+        m_windows.StartAdminProgress();
+    const VelDevice* device = SelectedDevice();
+    bool sent = false;
+    if (device)
+    {
+        NetworkSettings settings;
+        settings.mac = device->MacAddress;
+        settings.dhcp = m_windows.IsDhcpSelected();
+        // The administration password, typed for this command only; the
+        // record's password is the account's, for listing and mounting.
+        settings.password = m_windows.TakeAdminPassword();
+        settings.ip = m_windows.AddressText(Address::Ip);
+        settings.mask = m_windows.AddressText(Address::Mask);
+        settings.gateway = m_windows.AddressText(Address::Gateway);
+        settings.dns = m_windows.AddressText(Address::Dns);
+        settings.wins = m_windows.AddressText(Address::Wins);
+        sent = m_services.sendCommand(settings);
+    }
+    if (sent)
+        return;
+    // No answer will come for a command that did not go out: say so now
+    // rather than leave the dialog waiting, and stop a listener started
+    // only to hear that answer.
+    if (dialogExists)
+        m_windows.ShowAdminFailed(device ? device->DeviceName : event.Name);
+    StopVosselUnlessEnabled();
+}
+
+void EventDispatcher::OnVosselFailed(const VelEvent& event)
+{
+    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
+        m_windows.ShowAdminFailed(m_devices.NameForMac(event.Text));
+    StopVosselUnlessEnabled();
+}
+
+// Anyone on the network can send OK_CONF: it counts as applied only for the
+// device the password dialog waits on (like a failure, in 118).
+void EventDispatcher::OnVosselApplied(const VelEvent& event)
+{
+    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
+    {
+        m_windows.ShowAdminApplied();
+        m_windows.NotifyConfiguration(m_devices.NameForMac(event.Text), DeviceGone);
+    }
+    else
+    {
+        Diagnostics::Print("applied", "Configuration answer for a device no dialog waits on ignored");
+    }
+    StopVosselUnlessEnabled();
+}
+
+// The listener ran only to hear the answer to a configuration command.
+void EventDispatcher::StopVosselUnlessEnabled()
+{
+    if (m_windows.IsVosselEnabled())
+        return;
+    m_services.stopReceiver();
+}
+
+void EventDispatcher::OnMountRequest(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByName(event.Detail);
+    if (device && device->Shares->FindByName(event.Text))
+        StartMount(*device, event.Text, event.GetId() != 0);
+}
+
+void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool openAfter)
+{
+    WithPassword(device, [this, share, openAfter](VelDevice& ready) {
+        MountStruct request;
+        request.Device = ready.DeviceName;
+        request.Ip = ready.IpAddress;
+        request.Share = share;
+        request.User = ready.UserName;
+        request.Password = ready.Password;
+        request.OpenAfter = openAfter;
+        switch (VolumeJobs::StartMount(request))
+        {
+        case VolumeJobs::Start::Started: MarkMounting(ready, share); break;
+        case VolumeJobs::Start::Refused: m_windows.ShowMessage(VolumeNotMounted(share)); break;
+        case VolumeJobs::Start::AlreadyMounted: break;
+        }
+    });
+}
+
+// Shown until the job reports how it went (VolumeMounted, MountFailed or
+// MountPointFailed).
+void EventDispatcher::MarkMounting(VelDevice& device, const wxString& shareName)
+{
+    VelShare* share = device.Shares->FindByName(shareName);
+    if (!share)
+        return;
+    share->MountState = ShareMounting;
+    m_windows.RefreshVolumeList();
+}
+
+void EventDispatcher::OnVolumeMounted(const VelEvent& event)
+{
+    const VelDevice* device = m_devices.FindByName(event.Detail);
+    VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
+    if (!share)
+        return;
+    if (!VolumeJobs::IsMounted(device->IpAddress, device->DeviceName, share->ShareName))
+    {
+        // The job ended but the volume is not in the mount table.
+        if (share->MountState == ShareMounting)
+            MarkUnmounted(device->DeviceName, share->ShareName, ShareMountFailed);
+        return;
+    }
+    share->Mounted = true;
+    share->MountState = ShareMounted;
+    m_windows.RefreshVolumeList();
+    if (event.GetId() == OpenAfterMount)
+        VolumeJobs::OpenMountedFolder(device->DeviceName, share->ShareName);
+}
+
+void EventDispatcher::OnUnmountRequest(const VelEvent& event)
+{
+    UnmountStruct request;
+    request.Device = event.Text;
+    request.Share = event.Detail;
+    if (!VolumeJobs::StartUnmount(request))
+        std::fputs("Impossible de créer le thread 1\n", stderr);
+}
+
+void EventDispatcher::OnUnmountDone(const VelEvent& event)
+{
+    MarkUnmounted(event.Detail, event.Text, ShareNotMounted);
+}
+
+void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
+{
+    const VelDevice* device = m_devices.FindByName(event.Detail);
+    if (!device || !device->Shares->FindByName(event.Text))
+        return;
+    MountStruct request;
+    request.Device = device->DeviceName;
+    request.Ip = device->IpAddress;
+    request.Share = event.Text;
+    if (!VolumeJobs::StartOpenVolume(request))
+        m_windows.ShowMessage(VolumeNotMounted(event.Text));
+}
+
+void EventDispatcher::OnMountPointFailed(const VelEvent& event)
+{
+    MarkUnmounted(event.Name, ShareOfAddress(event.Text), ShareMountFailed);
+    m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " +
+                          wxString::Format(_("The mount point at %s could not be created: please check the permissions."),
+                                           event.Detail));
+}
+
+void EventDispatcher::OnMountFailed(const VelEvent& event)
+{
+    MarkUnmounted(event.Name, ShareOfAddress(event.Text), ShareMountFailed);
+    m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " + _("Please check the name of the volume and try again."));
+}
+
+void EventDispatcher::OnUnmountFailed(const VelEvent& event)
+{
+    m_windows.ShowMessage(wxString::Format(_("The volume %s has not been correctly unmounted."), event.Text));
+}
+
+// The workers name the device their volume belongs to; an event without that
+// name concerns the configuration window's current device.
+void EventDispatcher::MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state)
+{
+    const VelDevice* device = deviceName.empty() ? SelectedDevice() : m_devices.FindByName(deviceName);
+    VelShare* share = device ? device->Shares->FindByName(shareName) : nullptr;
+    if (!share)
+        return;
+    share->Mounted = false;
+    share->MountState = state;
+    m_windows.RefreshVolumeList();
+}
+
+VelDevice* EventDispatcher::SelectedDevice() const
+{
+    const wxString mac = m_windows.SelectedDeviceMac();
+    return mac.empty() ? nullptr : m_devices.FindByMac(mac);
+}

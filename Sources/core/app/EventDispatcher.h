@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/model/VelShare.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct ListedShare;
+
+struct ListingRequest;
+class CredentialStore;
+class DispatcherWindows;
+class SettingsStore;
+struct NetworkSettings;
+class VelDevice;
+class VelEvent;
+class VelListDevice;
+
+// The application's handler of every VelEvent, on the user-interface thread,
+// one event at a time. It alone creates and deletes device records, asks
+// for share lists, starts mounts, unmounts and openings, sends the network
+// configuration command and quits; it tells windows what changed through
+// DispatcherWindows. It keeps nothing between two events.
+class EventDispatcher
+{
+public:
+    // What the dispatcher sets going outside itself. Members left empty are
+    // the real ones (the share-listing job, the Vossel configuration command
+    // and the application's Vossel receiver); tests give recorders, so that
+    // nothing reaches the network.
+    struct Services
+    {
+        // Starts a share-listing job.
+        std::function<void(const ListingRequest&)> startListing;
+        // Broadcasts the network configuration command; false when it did
+        // not go out.
+        std::function<bool(const NetworkSettings&)> sendCommand;
+        // Asks the Vossel receiver to stop, without waiting for it.
+        std::function<void()> askReceiverToStop;
+        // Stops the Vossel receiver and waits until it has ended.
+        std::function<void()> stopReceiver;
+        // LOOK discovery forgets the device with this MAC address, so that
+        // its next answer lists it again; nothing when left empty (the
+        // application gives its LOOK browser).
+        std::function<void(const wxString& mac)> forgetLegacyDevice;
+    };
+
+    EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
+                    Services services = {});
+
+    // Devices beyond this many are not added: every one costs settings
+    // entries, menu items and work on the user-interface thread, and
+    // anyone on the network can announce new MAC addresses.
+    static constexpr size_t MaxDevices = 256;
+
+    void Dispatch(const VelEvent& event);
+
+    // Asks for a device's share list when its model has one (status 902,
+    // unless `quiet`), else marks it 908.
+    void RequestShareList(VelDevice& device, bool quiet);
+
+private:
+    void OnDeviceResolved(const VelEvent& event);
+    void OnLegacyDeviceFound(const VelEvent& event);
+    void OnLegacyDeviceLost(const VelEvent& event);
+    void OnDeviceForgotten(const VelEvent& event);
+    void OnShareListReceived(const VelEvent& event);
+    void OnDeviceSelected(const VelEvent& event);
+    void OnShareListRefresh(const VelEvent& event);
+    void OnShowConfiguration();
+    void OnShowPreferences();
+    void OnQuitRequest();
+    void OnApplyNetworkSettings(const VelEvent& event);
+    void OnVosselFailed(const VelEvent& event);
+    void OnVosselApplied(const VelEvent& event);
+    void OnMountRequest(const VelEvent& event);
+    void OnVolumeMounted(const VelEvent& event);
+    void OnUnmountRequest(const VelEvent& event);
+    void OnUnmountDone(const VelEvent& event);
+    void OnFtpOpenRequest(const VelEvent& event);
+    void OnMountPointFailed(const VelEvent& event);
+    void OnMountFailed(const VelEvent& event);
+    void OnUnmountFailed(const VelEvent& event);
+
+    // The shares a listing read from the device's document: rebuilds the
+    // device's shares, starts the automatic mounts and marks the shares
+    // already mounted. (A document that could not be read arrives as a
+    // failure code and leaves the shares as they were.)
+    void FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed);
+
+    bool AnnouncementIsValid(const wxString& mac, const wxString& ip) const;
+    bool HasRoomForDevice() const;
+    bool LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
+    void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
+    void StartMount(VelDevice& device, const wxString& share, bool openAfter);
+    void MarkMounting(VelDevice& device, const wxString& shareName);
+    void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
+    // A share that is no longer mounted: ShareNotMounted after an unmount,
+    // ShareMountFailed after a failed mount.
+    void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
+    VelDevice* SelectedDevice() const;
+    void StopVosselUnlessEnabled();
+
+    VelListDevice& m_devices;
+    CredentialStore& m_credentials;
+    DispatcherWindows& m_windows;
+    Services m_services;
+    // Answers of the credential store that come after this dispatcher is
+    // gone are dropped.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/app/DispatcherWindows.h"
+
+#include <functional>
+
+class VelBoxConfiguration;
+class VelBoxPreferences;
+class VelTaskbar;
+class VelWakeOnLan;
+class VelWakeOnLanMessage;
+class wxDialog;
+
+// The dispatcher's view of the application's real windows. Windows that do
+// not offer an operation yet answer as a window without that state would:
+// no current device, no volume rows, no such dialog.
+class AppWindows : public DispatcherWindows
+{
+public:
+    // The windows the adapter drives; the application owns them and
+    // outlives the adapter.
+    struct Windows
+    {
+        VelBoxConfiguration* configuration = nullptr;
+        VelBoxPreferences* preferences = nullptr;
+        VelTaskbar* taskbar = nullptr;
+        VelWakeOnLan* wakeOnLan = nullptr;
+        VelWakeOnLanMessage* wakeOnLanMessage = nullptr;
+    };
+
+    AppWindows(const Windows& windows, std::function<void()> exitMainLoop);
+
+    void ClearNoDeviceYet() override;
+    wxString SelectedDeviceMac() const override;
+    void RefreshCurrentDevice() override;
+    bool VolumeListHasRows() const override;
+    void ClearVolumeRows() override;
+    void RefreshVolumeList() override;
+    void DisableListingButtons() override;
+    bool IsDhcpSelected() const override;
+    wxString AddressText(Address field) const override;
+    void ShowConfiguration() override;
+    void NotifyConfiguration(const wxString& name, DeviceListChange change) override;
+    void NotifyTray() override;
+    void ShowMessage(const wxString& text) override;
+
+    bool DialogExists(Dialog dialog) const override;
+    bool IsShown(Dialog dialog) const override;
+    bool IsRunningModal(Dialog dialog) const override;
+    void EndModal(Dialog dialog, int code) override;
+    int LastReturnCode(Dialog dialog) const override;
+    void ShowModeless(Dialog dialog) override;
+    void RunModal(Dialog dialog) override;
+    void StartAdminProgress() override;
+    void ShowAdminFailed(const wxString& deviceName) override;
+    void ShowAdminApplied() override;
+    wxString TakeAdminPassword() override;
+
+    void ShowPreferences() override;
+    bool IsVosselEnabled() const override;
+    void ShowVosselStatus(int status) override;
+    void ShowWakeOnLan() override;
+    void ExitMainLoop() override;
+
+private:
+    // The dialog's window, or null while it does not exist.
+    wxDialog* Find(Dialog dialog) const;
+
+    Windows m_windows;
+    std::function<void()> m_exitMainLoop;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/model/VelEvent.h"
+
+#include <wx/app.h>
+#include <wx/icon.h>
+
+#include <memory>
+
+class AppWindows;
+class CredentialStore;
+class EventDispatcher;
+class SingleInstance;
+class VelAvahi;
+class VelBoxConfiguration;
+class VelBoxPreferences;
+class VelListDevice;
+class VelLOOKBrowser;
+class VelTaskbar;
+class VelWakeOnLan;
+class VelWakeOnLanMessage;
+
+// The application: creates every long-lived object at start-up in a fixed
+// order, owns them, receives every VelEvent and destroys everything in a
+// fixed order at exit. It has no main window: the user sees the tray icon.
+class VelApp : public wxApp
+{
+public:
+    VelApp();
+    ~VelApp() override;
+
+    bool OnInit() override;
+    // Nothing to run when another instance already runs.
+    int OnRun() override;
+    int OnExit() override;
+
+    // The dispatcher: every VelEvent, on the user-interface thread.
+    void OnVelEvent(VelEvent& event);
+
+    // The long-lived objects, for the GUI tests and the start-up benchmark,
+    // which look at them from outside; the program itself reaches them only
+    // through the dispatcher's window adapter.
+    VelBoxConfiguration* GetConfiguration() const { return m_configuration.get(); }
+    VelBoxPreferences* GetPreferences() const { return m_preferences.get(); }
+    VelLOOKBrowser* GetLookBrowser() const { return m_lookBrowser.get(); }
+    VelListDevice* GetDevices() const { return m_devices.get(); }
+    VelWakeOnLan* GetWakeOnLan() const { return m_wakeOnLan.get(); }
+    VelWakeOnLanMessage* GetWakeOnLanMessage() const { return m_wakeOnLanMessage.get(); }
+    VelTaskbar* GetTaskbar() const { return m_taskbar.get(); }
+    VelAvahi* GetAvahi() const { return m_avahi.get(); }
+    CredentialStore* GetCredentials() const { return m_credentials.get(); }
+
+private:
+    void LoadIcons();
+    void InitLocale();
+    static void KeepUtf8Text();
+    void ApplyVosselSetting(int vossel);
+    void SwitchVossel(bool on);
+    // Hands the two texts to the Wake-on-LAN result dialog and runs it.
+    void ShowWakeOnLanResult(const wxString& headline, const wxString& detail);
+
+    std::unique_ptr<VelAvahi> m_avahi;
+    std::unique_ptr<VelLOOKBrowser> m_lookBrowser;
+    std::unique_ptr<VelTaskbar> m_taskbar;
+    std::unique_ptr<VelWakeOnLan> m_wakeOnLan;
+    std::unique_ptr<VelBoxConfiguration> m_configuration;
+    std::unique_ptr<VelBoxPreferences> m_preferences;
+    std::unique_ptr<VelListDevice> m_devices;
+    std::unique_ptr<VelWakeOnLanMessage> m_wakeOnLanMessage;
+    std::unique_ptr<CredentialStore> m_credentials;
+    std::unique_ptr<AppWindows> m_windows;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<EventDispatcher> m_dispatcher;
+    wxIcon m_iconDefault;
+    wxIcon m_iconBlinking;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+wxDECLARE_APP(VelApp);

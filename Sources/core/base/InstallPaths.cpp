@@ -1,0 +1,53 @@
+#include "core/base/InstallPaths.h"
+
+#include <wx/stdpaths.h>
+
+namespace
+{
+wxString DropLastComponent(const wxString& path)
+{
+    return path.BeforeLast('/');
+}
+
+wxString RunningExecutable()
+{
+    return wxStandardPaths::Get().GetExecutablePath();
+}
+} // namespace
+
+wxString InstallPaths::PrefixFor(const wxString& executable)
+{
+    return DropLastComponent(DropLastComponent(executable));
+}
+
+wxString InstallPaths::IconsFolderFor(const wxString& executable)
+{
+    return PrefixFor(executable) + "/share/icons/vantrel/icons/";
+}
+
+wxString InstallPaths::CatalogFolderFor(const wxString& executable)
+{
+    // The icons folder without its trailing "/" and its last folder name.
+    const wxString icons = IconsFolderFor(executable);
+    return DropLastComponent(DropLastComponent(icons)) + "/internat/";
+}
+
+wxString InstallPaths::Prefix()
+{
+    return PrefixFor(RunningExecutable());
+}
+
+wxString InstallPaths::IconsFolder()
+{
+    return IconsFolderFor(RunningExecutable());
+}
+
+wxString InstallPaths::CatalogFolder()
+{
+    return CatalogFolderFor(RunningExecutable());
+}
+
+wxString InstallPaths::AutostartEntry()
+{
+    return Prefix() + "/share/vantrel/autostart/vantrel-gnome-autostart.desktop";
+}

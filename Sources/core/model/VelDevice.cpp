@@ -1,0 +1,5 @@
+#include "core/model/VelDevice.h"
+
+VelDevice::VelDevice() : Shares(std::make_unique<VelListShare>())
+{
+}

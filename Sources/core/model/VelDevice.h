@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/model/ShareListCode.h"
+#include "core/model/VelListShare.h"
+
+#include <wx/string.h>
+
+#include <memory>
+
+// What the program knows of one storage device; keyed by its MAC address.
+class VelDevice
+{
+public:
+    VelDevice();
+    VelDevice(const VelDevice&) = delete;
+    VelDevice& operator=(const VelDevice&) = delete;
+
+    std::unique_ptr<VelListShare> Shares;
+    wxString UserName;   // "Guest" for the guest account; empty when none stored
+    wxString Password;
+    bool Remember = false;
+    bool AuthenAsGuest = false;
+    wxString DeviceName;
+    wxString IpAddress;
+    int ModelCode = 0;
+    wxString MacAddress; // six hexadecimal pairs joined by ":"
+    bool DHCP = false;
+    wxString Netmask;
+    wxString Gateway;
+    wxString DNS;
+    wxString WINS;
+    wxString Version;
+    wxString Model;
+    int ModelFamily = 0;
+    int ShareListStatus = 0; // a ShareListCode once asked for
+};

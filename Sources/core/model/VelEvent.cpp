@@ -1,0 +1,222 @@
+#include "core/model/VelEvent.h"
+
+#include <wx/app.h>
+
+#include <mutex>
+
+wxDEFINE_EVENT(VelEventType, VelEvent);
+
+namespace
+{
+// The channel: where Post() delivers, and whether it still does. Post()
+// queues under the lock, so CloseChannel() returns only once no Post() can
+// reach the target any more.
+std::mutex channelLock;
+wxEvtHandler* channelTarget = nullptr; // null: the application object
+bool channelClosed = false;
+
+std::vector<ListedShare> DeepCopy(const std::vector<ListedShare>& shares)
+{
+    std::vector<ListedShare> copies;
+    copies.reserve(shares.size());
+    for (const ListedShare& share : shares)
+        copies.push_back({::DeepCopy(share.ShareName), ::DeepCopy(share.Status), ::DeepCopy(share.External),
+                          ::DeepCopy(share.Http), ::DeepCopy(share.Proftpd), ::DeepCopy(share.Netatalk),
+                          ::DeepCopy(share.Samba)});
+    return copies;
+}
+} // namespace
+
+wxString DeepCopy(const wxString& text)
+{
+    return wxString(text.wc_str(), text.length());
+}
+
+VelEvent::VelEvent() : wxEvent(0, wxEVT_NULL)
+{
+    SetEventType(VelEventType);
+}
+
+VelEvent::VelEvent(const VelEvent& other)
+    : wxEvent(other),
+      Text(DeepCopy(other.Text)),
+      Detail(DeepCopy(other.Detail)),
+      Kind(other.Kind),
+      Name(DeepCopy(other.Name)),
+      Shares(DeepCopy(other.Shares))
+{
+}
+
+VelEvent::~VelEvent() = default;
+
+wxEvent* VelEvent::Clone() const
+{
+    return new VelEvent(*this);
+}
+
+void VelEvent::Post() const
+{
+    std::lock_guard<std::mutex> lock(channelLock);
+    if (channelClosed)
+        return;
+    wxEvtHandler* target = channelTarget ? channelTarget : wxAppConsole::GetInstance();
+    if (target)
+        target->QueueEvent(Clone());
+}
+
+void VelEvent::OpenChannel(wxEvtHandler* target)
+{
+    std::lock_guard<std::mutex> lock(channelLock);
+    channelTarget = target;
+    channelClosed = false;
+}
+
+void VelEvent::CloseChannel()
+{
+    std::lock_guard<std::mutex> lock(channelLock);
+    channelClosed = true;
+    channelTarget = nullptr;
+}
+
+VelEvent VelEvent::Make(int kind, const wxString& text, const wxString& detail, const wxString& name, int id)
+{
+    VelEvent event;
+    event.Kind = kind;
+    event.Text = text;
+    event.Detail = detail;
+    event.Name = name;
+    event.SetId(id);
+    return event;
+}
+
+VelEvent VelEvent::DeviceResolved(const wxString& instance, const wxString& txt)
+{
+    return Make(::DeviceResolved, txt, {}, instance);
+}
+
+VelEvent VelEvent::LegacyDeviceFound(const wxString& mac, const wxString& name, const wxString& answer)
+{
+    return Make(::LegacyDeviceFound, mac, name, answer);
+}
+
+VelEvent VelEvent::DeviceRemoved(const wxString& instance)
+{
+    return Make(::DeviceRemoved, {}, {}, instance);
+}
+
+VelEvent VelEvent::LegacyDeviceLost(const wxString& mac, const wxString& name)
+{
+    return Make(::LegacyDeviceLost, mac, name);
+}
+
+VelEvent VelEvent::DeviceResolveFailed(const wxString& instance)
+{
+    return Make(::DeviceResolveFailed, {}, {}, instance);
+}
+
+VelEvent VelEvent::DeviceForgotten(const wxString& mac)
+{
+    return Make(::DeviceForgotten, mac);
+}
+
+VelEvent VelEvent::ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares)
+{
+    VelEvent event = Make(::ShareListReceived, mac, {}, {}, code);
+    event.Shares = shares;
+    return event;
+}
+
+VelEvent VelEvent::DeviceSelected(const wxString& mac)
+{
+    return Make(::DeviceSelected, mac);
+}
+
+VelEvent VelEvent::ShareListRefresh(const wxString& mac)
+{
+    return Make(::ShareListRefresh, mac);
+}
+
+VelEvent VelEvent::CredentialsChanged(const wxString& mac)
+{
+    return Make(::CredentialsChanged, mac);
+}
+
+VelEvent VelEvent::ShowWakeOnLan()
+{
+    return Make(::ShowWakeOnLan);
+}
+
+VelEvent VelEvent::ShowConfiguration()
+{
+    return Make(::ShowConfiguration);
+}
+
+VelEvent VelEvent::ShowPreferences()
+{
+    return Make(::ShowPreferences);
+}
+
+VelEvent VelEvent::VosselStatus(int state)
+{
+    return Make(::VosselStatus, {}, {}, {}, state);
+}
+
+VelEvent VelEvent::QuitRequest()
+{
+    return Make(::QuitRequest);
+}
+
+VelEvent VelEvent::ApplyNetworkSettings(const wxString& deviceName)
+{
+    return Make(::ApplyNetworkSettings, {}, {}, deviceName);
+}
+
+VelEvent VelEvent::VosselFailed(const wxString& mac)
+{
+    return Make(::VosselFailed, mac);
+}
+
+VelEvent VelEvent::VosselApplied(const wxString& mac)
+{
+    return Make(::VosselApplied, mac);
+}
+
+VelEvent VelEvent::MountRequest(const wxString& share, const wxString& device, bool openAfter)
+{
+    return Make(::MountRequest, share, device, {}, openAfter ? OpenAfterMount : 0);
+}
+
+VelEvent VelEvent::VolumeMounted(const wxString& share, const wxString& device, bool openAfter)
+{
+    return Make(::VolumeMounted, share, device, {}, openAfter ? OpenAfterMount : 0);
+}
+
+VelEvent VelEvent::UnmountRequest(const wxString& device, const wxString& share)
+{
+    return Make(::UnmountRequest, device, share);
+}
+
+VelEvent VelEvent::UnmountDone(const wxString& share, const wxString& device)
+{
+    return Make(::UnmountDone, share, device);
+}
+
+VelEvent VelEvent::FtpOpenRequest(const wxString& share, const wxString& device)
+{
+    return Make(::FtpOpenRequest, share, device);
+}
+
+VelEvent VelEvent::MountPointFailed(const wxString& address, const wxString& folder, const wxString& device)
+{
+    return Make(::MountPointFailed, address, folder, device);
+}
+
+VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, const wxString& device)
+{
+    return Make(::MountFailed, address, folder, device);
+}
+
+VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device)
+{
+    return Make(::UnmountFailed, share, device);
+}

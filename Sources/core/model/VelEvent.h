@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/model/ListedShare.h"
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class wxCommandEvent;
+
+// What a VelEvent asks for. The numbers are part of the event's contract
+// (posters and the dispatcher agree on them), so they are spelled out.
+//
+// What each kind carries; build events with the named constructors of
+// VelEvent below, which fill exactly these fields:
+//
+//   kind                     Text            Detail          Name            id
+//   100 DeviceResolved       TXT record      -               instance name   -
+//   101 LegacyDeviceFound    MAC             device name     CONF answer     -
+//   102 DeviceRemoved        -               -               instance name   -
+//   103 LegacyDeviceLost     MAC             device name     -               -
+//   104 DeviceResolveFailed  -               -               instance name   -
+//   105 DeviceForgotten      MAC             -               -               -
+//   106 ShareListReceived    MAC             -               -               result code (ShareListCode);
+//                            Shares: the shares read from the device's document
+//   108 DeviceSelected       MAC             -               -               -
+//   109 ShareListRefresh     MAC             -               -               -
+//   110 CredentialsChanged   MAC             -               -               -
+//   112 ShowWakeOnLan        -               -               -               -
+//   113 ShowConfiguration    -               -               -               -
+//   114 ShowPreferences      -               -               -               -
+//   115 VosselStatus         -               -               -               VosselState
+//   116 QuitRequest          -               -               -               -
+//   117 ApplyNetworkSettings -               -               device name     -
+//   118 VosselFailed         MAC             -               -               -
+//   119 VosselApplied        MAC             -               -               -
+//   120 MountRequest         share           device name     -               OpenAfterMount or 0
+//   121 VolumeMounted        share           device name     -               OpenAfterMount or 0
+//   122 UnmountRequest       device name     share           -               -
+//   123 UnmountDone          share           device name     -               -
+//   124 FtpOpenRequest       share           device name     -               -
+//   125 MountPointFailed     //IP/share      mount folder    device name     -
+//   126 MountFailed          //IP/share      mount folder    device name     -
+//   127 UnmountFailed        share           device name     -               -
+//
+// The mount and unmount workers name the device their volume belongs to, so
+// that their results mark the right device's share.
+enum VelEventKind
+{
+    DeviceResolved = 100,
+    LegacyDeviceFound = 101,
+    DeviceRemoved = 102,
+    LegacyDeviceLost = 103,
+    DeviceResolveFailed = 104,
+    DeviceForgotten = 105,
+    ShareListReceived = 106,
+    DeviceSelected = 108,
+    ShareListRefresh = 109,
+    CredentialsChanged = 110,
+    ShowWakeOnLan = 112,
+    ShowConfiguration = 113,
+    ShowPreferences = 114,
+    VosselStatus = 115,
+    QuitRequest = 116,
+    ApplyNetworkSettings = 117,
+    VosselFailed = 118,
+    VosselApplied = 119,
+    MountRequest = 120,
+    VolumeMounted = 121,
+    UnmountRequest = 122,
+    UnmountDone = 123,
+    FtpOpenRequest = 124,
+    MountPointFailed = 125,
+    MountFailed = 126,
+    UnmountFailed = 127,
+};
+
+// The id of MountRequest and VolumeMounted that asks for the volume to be
+// opened once it is mounted.
+constexpr int OpenAfterMount = 1;
+
+// Command events between windows and from the Vossel receiver to the LOOK
+// browser. Their types and ids are fixed numbers, declared once here with
+// the event class each one is.
+//
+// ConfirmDismissed: the administration password dialog went away (to the
+// configuration window).
+inline const wxEventTypeTag<wxCommandEvent> ConfirmDismissedEvent(wxEVT_USER_FIRST + 1);
+constexpr int ConfirmDismissedId = 6000;
+// DeviceListChanged: string = a device name, int = a DeviceListChange (to
+// the configuration window and the tray icon).
+inline const wxEventTypeTag<wxCommandEvent> DeviceListChangedEvent(wxEVT_USER_FIRST + 2);
+constexpr int DeviceListChangedId = 6001;
+// A configuration answer heard by the Vossel receiver (string = the answer).
+inline const wxEventTypeTag<wxThreadEvent> LookAnswerEvent(wxEVT_USER_FIRST + 3);
+constexpr int LookAnswerId = 6002;
+// An error notice heard by the Vossel receiver: LOOK discovery starts over.
+inline const wxEventTypeTag<wxThreadEvent> LookRestartEvent(wxEVT_USER_FIRST + 4);
+constexpr int LookRestartId = 6003;
+
+// DeviceListChanged's int.
+enum DeviceListChange
+{
+    DeviceAdded = 0, // added or updated
+    DeviceGone = 1,
+};
+
+// A modal dialog whose run was ended by a quit request returns this code.
+constexpr int QuitReturnCode = static_cast<int>(0xa1a1a1a1u);
+
+class VelEvent : public wxEvent
+{
+public:
+    VelEvent();
+    VelEvent(const VelEvent& other);
+    ~VelEvent() override;
+
+    // The copy owns fresh string buffers, so the poster's thread may go on
+    // with (or destroy) its own strings while the clone waits in the queue.
+    wxEvent* Clone() const override;
+
+    // Queues a copy to the application object (or to the handler set with
+    // OpenChannel); safe from any thread. Once the channel is closed the
+    // event is dropped.
+    void Post() const;
+
+    // Opens the channel Post() delivers through; `target` null means the
+    // application object.
+    static void OpenChannel(wxEvtHandler* target = nullptr);
+    // From here on Post() drops every event. A job that ends while the
+    // application shuts down cannot queue into a handler being destroyed:
+    // closing waits for a Post() under way to finish.
+    static void CloseChannel();
+
+    // One named constructor per kind; see the table at VelEventKind.
+    static VelEvent DeviceResolved(const wxString& instance, const wxString& txt);
+    static VelEvent LegacyDeviceFound(const wxString& mac, const wxString& name, const wxString& answer);
+    static VelEvent DeviceRemoved(const wxString& instance);
+    static VelEvent LegacyDeviceLost(const wxString& mac, const wxString& name);
+    static VelEvent DeviceResolveFailed(const wxString& instance);
+    static VelEvent DeviceForgotten(const wxString& mac);
+    static VelEvent ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares);
+    static VelEvent DeviceSelected(const wxString& mac);
+    static VelEvent ShareListRefresh(const wxString& mac);
+    static VelEvent CredentialsChanged(const wxString& mac);
+    static VelEvent ShowWakeOnLan();
+    static VelEvent ShowConfiguration();
+    static VelEvent ShowPreferences();
+    static VelEvent VosselStatus(int state);
+    static VelEvent QuitRequest();
+    static VelEvent ApplyNetworkSettings(const wxString& deviceName);
+    static VelEvent VosselFailed(const wxString& mac);
+    static VelEvent VosselApplied(const wxString& mac);
+    static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter);
+    static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter);
+    static VelEvent UnmountRequest(const wxString& device, const wxString& share);
+    static VelEvent UnmountDone(const wxString& share, const wxString& device);
+    static VelEvent FtpOpenRequest(const wxString& share, const wxString& device);
+    static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);
+    static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& device);
+    static VelEvent UnmountFailed(const wxString& share, const wxString& device);
+
+    wxString Text;
+    wxString Detail;
+    int Kind = 0;
+    wxString Name;
+    // ShareListReceived: the shares the listing thread read from the
+    // device's document (copied deeply, like the texts).
+    std::vector<ListedShare> Shares;
+
+private:
+    static VelEvent Make(int kind, const wxString& text = {}, const wxString& detail = {}, const wxString& name = {},
+                         int id = 0);
+};
+
+// The program's own event type: every piece of work that ends away from the
+// user-interface thread, and every user command that changes the device
+// model, reaches the application object as one VelEvent of this type.
+wxDECLARE_EVENT(VelEventType, VelEvent);
+
+typedef void (wxEvtHandler::*VelEventFunction)(VelEvent&);
+#define VelEventHandler(func) wxEVENT_HANDLER_CAST(VelEventFunction, func)
+#define EVT_VEL(func) wx__DECLARE_EVT1(VelEventType, wxID_ANY, VelEventHandler(func))
+
+// A copy of text that shares no buffer with the original, whatever the
+// string implementation does with copies.
+wxString DeepCopy(const wxString& text);

@@ -1,0 +1,165 @@
+#include "core/volumes/VolumeJobs.h"
+
+#include "core/volumes/FileManagers.h"
+#include "core/base/InFlight.h"
+#include "core/volumes/MountStruct.h"
+#include "core/volumes/MountTable.h"
+#include "core/base/PathComponent.h"
+#include "core/volumes/SmbName.h"
+#include "core/base/NativeText.h"
+#include "core/base/ToolRunner.h"
+#include "core/volumes/UnmountStruct.h"
+#include "core/model/VelEvent.h"
+#include "core/base/WorkerThread.h"
+
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace
+{
+const char* const MountTool = "smbmount";
+const char* const UnmountTool = "smbumount";
+
+// Texts cross to the worker as UTF-8 bytes (for the events it posts) or
+// native bytes (for the system), never as wxStrings shared with this thread.
+struct MountJob
+{
+    std::string share;
+    std::string device;
+    std::string addressText;
+    std::string folderText;
+    std::string folder;
+    ToolRunner::Command command;
+    bool openAfter = false;
+    // The share's one mount in flight.
+    InFlight::Claim claim;
+};
+
+wxString FromUtf8(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+// What `mkdir -p` does; the folders it creates are their owner's alone.
+bool MakeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
+    {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info;
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void RunMount(MountJob& job)
+{
+    if (!MakeFolders(job.folder))
+    {
+        job.claim.reset();
+        VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        return;
+    }
+    const int status = ToolRunner::Run(job.command);
+    job.claim.reset();
+    if (status == 0)
+        VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter).Post();
+    else
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+}
+} // namespace
+
+wxString VolumeJobs::SmbAddress(const wxString& ip, const wxString& share)
+{
+    return "//" + ip + "/" + share;
+}
+
+wxString VolumeJobs::MountFolder(const wxString& device, const wxString& share)
+{
+    return wxGetHomeDir() + "/kelvo_mount/" + PathComponent::Escaped(device) + "/" + PathComponent::Escaped(share);
+}
+
+bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)
+{
+    return IsMounted(MountTable(), ip, device, share);
+}
+
+bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share)
+{
+    return table.Holds(NativeText::From(SmbAddress(ip, share)), NativeText::From(MountFolder(device, share)));
+}
+
+VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
+{
+    const wxString address = SmbAddress(request.Ip, request.Share);
+    const wxString folder = MountFolder(request.Device, request.Share);
+    const std::string nativeAddress = NativeText::From(address);
+    MountJob job;
+    job.folder = NativeText::From(folder);
+    if (MountTable::IsMounted(nativeAddress, job.folder))
+        return Start::AlreadyMounted;
+    job.share = request.Share.utf8_string();
+    job.device = request.Device.utf8_string();
+    job.addressText = address.utf8_string();
+    job.folderText = folder.utf8_string();
+    job.openAfter = request.OpenAfter;
+    if (!SmbName::IsServer(request.Ip) || !SmbName::IsShare(request.Share))
+    {
+        // The name would steer the tool (mount.cifs splits its options at
+        // ","): nothing is run, the mount fails.
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        return Start::Started;
+    }
+    job.claim = InFlight::Take("mount " + job.folder);
+    if (!job.claim)
+        return Start::AlreadyMounted;
+    if (request.User.empty())
+    {
+        job.command = ToolRunner::Prepare({MountTool, nativeAddress, job.folder, "-o", "guest"});
+    }
+    else
+    {
+        const std::string password = NativeText::From(request.Password);
+        job.command = ToolRunner::Prepare(
+            {MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)}, &password);
+    }
+    return WorkerThread::Start([job]() mutable { RunMount(job); }) ? Start::Started : Start::Refused;
+}
+
+bool VolumeJobs::StartUnmount(const UnmountStruct& request)
+{
+    const ToolRunner::Command command =
+        ToolRunner::Prepare({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
+    const std::string share = request.Share.utf8_string();
+    const std::string device = request.Device.utf8_string();
+    return WorkerThread::Start([command, share, device] {
+        if (ToolRunner::Run(command) == 0)
+            VelEvent::UnmountDone(FromUtf8(share), FromUtf8(device)).Post();
+        else
+            VelEvent::UnmountFailed(FromUtf8(share), FromUtf8(device)).Post();
+    });
+}
+
+bool VolumeJobs::StartOpenVolume(const MountStruct& request)
+{
+    const std::string location = NativeText::From("ftp://" + request.Ip + "/" + request.Share);
+    std::vector<ToolRunner::Command> commands;
+    for (const std::string& program : FileManagers::Present())
+        commands.push_back(ToolRunner::Prepare({program, location}));
+    // One after the other: the next file manager opens once the previous one
+    // has been closed.
+    return WorkerThread::Start([commands] {
+        for (const ToolRunner::Command& command : commands)
+            ToolRunner::Run(command);
+    });
+}
+
+void VolumeJobs::OpenMountedFolder(const wxString& device, const wxString& share)
+{
+    FileManagers::OpenFolder(NativeText::From(MountFolder(device, share)));
+}

@@ -1,0 +1,2 @@
+#include <wx/menu.h>
+#include <wx/string.h>

@@ -1,0 +1,2 @@
+#include "core/base/Text.h"
+#include "core/loop/Loop.h"

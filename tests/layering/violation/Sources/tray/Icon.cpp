@@ -1,0 +1,3 @@
+#include <wx/menu.h>
+#include "core/base/Text.h"
+#include "Icon.h"
