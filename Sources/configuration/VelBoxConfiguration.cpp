@@ -11,6 +11,7 @@
 #include "dialogs/Images.h"
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"
+#include "core/model/DeviceModels.h"
 #include "dialogs/VelIPTextCtrl.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
@@ -37,8 +38,6 @@ const wxSize AddressSize(120, 20);
 constexpr int IdentityBorder = 2;
 constexpr int AddressBorder = 2;
 const char* const DialogTitle = "Velmora";
-// Model family whose web administration lives under its own path.
-constexpr int AdminPathFamily = 2;
 
 // The separator lines that frame the volume table and its header.
 struct FrameLine
@@ -303,7 +302,7 @@ void VelBoxConfiguration::ShowFields(const NetworkFields& fields)
 
 void VelBoxConfiguration::ShowWebLink(const VelDevice& device, const wxString& ip)
 {
-    const wxString host = device.ModelFamily == AdminPathFamily ? ip + "/nas.admin" : ip;
+    const wxString host = DeviceModels::HasAdminPath(device.ModelFamily) ? ip + "/nas.admin" : ip;
     m_webLink->SetURL("http://" + host + "/");
     m_webLink->SetLabel(device.DeviceName);
     m_webLink->Refresh();

@@ -7,6 +7,7 @@
 #include "core/model/VelEvent.h"
 #include "core/model/VelShare.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/model/DeviceModels.h"
 #include "dialogs/Images.h"
 #include "dialogs/KvProgressIndicator.h"
 #include "dialogs/VelMessage.h"
@@ -23,8 +24,6 @@ const wxPoint PicturePosition(15, 15);
 const wxPoint BadgePosition(37, 33);
 const wxPoint NamePosition(57, 15);
 const wxPoint ProtocolPosition(65, 35);
-// A model whose volumes take no protocol choice.
-constexpr int FixedProtocolModel = 1;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelShareItem, wxWindow)
@@ -48,11 +47,11 @@ VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelSha
     m_progress = new KvProgressIndicator(this, Images::Load("progress_16x16.png"), wxPoint(35, 30));
     if (share->Protocol == "samba")
     {
-        SetPicture(share->Mounted ? MountedPicture : NotMountedPicture);
+        SetPicture(share->Mounted ? IconNames::MountedPicture : IconNames::NotMountedPicture);
     }
     else
     {
-        SetPicture(share->Protocol == "http" || share->Protocol == "ftp" ? NetworkPicture : NotMountedPicture);
+        SetPicture(share->Protocol == "http" || share->Protocol == "ftp" ? IconNames::NetworkPicture : IconNames::NotMountedPicture);
         m_autoMount->Disable();
     }
     m_autoMount->SetValue(share->AutoMount);
@@ -117,7 +116,7 @@ void VelShareItem::ShowMountState()
     if (!m_share || m_share->Protocol != "samba")
         return;
     const int state = m_share->MountState;
-    SetPicture(state == ShareMounted || state == ShareMountFailed ? MountedPicture : NotMountedPicture);
+    SetPicture(state == ShareMounted || state == ShareMountFailed ? IconNames::MountedPicture : IconNames::NotMountedPicture);
     if (state == ShareMounting)
     {
         if (!m_progress->IsTurning())
@@ -221,18 +220,18 @@ void VelShareItem::TakeAutoMount()
 
 void VelShareItem::OnVolumeMenu(int id)
 {
-    if (!m_share || !m_device->Shares || m_device->ModelCode == FixedProtocolModel)
+    if (!m_share || !m_device->Shares || DeviceModels::HasFixedProtocol(m_device->ModelCode))
         return;
     switch (id)
     {
     case VelMenuProtocol::MountId:
         VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
         break;
-    case VelMenuProtocol::HttpId: ChooseProtocol(id, "http", NetworkPicture, false); break;
-    case VelMenuProtocol::FtpId: ChooseProtocol(id, "ftp", NetworkPicture, false); break;
-    case VelMenuProtocol::AfpId: ChooseProtocol(id, "afp", NotMountedPicture, false); break;
+    case VelMenuProtocol::HttpId: ChooseProtocol(id, "http", IconNames::NetworkPicture, false); break;
+    case VelMenuProtocol::FtpId: ChooseProtocol(id, "ftp", IconNames::NetworkPicture, false); break;
+    case VelMenuProtocol::AfpId: ChooseProtocol(id, "afp", IconNames::NotMountedPicture, false); break;
     case VelMenuProtocol::SmbId:
-        ChooseProtocol(id, "samba", IsMounted() ? MountedPicture : NotMountedPicture, true);
+        ChooseProtocol(id, "samba", IsMounted() ? IconNames::MountedPicture : IconNames::NotMountedPicture, true);
         break;
     case VelMenuProtocol::UnmountId:
         if (IsMounted())

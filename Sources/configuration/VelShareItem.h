@@ -3,6 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
+#include "core/model/IconNames.h"
 #include "tray/VolumeMenuOwner.h"
 
 class KvProgressIndicator;
@@ -25,13 +26,7 @@ public:
     static constexpr int Width = 425;
     static constexpr int Height = 60;
 
-    // The drive pictures, as Images::VolumeStateImage numbers them.
-    enum Picture
-    {
-        NotMountedPicture = 0,
-        MountedPicture = 1,
-        NetworkPicture = 2,
-    };
+    using Picture = IconNames::VolumePicture;
 
     VelShareItem(VelShareOnList* list, const wxPoint& position, VelShare* share, VelDevice* device, int index);
 
@@ -85,7 +80,7 @@ private:
     VelShare* m_share;
     VelDevice* m_device;
     wxBitmap m_icon;
-    Picture m_picture = NotMountedPicture;
+    Picture m_picture = IconNames::NotMountedPicture;
     VelMenuProtocol* m_menu = nullptr;
     wxCheckBox* m_autoMount;
     int m_index;

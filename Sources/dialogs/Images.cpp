@@ -18,9 +18,9 @@ wxBitmap Images::Load(const wxString& file)
     return bitmap;
 }
 
-wxBitmap Images::VolumeStateImage(int state)
+wxBitmap Images::VolumeStateImage(IconNames::VolumePicture picture)
 {
-    return Load(IconNames::VolumeState(state));
+    return Load(IconNames::VolumeState(picture));
 }
 
 wxBitmap Images::DeviceImage(wxString& model)
@@ -29,7 +29,7 @@ wxBitmap Images::DeviceImage(wxString& model)
     return picture.IsOk() ? picture : Load(IconNames::ApplicationIcon);
 }
 
-wxBitmap Images::MountStateImage(int state, bool& shown)
+wxBitmap Images::MountStateImage(ShareMountState state, bool& shown)
 {
     const wxString file = IconNames::MountState(state, shown);
     return shown ? Load(file) : wxBitmap();

@@ -3,6 +3,8 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+#include "core/model/IconNames.h"
+
 // Pictures read as PNG from the icons folder.
 class Images
 {
@@ -10,9 +12,9 @@ public:
     // An invalid bitmap when the file is missing or unreadable.
     static wxBitmap Load(const wxString& file);
 
-    static wxBitmap VolumeStateImage(int state);
+    static wxBitmap VolumeStateImage(IconNames::VolumePicture picture);
     // The model's picture, or the application icon when the model has none;
     // spaces in `model` become "_" in place.
     static wxBitmap DeviceImage(wxString& model);
-    static wxBitmap MountStateImage(int state, bool& shown);
+    static wxBitmap MountStateImage(ShareMountState state, bool& shown);
 };

@@ -8,7 +8,7 @@
 #include "core/app/DispatcherWindows.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
-#include "system/SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>

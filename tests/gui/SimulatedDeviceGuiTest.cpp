@@ -9,7 +9,7 @@
 #include "dialogs/VelBoxPreferences.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
-#include "system/SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>

@@ -129,12 +129,13 @@ TEST(Pictures, ChoosersReadTheRightFilesAndFallBack)
     EXPECT_EQ(0, memcmp(expected.GetData(), shown.GetData(), expected.GetWidth() * expected.GetHeight() * 3));
     EXPECT_NE(0, memcmp(expected.GetData(), duo.ConvertToImage().GetData(), 48 * 48 * 3));
 
-    for (int state : {0, 1, 2, 3})
-        EXPECT_EQ(wxSize(32, 32), Images::VolumeStateImage(state).GetSize()) << state;
+    for (int picture : {0, 1, 2, 3})
+        EXPECT_EQ(wxSize(32, 32), Images::VolumeStateImage(static_cast<IconNames::VolumePicture>(picture)).GetSize())
+            << picture;
     bool visible = false;
-    EXPECT_EQ(wxSize(16, 16), Images::MountStateImage(2, visible).GetSize());
+    EXPECT_EQ(wxSize(16, 16), Images::MountStateImage(ShareMounted, visible).GetSize());
     EXPECT_TRUE(visible);
-    EXPECT_FALSE(Images::MountStateImage(0, visible).IsOk());
+    EXPECT_FALSE(Images::MountStateImage(ShareNotMounted, visible).IsOk());
     EXPECT_FALSE(visible);
     EXPECT_FALSE(Images::Load("no_such_picture.png").IsOk());
 }

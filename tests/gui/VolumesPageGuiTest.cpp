@@ -118,9 +118,9 @@ TEST_F(VolumesTest, RowsShowTheirProtocolAndMountState)
         bool autoMount;
     };
     const Expected expected[] = {
-        {"samba", VelShareItem::NotMountedPicture, true}, {"http", VelShareItem::NetworkPicture, false},
-        {"ftp", VelShareItem::NetworkPicture, false},     {"afp", VelShareItem::NotMountedPicture, false},
-        {"samba", VelShareItem::MountedPicture, true},
+        {"samba", IconNames::NotMountedPicture, true}, {"http", IconNames::NetworkPicture, false},
+        {"ftp", IconNames::NetworkPicture, false},     {"afp", IconNames::NotMountedPicture, false},
+        {"samba", IconNames::MountedPicture, true},
     };
     for (size_t i = 0; i < 5; ++i)
     {
@@ -168,7 +168,7 @@ TEST_F(VolumesTest, ARowFollowsItsMountFromStartToOutcome)
     Row(0)->ShowMountState();
     EXPECT_TRUE(Row(0)->GetProgress()->IsShown());
     EXPECT_TRUE(Row(0)->GetProgress()->IsTurning());
-    EXPECT_EQ(VelShareItem::NotMountedPicture, Row(0)->GetPicture());
+    EXPECT_EQ(IconNames::NotMountedPicture, Row(0)->GetPicture());
     EXPECT_FALSE(Row(1)->GetProgress()->IsShown()) << "only the volume being mounted";
 
     MarkMounted("Docs");
@@ -176,7 +176,7 @@ TEST_F(VolumesTest, ARowFollowsItsMountFromStartToOutcome)
     ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMounted; }));
     Row(0)->ShowMountState();
     EXPECT_FALSE(Row(0)->GetProgress()->IsShown());
-    EXPECT_EQ(VelShareItem::MountedPicture, Row(0)->GetPicture());
+    EXPECT_EQ(IconNames::MountedPicture, Row(0)->GetPicture());
     ASSERT_TRUE(YieldUntil([&] { return m_tools.Calls().size() >= 2; })) << "the folder is opened";
     EXPECT_EQ("nautilus", m_tools.Calls().back().program);
     EXPECT_EQ(VolumeJobs::MountFolder("Office", "Docs").utf8_string(), m_tools.Calls().back().arguments.at(0));
@@ -193,7 +193,7 @@ TEST_F(VolumesTest, AFailedMountReplacesTheIndicatorByTheErrorBadge)
     ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMountFailed; }));
     Row(0)->ShowMountState();
     EXPECT_FALSE(Row(0)->GetProgress()->IsShown());
-    EXPECT_EQ(VelShareItem::MountedPicture, Row(0)->GetPicture()) << "the drive with the error badge";
+    EXPECT_EQ(IconNames::MountedPicture, Row(0)->GetPicture()) << "the drive with the error badge";
     EXPECT_TRUE(YieldUntil([] { return !Messages().empty(); })) << "the failure is told";
 }
 
@@ -237,11 +237,11 @@ TEST_F(VolumesTest, ProtocolChoicesAreStoredAndSurviveTheNextListing)
         bool autoMount;
     };
     const Choice choices[] = {
-        {VelMenuProtocol::HttpId, "http", VelShareItem::NetworkPicture, false},
-        {VelMenuProtocol::FtpId, "ftp", VelShareItem::NetworkPicture, false},
-        {VelMenuProtocol::AfpId, "afp", VelShareItem::NotMountedPicture, false},
-        {VelMenuProtocol::SmbId, "samba", VelShareItem::NotMountedPicture, true},
-        {VelMenuProtocol::FtpId, "ftp", VelShareItem::NetworkPicture, false},
+        {VelMenuProtocol::HttpId, "http", IconNames::NetworkPicture, false},
+        {VelMenuProtocol::FtpId, "ftp", IconNames::NetworkPicture, false},
+        {VelMenuProtocol::AfpId, "afp", IconNames::NotMountedPicture, false},
+        {VelMenuProtocol::SmbId, "samba", IconNames::NotMountedPicture, true},
+        {VelMenuProtocol::FtpId, "ftp", IconNames::NetworkPicture, false},
     };
     for (const Choice& choice : choices)
     {
@@ -257,7 +257,7 @@ TEST_F(VolumesTest, ProtocolChoicesAreStoredAndSurviveTheNextListing)
     ListVolumes({{"Docs"}, all});
     ASSERT_NE(nullptr, Row(1));
     EXPECT_EQ("ftp", Row(1)->GetShare()->Protocol) << "still in force after the device is listed again";
-    EXPECT_EQ(VelShareItem::NetworkPicture, Row(1)->GetPicture());
+    EXPECT_EQ(IconNames::NetworkPicture, Row(1)->GetPicture());
     EXPECT_FALSE(Row(1)->GetAutoMountBox()->IsEnabled());
 }
 
@@ -345,7 +345,7 @@ TEST_F(VolumesTest, ChoosingAfpThenSmbAgainRestoresTheDriveAndTheBox)
     Settle(50);
     EXPECT_EQ(1u, Messages().size());
     Row(0)->OnVolumeMenu(VelMenuProtocol::SmbId);
-    EXPECT_EQ(VelShareItem::NotMountedPicture, Row(0)->GetPicture());
+    EXPECT_EQ(IconNames::NotMountedPicture, Row(0)->GetPicture());
     EXPECT_TRUE(Row(0)->GetAutoMountBox()->IsEnabled());
 }
 

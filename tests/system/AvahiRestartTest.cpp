@@ -1,6 +1,6 @@
 // DNS-SD browsing while the application side's avahi-daemon is stopped and
 // started again (app-avahi), as at login, on upgrades or restarts.
-#include "SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 #include "discovery/VelAvahi.h"
 #include "support/EventSink.h"
 

@@ -1,7 +1,7 @@
 // DNS-SD browsing against real Avahi daemons: the device side announces
 // with kelvosim, the application side's daemon sees it over mDNS on the
 // test network, and VelAvahi reports it.
-#include "SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 #include "core/model/RecordParser.h"
 #include "discovery/GenericAvahi.h"
 #include "discovery/VelAvahi.h"

@@ -1,7 +1,7 @@
 // LOOK discovery end to end: the browser's request goes out as a broadcast,
 // simulated devices on the device side answer, the receiver hands the
 // answers to the browser.
-#include "SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
 #include "support/EventSink.h"

@@ -1,6 +1,6 @@
 // The Vossel receiver on its real ports (4445, 4446) inside the test
 // network, fed with real datagrams.
-#include "SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 #include "support/UdpSocket.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"

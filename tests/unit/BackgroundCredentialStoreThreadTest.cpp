@@ -4,6 +4,7 @@
 #include "support/EventSink.h"
 #include "support/ListingRecorder.h"
 #include "support/TempHome.h"
+#include "support/LegacyAccount.h"
 
 #include "core/credentials/BackgroundCredentialStore.h"
 #include "core/credentials/MemoryCredentialStore.h"
@@ -90,24 +91,11 @@ struct KeyringThread : testing::Test
             [gate = gate] { return std::make_unique<GatedStore>(gate); }, bound);
     }
 
-    // Events are what brings answers back: handled the way the main loop would.
-    static bool WaitUntil(const std::function<bool()>& done, double seconds = 10)
-    {
-        return EventSink::WaitUntil(done, seconds);
-    }
-
     std::shared_ptr<Gate> gate = std::make_shared<Gate>();
     TempHome home;
 };
 
 const char* const Mac = "02:10:20:11:22:33";
-
-void WriteLegacyAccount(const wxString& mac, const wxString& user, const wxString& password)
-{
-    SettingsStore settings;
-    settings.Config().Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), user);
-    settings.Config().Write(SettingsStore::DeviceKey(mac, SettingsEntry::Password), password);
-}
 
 bool FileHoldsPassword(const wxString& mac)
 {
@@ -127,12 +115,12 @@ TEST_F(KeyringThread, MovingOldPasswordsNeverWaitsAndRemovesAnEntryOnlyOnceStore
     wxString found;
     EXPECT_TRUE(store->Lookup(Mac, "bob", found));
     EXPECT_EQ("from-old-file", found);
-    ASSERT_TRUE(WaitUntil([&] { return gate->waiting == 1; }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return gate->waiting == 1; }));
     EventSink::WaitUntil([] { return false; }, 0.2);
     EXPECT_TRUE(FileHoldsPassword(Mac));
 
     gate->Open();
-    ASSERT_TRUE(WaitUntil([&] { return !FileHoldsPassword(Mac); }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return !FileHoldsPassword(Mac); }));
     ASSERT_TRUE(gate->Kept(Mac, "bob", found));
     EXPECT_EQ("from-old-file", found);
     EXPECT_TRUE(store->IsPersistent());
@@ -145,7 +133,7 @@ TEST_F(KeyringThread, WithoutALastingStoreTheFilePasswordIsUsedAndKept)
     gate->Open();
     auto store = MakeStore();
     SettingsStore().MoveLegacyPasswords(*store);
-    ASSERT_TRUE(WaitUntil([&] { return gate->waiting == 1; }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return gate->waiting == 1; }));
     EventSink::WaitUntil([] { return false; }, 0.3);
     EXPECT_TRUE(FileHoldsPassword(Mac));
     EXPECT_EQ("from-old-file", SettingsStore().Config().Read(SettingsStore::DeviceKey(Mac, "Password"), ""));
@@ -172,7 +160,7 @@ TEST_F(KeyringThread, LookupThatDoesNotComeGivesUpAfterTheBoundWithOneLine)
     });
     store->WhenLookedUp(Mac, "bob", [&](bool, const wxString&) { ++calls; });
     EXPECT_EQ(0, calls);
-    const bool gaveUp = WaitUntil([&] { return calls == 2; }, 5);
+    const bool gaveUp = EventSink::WaitUntil([&] { return calls == 2; }, 5);
     const std::string diagnostic = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(gaveUp);
     EXPECT_FALSE(found);
@@ -183,7 +171,7 @@ TEST_F(KeyringThread, LookupThatDoesNotComeGivesUpAfterTheBoundWithOneLine)
     gate->Keep(Mac, "bob", "late");
     gate->Open();
     wxString password;
-    ASSERT_TRUE(WaitUntil([&] { return store->Lookup(Mac, "bob", password); }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return store->Lookup(Mac, "bob", password); }));
     EXPECT_EQ("late", password);
 }
 
@@ -195,7 +183,7 @@ TEST_F(KeyringThread, MacWrittenInAnotherCaseFindsItsPassword)
     wxString found;
     EXPECT_TRUE(store->Lookup("02:AA:BB:CC:DD:0E", "bob", found));
     EXPECT_EQ("pw", found);
-    ASSERT_TRUE(WaitUntil([&] { return gate->Kept("02:AA:BB:CC:DD:0E", "bob", found); }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return gate->Kept("02:AA:BB:CC:DD:0E", "bob", found); }));
 
     // A fresh session asks the keyring under the normalised MAC.
     auto later = MakeStore();
@@ -204,7 +192,7 @@ TEST_F(KeyringThread, MacWrittenInAnotherCaseFindsItsPassword)
         answered = given;
         found = password;
     });
-    ASSERT_TRUE(WaitUntil([&] { return answered; }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return answered; }));
     EXPECT_EQ("pw", found);
 }
 
@@ -225,7 +213,7 @@ TEST_F(KeyringThread, ListingWaitsForThePasswordWithoutHoldingTheDispatcher)
     EXPECT_EQ("", listings[0].password);
 
     gate->Open();
-    ASSERT_TRUE(WaitUntil([&] { return listings.size() == 2; }));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return listings.size() == 2; }));
     EXPECT_EQ("02:10:20:11:22:44", listings[1].mac);
     EXPECT_EQ("s3cret", listings[1].password);
     EXPECT_EQ("s3cret", recorder.devices.FindByMac("02:10:20:11:22:44")->Password);

@@ -33,7 +33,7 @@ TEST(DeviceList, NewRecordsStartEmpty)
     VelShare share;
     EXPECT_FALSE(share.AutoMount);
     EXPECT_FALSE(share.Mounted);
-    EXPECT_EQ(0, share.MountState);
+    EXPECT_EQ(ShareNotMounted, share.MountState);
 }
 
 TEST(DeviceList, LookupsTakeTheFirstMatchInListOrder)

@@ -234,7 +234,7 @@ const Case cases[] = {
          const VelShare& a = *w.Office().Shares->FindByName("A");
          EXPECT_EQ("yes", a.Http);
          EXPECT_EQ("yes", a.Samba);
-         EXPECT_EQ(0, a.MountState);
+         EXPECT_EQ(ShareNotMounted, a.MountState);
          EXPECT_FALSE(a.AutoMount);
      }},
     {"a share already mounted shows state 2 but not Mounted",
@@ -245,8 +245,8 @@ const Case cases[] = {
      [] { return Listed(W::OfficeMac, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) {
-         EXPECT_EQ(0, w.Office().Shares->FindByName("A")->MountState);
-         EXPECT_EQ(2, w.Office().Shares->FindByName("D")->MountState);
+         EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("A")->MountState);
+         EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("D")->MountState);
          EXPECT_FALSE(w.Office().Shares->FindByName("D")->Mounted);
      }},
     {"a stored automount entry that is off is copied and mounts nothing",
@@ -435,47 +435,47 @@ const Case cases[] = {
      [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->Mounted);
-         EXPECT_EQ(2, w.Office().Shares->FindByName("Docs")->MountState);
+         EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"UnmountDone marks the device's share unmounted",
      [](W& w) {
          VelShare& docs = *w.Office().Shares->FindByName("Docs");
          docs.Mounted = true;
-         docs.MountState = 2;
+         docs.MountState = ShareMounted;
      },
      [] { return VelEvent::UnmountDone("Docs", "Office"); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
-         EXPECT_EQ(0, w.Office().Shares->FindByName("Docs")->MountState);
+         EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"UnmountDone without a device name concerns the current device",
      [](W& w) {
          SelectOffice(w);
-         w.Office().Shares->FindByName("Media")->MountState = 2;
+         w.Office().Shares->FindByName("Media")->MountState = ShareMounted;
      },
      [] { return VelEvent::UnmountDone("Media", ""); }, {"RefreshVolumeList"},
-     [](W& w) { EXPECT_EQ(0, w.Office().Shares->FindByName("Media")->MountState); }},
+     [](W& w) { EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Media")->MountState); }},
     {"MountPointFailed marks the share failed and explains", Nothing,
      [] { return VelEvent::MountPointFailed("//127.0.0.2/Docs", "/home/u/kelvo_mount/Office/Docs", "Office"); },
      {"RefreshVolumeList",
       "ShowMessage(The volume //127.0.0.2/Docs could not be mounted. The mount point at "
       "/home/u/kelvo_mount/Office/Docs could not be created: please check the permissions.)"},
-     [](W& w) { EXPECT_EQ(3, w.Office().Shares->FindByName("Docs")->MountState); }},
+     [](W& w) { EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Docs")->MountState); }},
     {"MountFailed marks the share failed and explains", Nothing,
      [] { return VelEvent::MountFailed("//127.0.0.2/Media", "/home/u/kelvo_mount/Office/Media", "Office"); },
      {"RefreshVolumeList", "ShowMessage(The volume //127.0.0.2/Media could not be mounted. Please check the name of "
                            "the volume and try again.)"},
-     [](W& w) { EXPECT_EQ(3, w.Office().Shares->FindByName("Media")->MountState); }},
+     [](W& w) { EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Media")->MountState); }},
     {"MountFailed for an unknown share only explains", Nothing,
      [] { return VelEvent::MountFailed("//127.0.0.2/Nope", "/x", "Office"); },
      {"ShowMessage(The volume //127.0.0.2/Nope could not be mounted. Please check the name of the volume and try "
       "again.)"},
      Unchanged},
     {"UnmountFailed explains and changes nothing",
-     [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = 2; },
+     [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = ShareMounted; },
      [] { return VelEvent::UnmountFailed("Docs", "Office"); },
      {"ShowMessage(The volume Docs has not been correctly unmounted.)"},
-     [](W& w) { EXPECT_EQ(2, w.Office().Shares->FindByName("Docs")->MountState); }},
+     [](W& w) { EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("Docs")->MountState); }},
     {"kind 0 does nothing", Nothing, [] { return W::EventOfKind(0, W::OfficeMac); }, {}, Unchanged},
     {"kind 104 does nothing", Nothing, [] { return VelEvent::DeviceResolveFailed("Office"); }, {},
      Unchanged},

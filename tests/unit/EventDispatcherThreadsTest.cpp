@@ -89,7 +89,7 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
     EXPECT_EQ("pw", mounts[0].password);
     const VelShare& share = *m_world.Office().Shares->FindByName("Auto");
     EXPECT_TRUE(share.Mounted);
-    EXPECT_EQ(2, share.MountState);
+    EXPECT_EQ(ShareMounted, share.MountState);
     EXPECT_TRUE(CallsOf("konqueror").empty());
 }
 
@@ -129,18 +129,18 @@ TEST_F(EventDispatcherThreads, FailedMountMarksTheShareOfTheDeviceItWasFor)
     EXPECT_EQ(ShareMounting, m_world.Office().Shares->FindByName("Media")->MountState);
     DispatchWorkerEvents(1);
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
-    EXPECT_EQ(3, m_world.Office().Shares->FindByName("Media")->MountState);
+    EXPECT_EQ(ShareMountFailed, m_world.Office().Shares->FindByName("Media")->MountState);
     ASSERT_FALSE(m_world.windows.calls.empty());
     EXPECT_EQ(0u, m_world.windows.calls.back().find("ShowMessage(The volume //127.0.0.2/Media could not be mounted."));
 }
 
 TEST_F(EventDispatcherThreads, UnmountRequestUnmountsTheVolumeFolder)
 {
-    m_world.Office().Shares->FindByName("Docs")->MountState = 2;
+    m_world.Office().Shares->FindByName("Docs")->MountState = ShareMounted;
     m_world.dispatcher.Dispatch(VelEvent::UnmountRequest("Office", "Docs"));
     DispatchWorkerEvents(1);
     EXPECT_EQ(UnmountDone, m_events.events[0]->Kind);
-    EXPECT_EQ(0, m_world.Office().Shares->FindByName("Docs")->MountState);
+    EXPECT_EQ(ShareNotMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
     const auto calls = CallsOf("smbumount");
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(std::vector<std::string>{VolumeJobs::MountFolder("Office", "Docs").utf8_string()}, calls[0].arguments);

@@ -3,6 +3,7 @@
 // runs these under a ctest time limit that a parser quadratic in its input
 // (or one that recurses per nesting level) cannot meet.
 #include "support/DispatcherWorld.h"
+#include "support/HostileDocuments.h"
 
 #include "core/model/ShareListParser.h"
 #include "listing/ChallengeLogin.h"
@@ -15,57 +16,12 @@
 
 namespace
 {
-std::string Repeated(const std::string& piece, size_t times)
-{
-    std::string text;
-    text.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
-std::string ShareList(const std::string& inside)
-{
-    return "<?xml version=\"1.0\"?><response><shares>" + inside + "</shares></response>";
-}
-
-std::string Shares(size_t count)
-{
-    std::string shares;
-    for (size_t i = 0; i < count; ++i)
-        shares += "<share name=\"s" + std::to_string(i) + "\" status=\"enabled\"/>";
-    return shares;
-}
-
 const std::string Session = "<session><challenge>c0ffee</challenge><salt>$1$kelvo123$</salt></session>";
 } // namespace
 
 TEST(HostileDocument, ShareListsEndInTheRightCode)
 {
-    const struct
-    {
-        const char* name;
-        std::string body;
-        int code;
-        size_t shares;
-    } cases[] = {
-        {"deep nesting, never closed", Repeated("<a>", 300000), ShareListRequestFailed, 0},
-        {"deep nesting, closed", Repeated("<a>", 5000) + Repeated("</a>", 5000), ShareListRequestFailed, 0},
-        {"many short lines", ShareList("<share name=\"A\"/>" + Repeated("x\n", 500000)), ShareListParsed, 1},
-        {"many short lines inside a share", ShareList("<share name=\"A\">" + Repeated("x\n", 500000) + "</share>"),
-         ShareListParsed, 1},
-        {"one huge attribute", ShareList("<share name=\"" + std::string(1000000, 'n') + "\"/>"),
-         ShareListRequestFailed, 0},
-        {"document type declaration", "<!DOCTYPE r [<!ENTITY a \"b\">]>" + ShareList("<share name=\"&a;\"/>"),
-         ShareListRequestFailed, 0},
-        {"a byte that is not UTF-8", ShareList("<share name=\"caf\xE9\"/>"), ShareListParsed, 1},
-        {"more shares than the bound", ShareList(Shares(ShareListParser::MaxShares + 500)), ShareListParsed,
-         ShareListParser::MaxShares},
-        {"many empty elements", ShareList(Repeated("<x/>", 200000)), ShareListRequestFailed, 0},
-        {"larger than the bound", ShareList(Repeated("<!-- padding -->", 70000)), ShareListRequestFailed, 0},
-        {"not a document", "no tag at all", ShareListRequestFailed, 0},
-    };
-    for (const auto& c : cases)
+    for (const HostileShareList& c : HostileShareLists())
     {
         const wxString document = VelShareListing::ReadBody(c.body);
         const VelEvent event = ShareListingJob::ResultEvent("00:11:22:33:44:55", ShareListParsed, document);

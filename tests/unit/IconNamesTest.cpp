@@ -5,17 +5,20 @@
 
 TEST(IconNames, StatePictures)
 {
-    EXPECT_EQ("hdd_mount_32x32.png", IconNames::VolumeState(1));
-    EXPECT_EQ("network_32x32.png", IconNames::VolumeState(2));
-    EXPECT_EQ("hdd_unmount_32x32.png", IconNames::VolumeState(0));
-    EXPECT_EQ("hdd_unmount_32x32.png", IconNames::VolumeState(3));
+    EXPECT_EQ("hdd_mount_32x32.png", IconNames::VolumeState(IconNames::MountedPicture));
+    EXPECT_EQ("network_32x32.png", IconNames::VolumeState(IconNames::NetworkPicture));
+    EXPECT_EQ("hdd_unmount_32x32.png", IconNames::VolumeState(IconNames::NotMountedPicture));
+    EXPECT_EQ("hdd_unmount_32x32.png", IconNames::VolumeState(static_cast<IconNames::VolumePicture>(3)));
 
     const struct
     {
-        int state;
+        ShareMountState state;
         const char* file;
         bool shown;
-    } mountCases[] = {{2, "green_16x16.png", true}, {3, "error_16x16.png", true}, {0, "", false}, {1, "", false}};
+    } mountCases[] = {{ShareMounted, "green_16x16.png", true},
+                      {ShareMountFailed, "error_16x16.png", true},
+                      {ShareNotMounted, "", false},
+                      {ShareMounting, "", false}};
     for (const auto& c : mountCases)
     {
         bool shown = !c.shown;

@@ -6,6 +6,7 @@
 #include "support/EventSink.h"
 #include "support/ListingRecorder.h"
 #include "support/TempHome.h"
+#include "support/LegacyAccount.h"
 
 #include "core/credentials/BackgroundCredentialStore.h"
 #include "core/credentials/SecretServiceCredentialStore.h"
@@ -37,13 +38,6 @@ bool SecretServiceExpected()
 bool KeyringLocked()
 {
     return Flag("VANTREL_KEYRING_LOCKED");
-}
-
-void WriteLegacyAccount(const wxString& mac, const wxString& user, const wxString& password)
-{
-    SettingsStore settings;
-    settings.Config().Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), user);
-    settings.Config().Write(SettingsStore::DeviceKey(mac, SettingsEntry::Password), password);
 }
 
 wxString FilePassword(const wxString& mac)

@@ -45,7 +45,7 @@ TEST(ShareListParser, ReadsEveryAttributeOfAShareWithPathAndProtocols)
     EXPECT_EQ("", share.Protocol);
     EXPECT_FALSE(share.AutoMount);
     EXPECT_FALSE(share.Mounted);
-    EXPECT_EQ(0, share.MountState);
+    EXPECT_EQ(ShareNotMounted, share.MountState);
 }
 
 TEST(ShareListParser, ProtocolsAsOnlyChildAreRead)

@@ -36,5 +36,11 @@ public:
     static int ModelCode(const wxString& model, int current);
 
     // Whether the configuration window's web link points at "/nas.admin/".
-    static bool HasAdminPath(int modelClass) { return modelClass == 2; }
+    static bool HasAdminPath(int modelClass) { return modelClass == AdminPathClass; }
+    // Whether the volumes of a model take no protocol choice.
+    static bool HasFixedProtocol(int modelCode) { return modelCode == FixedProtocolCode; }
+
+private:
+    static constexpr int AdminPathClass = 2;
+    static constexpr int FixedProtocolCode = 1;
 };

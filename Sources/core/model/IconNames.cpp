@@ -1,19 +1,18 @@
 #include "core/model/IconNames.h"
 
-#include "core/model/VelShare.h"
 #include "core/model/DeviceModels.h"
 
 const char* const IconNames::ApplicationIcon = "Application_icon_48x48.png";
 const char* const IconNames::TrayDefault = "StatusItemDefault";
 const char* const IconNames::TrayBlinking = "StatusItemBlinking";
 
-wxString IconNames::VolumeState(int state)
+wxString IconNames::VolumeState(VolumePicture picture)
 {
-    switch (state)
+    switch (picture)
     {
-    case 1:
+    case MountedPicture:
         return "hdd_mount_32x32.png";
-    case 2:
+    case NetworkPicture:
         return "network_32x32.png";
     default:
         return "hdd_unmount_32x32.png";
@@ -30,7 +29,7 @@ wxString IconNames::DeviceModel(wxString& model)
     return model + "_48x48.png";
 }
 
-wxString IconNames::MountState(int state, bool& shown)
+wxString IconNames::MountState(ShareMountState state, bool& shown)
 {
     shown = state == ShareMounted || state == ShareMountFailed;
     switch (state)

@@ -25,5 +25,5 @@ public:
     wxString Protocol;   // the user's choice: "samba", "http", "ftp" or "afp"
     bool AutoMount = false;
     bool Mounted = false;
-    int MountState = ShareNotMounted; // a ShareMountState
+    ShareMountState MountState = ShareNotMounted;
 };

@@ -2,7 +2,7 @@
 // resolved by the browser, recorded by the dispatcher, listed over HTTP by a
 // listing job (with the challenge login for a stored account) and parsed
 // into the device's share records. Runs in the discovery test network.
-#include "SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 #include "support/EventSink.h"
 #include "support/FakeWindows.h"
 #include "support/TempHome.h"

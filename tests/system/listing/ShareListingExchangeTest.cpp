@@ -4,6 +4,7 @@
 // environment; without it these tests are skipped.
 
 #include "support/EventSink.h"
+#include "support/HostileDocuments.h"
 
 #include "core/model/DeviceModels.h"
 #include "listing/ShareListingJob.h"
@@ -415,14 +416,6 @@ TEST_F(ListingExchangeThread, JobsReportTheirListsThroughEvents)
 
 namespace
 {
-std::string Repeated(const std::string& piece, size_t times)
-{
-    std::string text;
-    for (size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 const char SidStep[] = "method=getSID";
 
 bool AsksForSid(const std::vector<Request>& requests)
@@ -490,22 +483,7 @@ TEST_F(ListingExchange, ExpensiveSaltsAreRefused)
 // the job does on its thread.
 TEST_F(ListingExchange, HostileShareListsEndInTheRightCode)
 {
-    const std::string share = "<share name=\"A\" status=\"enabled\"/>";
-    const struct
-    {
-        const char* name;
-        std::string body;
-        int code;
-        size_t shares;
-    } cases[] = {
-        {"deep nesting, never closed", Repeated("<a>", 300000), 906, 0},
-        {"many short lines", "<r><l>" + share + Repeated("x\n", 500000) + "</l></r>", 900, 1},
-        {"one huge attribute", "<r><l><share name=\"" + std::string(900000, 'n') + "\"/></l></r>", 906, 0},
-        {"document type declaration", "<!DOCTYPE r><r><l>" + share + "</l></r>", 906, 0},
-        {"a byte that is not UTF-8", "<r><l><share name=\"caf\xE9\"/></l></r>", 900, 1},
-        {"more shares than the bound", "<r><l>" + Repeated(share, 3000) + "</l></r>", 900, 1024},
-    };
-    for (const auto& c : cases)
+    for (const HostileShareList& c : HostileShareLists())
     {
         Behave({{"list_body_hex", Hex(c.body)}});
         const VelShareListing::Result result = List(ListingChallengeLogin, "", "");

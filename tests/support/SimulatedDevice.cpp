@@ -1,4 +1,4 @@
-#include "SimulatedDevice.h"
+#include "support/SimulatedDevice.h"
 
 #include <signal.h>
 #include <spawn.h>
