@@ -14,6 +14,10 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -41,6 +45,37 @@ bool Remembered(const wxString& mac, const wxString& user, wxString& password)
 {
     return App().GetCredentials()->Lookup(mac, user, password);
 }
+
+// A second device beside Office.
+const char* const BackupMac = "02:00:00:00:00:32";
+
+DeviceSpec BackupSpec()
+{
+    DeviceSpec spec{"Backup", BackupMac};
+    spec.ip = "192.168.1.32";
+    return spec;
+}
+
+// The toolkit's failed checks (such as "EndModal called twice") while it
+// lives, instead of their report on standard error.
+class FailedChecks
+{
+public:
+    FailedChecks() : m_previous(wxSetAssertHandler(&FailedChecks::Record)) { Recorded().clear(); }
+    ~FailedChecks() { wxSetAssertHandler(m_previous); }
+    static std::vector<std::string>& Recorded()
+    {
+        static std::vector<std::string> recorded;
+        return recorded;
+    }
+
+private:
+    static void Record(const wxString&, int, const wxString&, const wxString& condition, const wxString& message)
+    {
+        Recorded().push_back((condition + ": " + message).utf8_string());
+    }
+    wxAssertHandler_t m_previous;
+};
 } // namespace
 
 class LoginTest : public VolumesTest
@@ -75,6 +110,31 @@ protected:
             }
             ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
         });
+        // The dispatcher stores the account once it has the dialog's event.
+        Settle(50);
+    }
+
+    // Opens the dialog for the current device and has the preferences
+    // interrupt it; `inside` acts in the dialog before that.
+    static void SuspendLoginDialog(const std::function<void(VelAuthentificationForShareListing&)>& inside)
+    {
+        WithLoginDialog([inside](VelAuthentificationForShareListing& dialog) {
+            inside(dialog);
+            VelEvent::ShowPreferences().Post();
+        });
+        EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
+        EXPECT_TRUE(Login()->IsShown());
+    }
+
+    void TearDown() override
+    {
+        if (Login()->IsShown())
+            Login()->Hide();
+        App().GetPreferences()->Hide();
+        SettingsStore().Config().DeleteGroup(wxString("/") + BackupMac);
+        for (const char* mac : {Mac, BackupMac})
+            App().GetCredentials()->Erase(mac, "bob");
+        VolumesTest::TearDown();
     }
 };
 
@@ -259,4 +319,193 @@ TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
     EXPECT_EQ(wxID_CANCEL, Login()->GetLastResult());
     EXPECT_FALSE(Login()->IsShown());
     App().GetPreferences()->Hide();
+}
+
+// Rows that share the fixture "the dialog opened for Office, then
+// interrupted by the preferences": the user selects another device, or
+// Office drops off the network, before OK. The account goes to Office or,
+// once Office is gone, nowhere.
+TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
+{
+    struct Case
+    {
+        const char* name;
+        bool officeStays;
+    };
+    for (const Case& c : {Case{"another device selected", true}, Case{"the device went away", false}})
+    {
+        SCOPED_TRACE(c.name);
+        VelDevice* office = AnnounceOffice();
+        VelDevice* backup = Announce(BackupSpec());
+        Click(RowOf(office));
+        SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) {
+            Choose(dialog.GetRegisteredChoice());
+            dialog.GetNameField()->ChangeValue("bob");
+            dialog.GetPasswordField()->ChangeValue("secret");
+            dialog.GetRememberBox()->SetValue(true);
+        });
+        if (c.officeStays)
+            Click(RowOf(backup));
+        else
+            Withdraw("Office");
+        Window()->GetAuthLabel()->SetLabel("before");
+        ClickButton(Login(), VelAuthentificationForShareListing::OkId);
+        Settle(50);
+        EXPECT_FALSE(Login()->IsShown());
+
+        EXPECT_EQ("", backup->UserName);
+        EXPECT_EQ("<absent>", Setting(BackupMac, SettingsEntry::Username));
+        EXPECT_EQ("<absent>", Setting(BackupMac, SettingsEntry::Remember));
+        wxString stored;
+        EXPECT_FALSE(Remembered(BackupMac, "bob", stored));
+        EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel()) << "the window shows another device";
+        EXPECT_EQ(c.officeStays ? "bob" : "<absent>", Setting(Mac, SettingsEntry::Username));
+        EXPECT_EQ(c.officeStays, Remembered(Mac, "bob", stored));
+        if (c.officeStays)
+        {
+            EXPECT_EQ("bob", office->UserName);
+            EXPECT_EQ("secret", stored);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Rows that share the fixture "the dialog interrupted by the preferences":
+// once the user has finished it, the window does not bring it back.
+TEST_F(LoginTest, ADialogFinishedAfterTheInterruptionIsNotBroughtBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> finish;
+        int result;
+    };
+    const Case cases[] = {
+        {"OK", [] { ClickButton(Login(), VelAuthentificationForShareListing::OkId); }, wxID_OK},
+        {"Cancel", [] { ClickButton(Login(), VelAuthentificationForShareListing::CancelId); }, wxID_CANCEL},
+        {"close box", [] { Login()->Close(); }, wxID_CANCEL},
+    };
+    AnnounceOffice();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SuspendLoginDialog([](VelAuthentificationForShareListing&) {});
+        c.finish();
+        Settle(50);
+        EXPECT_FALSE(Login()->IsShown());
+        EXPECT_EQ(c.result, Login()->GetLastResult());
+
+        // Queued behind the event: a modal run the event started is seen
+        // (and ended) from inside it.
+        bool broughtBack = false;
+        VelEvent::ShowConfiguration().Post();
+        wxTheApp->CallAfter([&broughtBack] {
+            broughtBack = Login()->IsModal();
+            if (broughtBack)
+                Login()->EndModal(wxID_ABORT);
+        });
+        Settle(200);
+        EXPECT_FALSE(broughtBack);
+        App().GetPreferences()->Hide();
+    }
+}
+
+TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
+{
+    AnnounceOffice();
+    SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) { dialog.GetNameField()->ChangeValue("typed"); });
+    {
+        FailedChecks checks;
+        VelEvent::ShowPreferences().Post();
+        Settle(100);
+        EXPECT_EQ(std::vector<std::string>{}, FailedChecks::Recorded());
+    }
+    EXPECT_TRUE(Login()->IsShown());
+    EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
+    EXPECT_EQ("typed", Login()->GetNameField()->GetValue());
+}
+
+// Backup saved as guest, then Office as bob: the dialog opens for Backup
+// with the guest choice and everything that goes with it.
+TEST_F(LoginTest, EachDeviceOpensTheDialogWithItsOwnChoice)
+{
+    VelDevice* office = AnnounceOffice();
+    VelDevice* backup = Announce(BackupSpec());
+    Click(RowOf(backup));
+    LogInAs({true, "", "", false});
+    Click(RowOf(office));
+    LogInAs({false, "bob", "secret", true});
+    Click(RowOf(backup));
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        EXPECT_TRUE(dialog.GetGuestChoice()->GetValue());
+        EXPECT_FALSE(dialog.GetRegisteredChoice()->GetValue());
+        EXPECT_EQ("Guest", dialog.GetNameField()->GetValue());
+        EXPECT_EQ("", dialog.GetPasswordField()->GetValue());
+        EXPECT_FALSE(dialog.GetRememberBox()->GetValue());
+        EXPECT_FALSE(dialog.GetNameField()->IsEnabled());
+        EXPECT_FALSE(dialog.GetPasswordField()->IsEnabled());
+        EXPECT_FALSE(dialog.GetRememberBox()->IsEnabled());
+        ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
+    });
+    Settle(50);
+    EXPECT_EQ("Guest", backup->UserName);
+    EXPECT_EQ("1", Setting(BackupMac, SettingsEntry::AuthenAs));
+    EXPECT_EQ("0", Setting(BackupMac, SettingsEntry::Remember));
+    EXPECT_EQ("bob", office->UserName) << "Office keeps its account";
+}
+
+// The interface in French, with the catalogue the application uses; English
+// again afterwards.
+class FrenchLoginTest : public LoginTest
+{
+protected:
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        UseLanguage("fr");
+        ASSERT_NE(wxString("Guest"), _("Guest")) << "no French catalogue";
+    }
+    void TearDown() override
+    {
+        UseLanguage("en");
+        LoginTest::TearDown();
+    }
+
+private:
+    static void UseLanguage(const char* language)
+    {
+        auto translations = new wxTranslations;
+        translations->SetLanguage(language);
+        translations->AddCatalog("internat");
+        wxTranslations::Set(translations);
+    }
+};
+
+// The guest choice writes the translated name into the field; the
+// registered choice after it leaves it there.
+TEST_F(FrenchLoginTest, GuestThenRegisteredStoresTheGuestAccountByItsOwnName)
+{
+    VelDevice* device = AnnounceOffice();
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        Choose(dialog.GetGuestChoice());
+        EXPECT_EQ(_("Guest"), dialog.GetNameField()->GetValue());
+        Choose(dialog.GetRegisteredChoice());
+        ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
+    });
+    Settle(50);
+    EXPECT_EQ("Guest", device->UserName);
+    EXPECT_EQ("Guest", Setting(Mac, SettingsEntry::Username));
+    EXPECT_EQ(wxString::Format(_("Authenticated as %s"), _("Guest")), Window()->GetAuthLabel()->GetLabel());
+}
+
+TEST_F(FrenchLoginTest, AFailedGuestListingSaysGuest)
+{
+    VelDevice* device = AnnounceOffice();
+    device->UserName = "Guest";
+    device->ShareListStatus = ShareListSidFailed;
+    Window()->RefreshCurrentDevice();
+    const wxString guestText = _("Could not list volumes as guest. Please check authentication.");
+    ASSERT_NE(wxString("Could not list volumes as guest. Please check authentication."), guestText);
+    EXPECT_EQ(guestText, Unwrapped(VolumeList()->GetMessage()->GetLabel()));
 }
