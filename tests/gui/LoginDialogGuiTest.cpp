@@ -124,6 +124,9 @@ protected:
         });
         EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
         EXPECT_TRUE(Login()->IsShown());
+        // On the screen, as the user finds it: the toolkit counts a dialog
+        // as shown again when the server maps it after a quick Hide().
+        Settle(200);
     }
 
     void TearDown() override
