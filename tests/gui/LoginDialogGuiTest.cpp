@@ -46,8 +46,18 @@ bool Remembered(const wxString& mac, const wxString& user, wxString& password)
     return App().GetCredentials()->Lookup(mac, user, password);
 }
 
-// A second device beside Office.
+// Two devices of the tests that go from one device to another. (Not
+// "Office": the simulated device of that name may still say goodbye while
+// the next test runs.)
+const char* const DeskMac = "02:00:00:00:00:33";
 const char* const BackupMac = "02:00:00:00:00:32";
+
+DeviceSpec DeskSpec()
+{
+    DeviceSpec spec{"Desk", DeskMac};
+    spec.ip = "192.168.1.33";
+    return spec;
+}
 
 DeviceSpec BackupSpec()
 {
@@ -129,13 +139,23 @@ protected:
         Settle(200);
     }
 
+    // Desk, shown on the Volumes page.
+    static VelDevice* AnnounceDesk()
+    {
+        VelDevice* device = Announce(DeskSpec());
+        Window()->ShowAndRaise();
+        Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+        return device;
+    }
+
     void TearDown() override
     {
         if (Login()->IsShown())
             Login()->Hide();
         App().GetPreferences()->Hide();
-        SettingsStore().Config().DeleteGroup(wxString("/") + BackupMac);
-        for (const char* mac : {Mac, BackupMac})
+        for (const char* mac : {DeskMac, BackupMac})
+            SettingsStore().Config().DeleteGroup(wxString("/") + mac);
+        for (const char* mac : {Mac, DeskMac, BackupMac})
             App().GetCredentials()->Erase(mac, "bob");
         VolumesTest::TearDown();
     }
@@ -324,33 +344,33 @@ TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
     App().GetPreferences()->Hide();
 }
 
-// Rows that share the fixture "the dialog opened for Office, then
+// Rows that share the fixture "the dialog opened for Desk, then
 // interrupted by the preferences": the user selects another device, or
-// Office drops off the network, before OK. The account goes to Office or,
-// once Office is gone, nowhere.
+// Desk drops off the network, before OK. The account goes to Desk or,
+// once Desk is gone, nowhere.
 TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
 {
     struct Case
     {
         const char* name;
-        bool officeStays;
+        bool deskStays;
     };
     for (const Case& c : {Case{"another device selected", true}, Case{"the device went away", false}})
     {
         SCOPED_TRACE(c.name);
-        VelDevice* office = AnnounceOffice();
+        VelDevice* desk = AnnounceDesk();
         VelDevice* backup = Announce(BackupSpec());
-        Click(RowOf(office));
+        Click(RowOf(desk));
         SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) {
             Choose(dialog.GetRegisteredChoice());
             dialog.GetNameField()->ChangeValue("bob");
             dialog.GetPasswordField()->ChangeValue("secret");
             dialog.GetRememberBox()->SetValue(true);
         });
-        if (c.officeStays)
+        if (c.deskStays)
             Click(RowOf(backup));
         else
-            Withdraw("Office");
+            Withdraw("Desk");
         Window()->GetAuthLabel()->SetLabel("before");
         ClickButton(Login(), VelAuthentificationForShareListing::OkId);
         Settle(50);
@@ -362,11 +382,11 @@ TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
         wxString stored;
         EXPECT_FALSE(Remembered(BackupMac, "bob", stored));
         EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel()) << "the window shows another device";
-        EXPECT_EQ(c.officeStays ? "bob" : "<absent>", Setting(Mac, SettingsEntry::Username));
-        EXPECT_EQ(c.officeStays, Remembered(Mac, "bob", stored));
-        if (c.officeStays)
+        EXPECT_EQ(c.deskStays ? "bob" : "<absent>", Setting(DeskMac, SettingsEntry::Username));
+        EXPECT_EQ(c.deskStays, Remembered(DeskMac, "bob", stored));
+        if (c.deskStays)
         {
-            EXPECT_EQ("bob", office->UserName);
+            EXPECT_EQ("bob", desk->UserName);
             EXPECT_EQ("secret", stored);
         }
         TearDown();
@@ -389,7 +409,7 @@ TEST_F(LoginTest, ADialogFinishedAfterTheInterruptionIsNotBroughtBack)
         {"Cancel", [] { ClickButton(Login(), VelAuthentificationForShareListing::CancelId); }, wxID_CANCEL},
         {"close box", [] { Login()->Close(); }, wxID_CANCEL},
     };
-    AnnounceOffice();
+    AnnounceDesk();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -416,7 +436,7 @@ TEST_F(LoginTest, ADialogFinishedAfterTheInterruptionIsNotBroughtBack)
 
 TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
 {
-    AnnounceOffice();
+    AnnounceDesk();
     SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) { dialog.GetNameField()->ChangeValue("typed"); });
     {
         FailedChecks checks;
@@ -429,15 +449,15 @@ TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
     EXPECT_EQ("typed", Login()->GetNameField()->GetValue());
 }
 
-// Backup saved as guest, then Office as bob: the dialog opens for Backup
+// Backup saved as guest, then Desk as bob: the dialog opens for Backup
 // with the guest choice and everything that goes with it.
 TEST_F(LoginTest, EachDeviceOpensTheDialogWithItsOwnChoice)
 {
-    VelDevice* office = AnnounceOffice();
+    VelDevice* desk = AnnounceDesk();
     VelDevice* backup = Announce(BackupSpec());
     Click(RowOf(backup));
     LogInAs({true, "", "", false});
-    Click(RowOf(office));
+    Click(RowOf(desk));
     LogInAs({false, "bob", "secret", true});
     Click(RowOf(backup));
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
@@ -455,7 +475,7 @@ TEST_F(LoginTest, EachDeviceOpensTheDialogWithItsOwnChoice)
     EXPECT_EQ("Guest", backup->UserName);
     EXPECT_EQ("1", Setting(BackupMac, SettingsEntry::AuthenAs));
     EXPECT_EQ("0", Setting(BackupMac, SettingsEntry::Remember));
-    EXPECT_EQ("bob", office->UserName) << "Office keeps its account";
+    EXPECT_EQ("bob", desk->UserName) << "Desk keeps its account";
 }
 
 // The interface in French, with the catalogue the application uses; English
@@ -489,7 +509,7 @@ private:
 // registered choice after it leaves it there.
 TEST_F(FrenchLoginTest, GuestThenRegisteredStoresTheGuestAccountByItsOwnName)
 {
-    VelDevice* device = AnnounceOffice();
+    VelDevice* device = AnnounceDesk();
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
         Choose(dialog.GetGuestChoice());
         EXPECT_EQ(_("Guest"), dialog.GetNameField()->GetValue());
@@ -498,13 +518,13 @@ TEST_F(FrenchLoginTest, GuestThenRegisteredStoresTheGuestAccountByItsOwnName)
     });
     Settle(50);
     EXPECT_EQ("Guest", device->UserName);
-    EXPECT_EQ("Guest", Setting(Mac, SettingsEntry::Username));
+    EXPECT_EQ("Guest", Setting(DeskMac, SettingsEntry::Username));
     EXPECT_EQ(wxString::Format(_("Authenticated as %s"), _("Guest")), Window()->GetAuthLabel()->GetLabel());
 }
 
 TEST_F(FrenchLoginTest, AFailedGuestListingSaysGuest)
 {
-    VelDevice* device = AnnounceOffice();
+    VelDevice* device = AnnounceDesk();
     device->UserName = "Guest";
     device->ShareListStatus = ShareListSidFailed;
     Window()->RefreshCurrentDevice();
