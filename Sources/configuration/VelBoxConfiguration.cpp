@@ -3,7 +3,7 @@
 #include "configuration/VelDeviceOnList.h"
 #include "configuration/VelElement.h"
 #include "configuration/VelShareOnList.h"
-#include "core/settings/SettingsStore.h"
+#include "core/model/AccountChoice.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
@@ -109,8 +109,15 @@ void VelBoxConfiguration::SetCredentials(CredentialStore* credentials)
 // The guest account is stored by its untranslated name.
 void VelBoxConfiguration::ShowAccount(const wxString& userName)
 {
-    const wxString account = userName == "Guest" ? _("Guest") : userName;
+    const wxString account = userName == GuestAccount ? _("Guest") : userName;
     m_authLabel->SetLabel(wxString::Format(_("Authenticated as %s"), account));
+}
+
+void VelBoxConfiguration::ShowChosenAccount(const wxString& mac, const wxString& userName)
+{
+    const VelDevice* device = GetCurrentDevice();
+    if (device && device->MacAddress == mac)
+        ShowAccount(userName);
 }
 
 VelBoxConfiguration::~VelBoxConfiguration()
@@ -273,22 +280,17 @@ void VelBoxConfiguration::RefreshCurrentDevice()
     m_notebook->Show();
 }
 
-// One row per volume, each with the protocol the user chose for it.
+// One row per volume, each with the protocol the user chose for it (the
+// dispatcher keeps the choice in the share's record).
 void VelBoxConfiguration::ShowVolumes(VelDevice& device)
 {
     m_volumeList->ClearRows();
     m_volumeList->SetState(device.ShareListStatus, device.UserName);
     if (!device.Shares)
         return;
-    SettingsStore settings;
-    wxConfigBase& config = settings.Config();
     int index = 0;
     for (auto node = device.Shares->GetFirst(); node; node = node->GetNext(), ++index)
-    {
-        VelShare* share = node->GetData();
-        share->Protocol = config.Read(SettingsStore::ShareProtocolKey(device.MacAddress, share->ShareName), "samba");
-        m_volumeList->AddVolume(share, &device, index);
-    }
+        m_volumeList->AddVolume(node->GetData(), &device, index);
     m_volumeList->Refresh();
 }
 

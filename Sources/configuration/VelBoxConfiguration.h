@@ -88,9 +88,10 @@ public:
 
     // The login dialog's view of the window.
     wxWindow* LoginParent() override { return this; }
-    VelDevice* LoginDevice() const override { return GetCurrentDevice(); }
+    const VelDevice* LoginDevice() const override { return GetCurrentDevice(); }
+    void ShowChosenAccount(const wxString& mac, const wxString& userName) override;
     // The "Authenticated as" line of the Volumes page.
-    void ShowAccount(const wxString& userName) override;
+    void ShowAccount(const wxString& userName);
 
     // Network page.
     void OnRevert();

@@ -2,7 +2,6 @@
 
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelShareOnList.h"
-#include "core/settings/SettingsStore.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelShare.h"
@@ -45,15 +44,6 @@ VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelSha
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_autoMount = new wxCheckBox(this, 0, wxString(), wxPoint(340, 15), wxDefaultSize, 0, wxDefaultValidator, "check");
     m_progress = new KvProgressIndicator(this, Images::Load("progress_16x16.png"), wxPoint(35, 30));
-    if (share->Protocol == "samba")
-    {
-        SetPicture(share->Mounted ? IconNames::MountedPicture : IconNames::NotMountedPicture);
-    }
-    else
-    {
-        SetPicture(share->Protocol == "http" || share->Protocol == "ftp" ? IconNames::NetworkPicture : IconNames::NotMountedPicture);
-        m_autoMount->Disable();
-    }
     m_autoMount->SetValue(share->AutoMount);
     ShowMountState();
 }
@@ -108,13 +98,21 @@ bool VelShareItem::IsMounted() const
     return VolumeJobs::IsMounted(m_device->IpAddress, m_device->DeviceName, m_share->ShareName);
 }
 
-// Only SMB volumes are mounted; the others keep the picture of their
-// protocol. A mount under way shows the not-mounted drive with the small
-// indicator turning.
+// Only SMB volumes are mounted, automatically too; the others show the
+// picture of their protocol. A mount under way shows the not-mounted drive
+// with the small indicator turning.
 void VelShareItem::ShowMountState()
 {
-    if (!m_share || m_share->Protocol != "samba")
+    if (!m_share)
         return;
+    const wxString& protocol = m_share->Protocol;
+    m_autoMount->Enable(protocol == "samba");
+    if (protocol != "samba")
+    {
+        SetPicture(protocol == "http" || protocol == "ftp" ? IconNames::NetworkPicture : IconNames::NotMountedPicture);
+        m_progress->StopAndHide();
+        return;
+    }
     const int state = m_share->MountState;
     SetPicture(state == ShareMounted || state == ShareMountFailed ? IconNames::MountedPicture : IconNames::NotMountedPicture);
     if (state == ShareMounting)
@@ -210,10 +208,7 @@ void VelShareItem::TakeAutoMount()
         return;
     SelectRow();
     const bool checked = m_autoMount->GetValue();
-    {
-        SettingsStore settings;
-        settings.Config().Write(SettingsStore::AutoMountKey(m_device->MacAddress, m_share->ShareName), checked);
-    }
+    VelEvent::AutoMountChosen(m_device->MacAddress, m_share->ShareName, checked).Post();
     if (checked)
         VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
 }
@@ -227,12 +222,10 @@ void VelShareItem::OnVolumeMenu(int id)
     case VelMenuProtocol::MountId:
         VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
         break;
-    case VelMenuProtocol::HttpId: ChooseProtocol(id, "http", IconNames::NetworkPicture, false); break;
-    case VelMenuProtocol::FtpId: ChooseProtocol(id, "ftp", IconNames::NetworkPicture, false); break;
-    case VelMenuProtocol::AfpId: ChooseProtocol(id, "afp", IconNames::NotMountedPicture, false); break;
-    case VelMenuProtocol::SmbId:
-        ChooseProtocol(id, "samba", IsMounted() ? IconNames::MountedPicture : IconNames::NotMountedPicture, true);
-        break;
+    case VelMenuProtocol::HttpId: ChooseProtocol(id, "http"); break;
+    case VelMenuProtocol::FtpId: ChooseProtocol(id, "ftp"); break;
+    case VelMenuProtocol::AfpId: ChooseProtocol(id, "afp"); break;
+    case VelMenuProtocol::SmbId: ChooseProtocol(id, "samba"); break;
     case VelMenuProtocol::UnmountId:
         if (IsMounted())
             VelEvent::UnmountRequest(m_device->DeviceName, m_share->ShareName).Post();
@@ -241,17 +234,11 @@ void VelShareItem::OnVolumeMenu(int id)
     }
 }
 
-void VelShareItem::ChooseProtocol(int menuId, const wxString& protocol, Picture picture, bool autoMountAllowed)
+// The row shows the choice once the dispatcher has put it into the share's
+// record (RefreshRows).
+void VelShareItem::ChooseProtocol(int menuId, const wxString& protocol)
 {
-    m_share->Protocol = protocol;
-    {
-        SettingsStore settings;
-        settings.Config().Write(SettingsStore::ShareProtocolKey(m_device->MacAddress, m_share->ShareName), protocol);
-    }
+    VelEvent::ProtocolChosen(m_device->MacAddress, m_share->ShareName, protocol).Post();
     if (m_menu && m_menu->FindItem(menuId))
         m_menu->Check(menuId, true);
-    SetPicture(picture);
-    m_autoMount->Enable(autoMountAllowed);
-    m_progress->StopAndHide();
-    Refresh();
 }

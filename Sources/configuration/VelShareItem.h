@@ -17,9 +17,8 @@ class wxCheckBox;
 // mount badge, its name and preferred protocol, and its auto-mount box. Its
 // background alternates with its position; highlighted when selected. The
 // mouse opens the volume (double click) or its popup menu (right button).
-// It reads its share and device records and changes the device model only
-// through events; the preferred protocol and the auto-mount choice it
-// writes to the settings at once.
+// It reads its share and device records and changes them only through
+// events, the preferred protocol and the auto-mount choice included.
 class VelShareItem : public wxWindow, public VolumeMenuOwner
 {
 public:
@@ -46,8 +45,9 @@ public:
     // Writes the auto-mount choice the box shows, and mounts when checked.
     void TakeAutoMount();
 
-    // Follows the share's mount state: drive picture, badge and the small
-    // progress indicator, which turns while a mount runs. Painting does it.
+    // Follows the share's record: the picture of its protocol or mount
+    // state, the auto-mount box (SMB only) and the small progress
+    // indicator, which turns while a mount runs. Painting does it.
     void ShowMountState();
 
     // The row goes while its popup menu is open (the menu's loop may hand
@@ -72,9 +72,9 @@ private:
     void OnLeftDClick(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnAutoMount(wxCommandEvent& event);
-    // The preferred protocol becomes `protocol`, stored under the volume;
-    // `menuId` is its entry in the popup menu.
-    void ChooseProtocol(int menuId, const wxString& protocol, Picture picture, bool autoMountAllowed);
+    // Asks for `protocol` as the volume's preferred protocol; `menuId` is
+    // its entry in the popup menu.
+    void ChooseProtocol(int menuId, const wxString& protocol);
     bool IsMounted() const;
 
     VelShare* m_share;

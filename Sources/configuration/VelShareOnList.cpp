@@ -4,6 +4,7 @@
 #include "configuration/VelShareItem.h"
 #include "core/volumes/FileManagers.h"
 #include "core/base/NativeText.h"
+#include "core/model/AccountChoice.h"
 #include "core/model/ShareListCode.h"
 #include "core/model/VelDevice.h"
 #include "dialogs/Images.h"
@@ -97,7 +98,8 @@ wxString VelShareOnList::StateText(int code, const wxString& account)
     case ShareListSidFailed:
     case ShareListRequestFailed:
     case ShareListNoAddress:
-        if (account.empty() || account == _("Guest"))
+        // The account as stored: the guest account by its untranslated name.
+        if (account.empty() || account == GuestAccount)
             return _("Could not list volumes as guest. Please check authentication.");
         return wxString::Format(_("Could not list volumes as %s. Please check authentication."), account);
     case ShareListUnavailable: return _("Could not list volumes. Device stopped responding.");
@@ -171,11 +173,16 @@ void VelShareOnList::SetRowScrolling()
     SetScrollbars(1, RowPitch, 1, static_cast<int>(m_rows.size()), 0, 0);
 }
 
+// The records may have changed under the rows (a mount's outcome, a
+// protocol chosen): each row follows its record at once.
 void VelShareOnList::RefreshRows()
 {
     Refresh();
     for (VelShareItem* row : m_rows)
+    {
+        row->ShowMountState();
         row->Refresh();
+    }
 }
 
 void VelShareOnList::OnDraw(wxDC& dc)

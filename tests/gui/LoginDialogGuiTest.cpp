@@ -14,6 +14,10 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -41,6 +45,47 @@ bool Remembered(const wxString& mac, const wxString& user, wxString& password)
 {
     return App().GetCredentials()->Lookup(mac, user, password);
 }
+
+// Two devices of the tests that go from one device to another. (Not
+// "Office": the simulated device of that name may still say goodbye while
+// the next test runs.)
+const char* const DeskMac = "02:00:00:00:00:33";
+const char* const BackupMac = "02:00:00:00:00:32";
+
+DeviceSpec DeskSpec()
+{
+    DeviceSpec spec{"Desk", DeskMac};
+    spec.ip = "192.168.1.33";
+    return spec;
+}
+
+DeviceSpec BackupSpec()
+{
+    DeviceSpec spec{"Backup", BackupMac};
+    spec.ip = "192.168.1.32";
+    return spec;
+}
+
+// The toolkit's failed checks (such as "EndModal called twice") while it
+// lives, instead of their report on standard error.
+class FailedChecks
+{
+public:
+    FailedChecks() : m_previous(wxSetAssertHandler(&FailedChecks::Record)) { Recorded().clear(); }
+    ~FailedChecks() { wxSetAssertHandler(m_previous); }
+    static std::vector<std::string>& Recorded()
+    {
+        static std::vector<std::string> recorded;
+        return recorded;
+    }
+
+private:
+    static void Record(const wxString&, int, const wxString&, const wxString& condition, const wxString& message)
+    {
+        Recorded().push_back((condition + ": " + message).utf8_string());
+    }
+    wxAssertHandler_t m_previous;
+};
 } // namespace
 
 class LoginTest : public VolumesTest
@@ -75,6 +120,44 @@ protected:
             }
             ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
         });
+        // The dispatcher stores the account once it has the dialog's event.
+        Settle(50);
+    }
+
+    // Opens the dialog for the current device and has the preferences
+    // interrupt it; `inside` acts in the dialog before that.
+    static void SuspendLoginDialog(const std::function<void(VelAuthentificationForShareListing&)>& inside)
+    {
+        WithLoginDialog([inside](VelAuthentificationForShareListing& dialog) {
+            inside(dialog);
+            VelEvent::ShowPreferences().Post();
+        });
+        EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
+        EXPECT_TRUE(Login()->IsShown());
+        // On the screen, as the user finds it: the toolkit counts a dialog
+        // as shown again when the server maps it after a quick Hide().
+        Settle(200);
+    }
+
+    // Desk, shown on the Volumes page.
+    static VelDevice* AnnounceDesk()
+    {
+        VelDevice* device = Announce(DeskSpec());
+        Window()->ShowAndRaise();
+        Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+        return device;
+    }
+
+    void TearDown() override
+    {
+        if (Login()->IsShown())
+            Login()->Hide();
+        App().GetPreferences()->Hide();
+        for (const char* mac : {DeskMac, BackupMac})
+            SettingsStore().Config().DeleteGroup(wxString("/") + mac);
+        for (const char* mac : {Mac, DeskMac, BackupMac})
+            App().GetCredentials()->Erase(mac, "bob");
+        VolumesTest::TearDown();
     }
 };
 
@@ -259,4 +342,193 @@ TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
     EXPECT_EQ(wxID_CANCEL, Login()->GetLastResult());
     EXPECT_FALSE(Login()->IsShown());
     App().GetPreferences()->Hide();
+}
+
+// Rows that share the fixture "the dialog opened for Desk, then
+// interrupted by the preferences": the user selects another device, or
+// Desk drops off the network, before OK. The account goes to Desk or,
+// once Desk is gone, nowhere.
+TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
+{
+    struct Case
+    {
+        const char* name;
+        bool deskStays;
+    };
+    for (const Case& c : {Case{"another device selected", true}, Case{"the device went away", false}})
+    {
+        SCOPED_TRACE(c.name);
+        VelDevice* desk = AnnounceDesk();
+        VelDevice* backup = Announce(BackupSpec());
+        Click(RowOf(desk));
+        SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) {
+            Choose(dialog.GetRegisteredChoice());
+            dialog.GetNameField()->ChangeValue("bob");
+            dialog.GetPasswordField()->ChangeValue("secret");
+            dialog.GetRememberBox()->SetValue(true);
+        });
+        if (c.deskStays)
+            Click(RowOf(backup));
+        else
+            Withdraw("Desk");
+        Window()->GetAuthLabel()->SetLabel("before");
+        ClickButton(Login(), VelAuthentificationForShareListing::OkId);
+        Settle(50);
+        EXPECT_FALSE(Login()->IsShown());
+
+        EXPECT_EQ("", backup->UserName);
+        EXPECT_EQ("<absent>", Setting(BackupMac, SettingsEntry::Username));
+        EXPECT_EQ("<absent>", Setting(BackupMac, SettingsEntry::Remember));
+        wxString stored;
+        EXPECT_FALSE(Remembered(BackupMac, "bob", stored));
+        EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel()) << "the window shows another device";
+        EXPECT_EQ(c.deskStays ? "bob" : "<absent>", Setting(DeskMac, SettingsEntry::Username));
+        EXPECT_EQ(c.deskStays, Remembered(DeskMac, "bob", stored));
+        if (c.deskStays)
+        {
+            EXPECT_EQ("bob", desk->UserName);
+            EXPECT_EQ("secret", stored);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Rows that share the fixture "the dialog interrupted by the preferences":
+// once the user has finished it, the window does not bring it back.
+TEST_F(LoginTest, ADialogFinishedAfterTheInterruptionIsNotBroughtBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> finish;
+        int result;
+    };
+    const Case cases[] = {
+        {"OK", [] { ClickButton(Login(), VelAuthentificationForShareListing::OkId); }, wxID_OK},
+        {"Cancel", [] { ClickButton(Login(), VelAuthentificationForShareListing::CancelId); }, wxID_CANCEL},
+        {"close box", [] { Login()->Close(); }, wxID_CANCEL},
+    };
+    AnnounceDesk();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SuspendLoginDialog([](VelAuthentificationForShareListing&) {});
+        c.finish();
+        Settle(50);
+        EXPECT_FALSE(Login()->IsShown());
+        EXPECT_EQ(c.result, Login()->GetLastResult());
+
+        // Queued behind the event: a modal run the event started is seen
+        // (and ended) from inside it.
+        bool broughtBack = false;
+        VelEvent::ShowConfiguration().Post();
+        wxTheApp->CallAfter([&broughtBack] {
+            broughtBack = Login()->IsModal();
+            if (broughtBack)
+                Login()->EndModal(wxID_ABORT);
+        });
+        Settle(200);
+        EXPECT_FALSE(broughtBack);
+        App().GetPreferences()->Hide();
+    }
+}
+
+TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
+{
+    AnnounceDesk();
+    SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) { dialog.GetNameField()->ChangeValue("typed"); });
+    {
+        FailedChecks checks;
+        VelEvent::ShowPreferences().Post();
+        Settle(100);
+        EXPECT_EQ(std::vector<std::string>{}, FailedChecks::Recorded());
+    }
+    EXPECT_TRUE(Login()->IsShown());
+    EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
+    EXPECT_EQ("typed", Login()->GetNameField()->GetValue());
+}
+
+// Backup saved as guest, then Desk as bob: the dialog opens for Backup
+// with the guest choice and everything that goes with it.
+TEST_F(LoginTest, EachDeviceOpensTheDialogWithItsOwnChoice)
+{
+    VelDevice* desk = AnnounceDesk();
+    VelDevice* backup = Announce(BackupSpec());
+    Click(RowOf(backup));
+    LogInAs({true, "", "", false});
+    Click(RowOf(desk));
+    LogInAs({false, "bob", "secret", true});
+    Click(RowOf(backup));
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        EXPECT_TRUE(dialog.GetGuestChoice()->GetValue());
+        EXPECT_FALSE(dialog.GetRegisteredChoice()->GetValue());
+        EXPECT_EQ("Guest", dialog.GetNameField()->GetValue());
+        EXPECT_EQ("", dialog.GetPasswordField()->GetValue());
+        EXPECT_FALSE(dialog.GetRememberBox()->GetValue());
+        EXPECT_FALSE(dialog.GetNameField()->IsEnabled());
+        EXPECT_FALSE(dialog.GetPasswordField()->IsEnabled());
+        EXPECT_FALSE(dialog.GetRememberBox()->IsEnabled());
+        ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
+    });
+    Settle(50);
+    EXPECT_EQ("Guest", backup->UserName);
+    EXPECT_EQ("1", Setting(BackupMac, SettingsEntry::AuthenAs));
+    EXPECT_EQ("0", Setting(BackupMac, SettingsEntry::Remember));
+    EXPECT_EQ("bob", desk->UserName) << "Desk keeps its account";
+}
+
+// The interface in French, with the catalogue the application uses; English
+// again afterwards.
+class FrenchLoginTest : public LoginTest
+{
+protected:
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        UseLanguage("fr");
+        ASSERT_NE(wxString("Guest"), _("Guest")) << "no French catalogue";
+    }
+    void TearDown() override
+    {
+        UseLanguage("en");
+        LoginTest::TearDown();
+    }
+
+private:
+    static void UseLanguage(const char* language)
+    {
+        auto translations = new wxTranslations;
+        translations->SetLanguage(language);
+        translations->AddCatalog("internat");
+        wxTranslations::Set(translations);
+    }
+};
+
+// The guest choice writes the translated name into the field; the
+// registered choice after it leaves it there.
+TEST_F(FrenchLoginTest, GuestThenRegisteredStoresTheGuestAccountByItsOwnName)
+{
+    VelDevice* device = AnnounceDesk();
+    WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
+        Choose(dialog.GetGuestChoice());
+        EXPECT_EQ(_("Guest"), dialog.GetNameField()->GetValue());
+        Choose(dialog.GetRegisteredChoice());
+        ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
+    });
+    Settle(50);
+    EXPECT_EQ("Guest", device->UserName);
+    EXPECT_EQ("Guest", Setting(DeskMac, SettingsEntry::Username));
+    EXPECT_EQ(wxString::Format(_("Authenticated as %s"), _("Guest")), Window()->GetAuthLabel()->GetLabel());
+}
+
+TEST_F(FrenchLoginTest, AFailedGuestListingSaysGuest)
+{
+    VelDevice* device = AnnounceDesk();
+    device->UserName = "Guest";
+    device->ShareListStatus = ShareListSidFailed;
+    Window()->RefreshCurrentDevice();
+    const wxString guestText = _("Could not list volumes as guest. Please check authentication.");
+    ASSERT_NE(wxString("Could not list volumes as guest. Please check authentication."), guestText);
+    EXPECT_EQ(guestText, Unwrapped(VolumeList()->GetMessage()->GetLabel()));
 }

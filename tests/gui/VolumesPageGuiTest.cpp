@@ -247,6 +247,7 @@ TEST_F(VolumesTest, ProtocolChoicesAreStoredAndSurviveTheNextListing)
     {
         SCOPED_TRACE(choice.protocol);
         Row(1)->OnVolumeMenu(choice.id);
+        Settle(50);
         EXPECT_EQ(choice.protocol, Row(1)->GetShare()->Protocol);
         EXPECT_EQ(choice.protocol, ReadSetting(key));
         EXPECT_EQ(choice.picture, Row(1)->GetPicture());
@@ -341,10 +342,12 @@ TEST_F(VolumesTest, ChoosingAfpThenSmbAgainRestoresTheDriveAndTheBox)
     AnnounceOffice();
     ListVolumes({{"All", "yes", "yes", "yes", "yes"}});
     Row(0)->OnVolumeMenu(VelMenuProtocol::AfpId);
+    Settle(50);
     Row(0)->Open();
     Settle(50);
     EXPECT_EQ(1u, Messages().size());
     Row(0)->OnVolumeMenu(VelMenuProtocol::SmbId);
+    Settle(50);
     EXPECT_EQ(IconNames::NotMountedPicture, Row(0)->GetPicture());
     EXPECT_TRUE(Row(0)->GetAutoMountBox()->IsEnabled());
 }
@@ -361,6 +364,7 @@ TEST_F(VolumesTest, TheAutoMountBoxIsWrittenAtOnceAndMountsWithoutOpening)
     toggled.SetEventObject(Row(1)->GetAutoMountBox());
     toggled.SetInt(1);
     Row(1)->GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
+    Settle(50);
     EXPECT_EQ("1", ReadSetting(key));
     EXPECT_TRUE(Row(1)->IsSelected()) << "the row is selected";
     EXPECT_FALSE(Row(0)->IsSelected());

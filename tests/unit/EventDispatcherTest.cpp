@@ -299,11 +299,92 @@ const Case cases[] = {
          EXPECT_EQ("127.0.0.2", w.listings[0].ip);
      }},
     {"CredentialsChanged does what DeviceSelected does", SelectOffice,
-     [] { return VelEvent::CredentialsChanged(W::OfficeMac); },
+     [] { return VelEvent::CredentialsChanged(W::OfficeMac, {"Guest", "", true, false}); },
      {"RefreshVolumeList", "DisableListingButtons", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_TRUE(w.ShareNames(w.Office()).empty());
          EXPECT_EQ(1u, w.listings.size());
+     }},
+    {"CredentialsChanged stores the account and lists the volumes with it", SelectOffice,
+     [] { return VelEvent::CredentialsChanged(W::OfficeMac, {"bob", "s3cret", false, true}); },
+     {"RefreshVolumeList", "DisableListingButtons", "RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ("bob", w.Office().UserName);
+         EXPECT_EQ("s3cret", w.Office().Password);
+         EXPECT_TRUE(w.Office().Remember);
+         EXPECT_FALSE(w.Office().AuthenAsGuest);
+         EXPECT_EQ("bob", w.ReadSetting(SettingsStore::DeviceKey(W::OfficeMac, "Username")));
+         EXPECT_EQ("", w.ReadSetting(SettingsStore::DeviceKey(W::OfficeMac, "Password")));
+         wxString kept;
+         EXPECT_TRUE(w.credentials.Lookup(W::OfficeMac, "bob", kept));
+         EXPECT_EQ("s3cret", kept);
+         ASSERT_EQ(1u, w.listings.size());
+         EXPECT_EQ("bob", w.listings[0].user);
+         EXPECT_EQ("s3cret", w.listings[0].password);
+     }},
+    // The login dialog stayed open while the user went to another device.
+    {"CredentialsChanged for a device that is not the current one stores under its MAC and lists it",
+     [](W& w) {
+         w.windows.selectedMac = W::BackupMac;
+         w.windows.volumeRows = true;
+     },
+     [] { return VelEvent::CredentialsChanged(W::OfficeMac, {"ann", "pw", false, false}); },
+     {"RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ("ann", w.Office().UserName);
+         EXPECT_EQ("", w.Backup().UserName);
+         EXPECT_EQ("ann", w.ReadSetting(SettingsStore::DeviceKey(W::OfficeMac, "Username")));
+         EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::DeviceKey(W::BackupMac, "Username")));
+         EXPECT_TRUE(w.ShareNames(w.Office()).empty());
+         EXPECT_EQ(ShareListRequested, w.Office().ShareListStatus);
+         ASSERT_EQ(1u, w.listings.size());
+         EXPECT_EQ(W::OfficeMac, w.listings[0].mac);
+         EXPECT_EQ("ann", w.listings[0].user);
+     }},
+    {"CredentialsChanged for a device that went away stores nothing", SelectOffice,
+     [] { return VelEvent::CredentialsChanged("02:00:00:00:00:09", {"ann", "pw", false, true}); }, {},
+     [](W& w) {
+         Unchanged(w);
+         EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::DeviceKey("02:00:00:00:00:09", "Username")));
+         wxString kept;
+         EXPECT_FALSE(w.credentials.Lookup("02:00:00:00:00:09", "ann", kept));
+     }},
+    {"ProtocolChosen stores the volume's protocol and puts it into its record", Nothing,
+     [] { return VelEvent::ProtocolChosen(W::OfficeMac, "Media", "ftp"); }, {"RefreshVolumeList"},
+     [](W& w) {
+         EXPECT_EQ("ftp", w.Office().Shares->FindByName("Media")->Protocol);
+         EXPECT_EQ("", w.Office().Shares->FindByName("Docs")->Protocol);
+         EXPECT_EQ("ftp", w.ReadSetting(SettingsStore::ShareProtocolKey(W::OfficeMac, "Media")));
+     }},
+    {"ProtocolChosen with a protocol the volumes are not used over stores nothing", Nothing,
+     [] { return VelEvent::ProtocolChosen(W::OfficeMac, "Media", "nfs"); }, {},
+     [](W& w) {
+         EXPECT_EQ("", w.Office().Shares->FindByName("Media")->Protocol);
+         EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::ShareProtocolKey(W::OfficeMac, "Media")));
+     }},
+    {"ProtocolChosen for a device that went away stores nothing", Nothing,
+     [] { return VelEvent::ProtocolChosen("02:00:00:00:00:09", "Media", "ftp"); }, {},
+     [](W& w) { EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::ShareProtocolKey("02:00:00:00:00:09", "Media"))); }},
+    {"AutoMountChosen stores the choice and puts it into the record, mounting nothing", Nothing,
+     [] { return VelEvent::AutoMountChosen(W::OfficeMac, "Docs", true); }, {},
+     [](W& w) {
+         EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->AutoMount);
+         EXPECT_EQ("1", w.ReadSetting(SettingsStore::AutoMountKey(W::OfficeMac, "Docs")));
+         EXPECT_EQ(0, w.Office().Shares->FindByName("Docs")->MountState);
+     }},
+    {"AutoMountChosen off is stored as false", Nothing,
+     [] { return VelEvent::AutoMountChosen(W::OfficeMac, "Docs", false); }, {},
+     [](W& w) { EXPECT_EQ("0", w.ReadSetting(SettingsStore::AutoMountKey(W::OfficeMac, "Docs"))); }},
+    {"AutoMountChosen for a device that went away stores nothing", Nothing,
+     [] { return VelEvent::AutoMountChosen("02:00:00:00:00:09", "Docs", true); }, {},
+     [](W& w) { EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::AutoMountKey("02:00:00:00:00:09", "Docs"))); }},
+    {"a listing gives each share its stored protocol, samba without one",
+     [](W& w) { w.WriteSetting(SettingsStore::ShareProtocolKey(W::OfficeMac, "D"), wxString("http")); },
+     [] { return Listed(W::OfficeMac, ShareList); },
+     {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
+     [](W& w) {
+         EXPECT_EQ("samba", w.Office().Shares->FindByName("A")->Protocol);
+         EXPECT_EQ("http", w.Office().Shares->FindByName("D")->Protocol);
      }},
     {"DeviceSelected for an unknown MAC only clears the current device's volumes", SelectOffice,
      [] { return VelEvent::DeviceSelected("02:00:00:00:00:09"); }, {},
@@ -331,9 +412,16 @@ const Case cases[] = {
     {"ShowConfiguration runs a suspended login dialog again",
      [](W& w) { w.windows.lastCode[Dialog::Login] = 33; }, [] { return VelEvent::ShowConfiguration(); },
      {"ShowConfiguration", "RunModal(Login)"}, Unchanged},
-    {"ShowPreferences suspends a shown login dialog first", [](W& w) { w.windows.shown[Dialog::Login] = true; },
+    {"ShowPreferences suspends a shown login dialog first",
+     [](W& w) {
+         w.windows.shown[Dialog::Login] = true;
+         w.windows.modal[Dialog::Login] = true;
+     },
      [] { return VelEvent::ShowPreferences(); }, {"EndModal(Login,33)", "ShowModeless(Login)", "ShowPreferences"},
      Unchanged},
+    {"ShowPreferences leaves a login dialog suspended already as it is",
+     [](W& w) { w.windows.shown[Dialog::Login] = true; }, [] { return VelEvent::ShowPreferences(); },
+     {"ShowPreferences"}, Unchanged},
     {"ShowPreferences shows the preferences", Nothing, [] { return VelEvent::ShowPreferences(); },
      {"ShowPreferences"}, Unchanged},
     {"VosselStatus goes to the preferences", Nothing,
@@ -481,7 +569,7 @@ const Case cases[] = {
      Unchanged},
     {"kind 107 does nothing", Nothing, [] { return W::EventOfKind(107, W::OfficeMac); }, {}, Unchanged},
     {"kind 111 does nothing", Nothing, [] { return W::EventOfKind(111, W::OfficeMac); }, {}, Unchanged},
-    {"kind 128 does nothing", Nothing, [] { return W::EventOfKind(128, W::OfficeMac); }, {}, Unchanged},
+    {"kind 128 without a volume and a protocol does nothing", Nothing, [] { return W::EventOfKind(128, W::OfficeMac); }, {}, Unchanged},
 };
 } // namespace
 

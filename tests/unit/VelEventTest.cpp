@@ -43,6 +43,20 @@ TEST(VelEvent, CloneCopiesEveryArgumentIntoItsOwnBuffers)
     EXPECT_NE(event.Name.wc_str(), clone->Name.wc_str());
 }
 
+// The account the login dialog chose travels with CredentialsChanged, in
+// buffers of its own.
+TEST(VelEvent, CredentialsChangedCarriesACopyOfTheAccount)
+{
+    const VelEvent event = VelEvent::CredentialsChanged("mac", {"bob", "s3cret", false, true});
+    std::unique_ptr<VelEvent> clone(static_cast<VelEvent*>(event.Clone()));
+    EXPECT_EQ("bob", clone->Account.UserName);
+    EXPECT_EQ("s3cret", clone->Account.Password);
+    EXPECT_FALSE(clone->Account.Guest);
+    EXPECT_TRUE(clone->Account.Remember);
+    EXPECT_NE(event.Account.UserName.wc_str(), clone->Account.UserName.wc_str());
+    EXPECT_NE(event.Account.Password.wc_str(), clone->Account.Password.wc_str());
+}
+
 namespace
 {
 // What the main loop does between two waits.
@@ -123,7 +137,7 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::ShareListReceived("mac", 906, {}), ShareListReceived, "mac", "", "", 906},
         {VelEvent::DeviceSelected("mac"), DeviceSelected, "mac", "", "", 0},
         {VelEvent::ShareListRefresh("mac"), ShareListRefresh, "mac", "", "", 0},
-        {VelEvent::CredentialsChanged("mac"), CredentialsChanged, "mac", "", "", 0},
+        {VelEvent::CredentialsChanged("mac", {}), CredentialsChanged, "mac", "", "", 0},
         {VelEvent::ShowWakeOnLan(), ShowWakeOnLan, "", "", "", 0},
         {VelEvent::ShowConfiguration(), ShowConfiguration, "", "", "", 0},
         {VelEvent::ShowPreferences(), ShowPreferences, "", "", "", 0},
@@ -141,6 +155,9 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::MountPointFailed("//ip/Docs", "/m", "Office"), MountPointFailed, "//ip/Docs", "/m", "Office", 0},
         {VelEvent::MountFailed("//ip/Docs", "/m", "Office"), MountFailed, "//ip/Docs", "/m", "Office", 0},
         {VelEvent::UnmountFailed("Docs", "Office"), UnmountFailed, "Docs", "Office", "", 0},
+        {VelEvent::ProtocolChosen("mac", "Docs", "ftp"), ProtocolChosen, "mac", "Docs", "ftp", 0},
+        {VelEvent::AutoMountChosen("mac", "Docs", true), AutoMountChosen, "mac", "Docs", "", 1},
+        {VelEvent::AutoMountChosen("mac", "Docs", false), AutoMountChosen, "mac", "Docs", "", 0},
     };
     for (const auto& c : cases)
     {

@@ -21,7 +21,7 @@ public:
 
     // The login dialog's return code when its modal run ended to bring the
     // preferences forward; it is run again when the configuration window is
-    // shown.
+    // shown, unless the user finished it meanwhile.
     static constexpr int LoginSuspended = 33;
 
     // The five address fields of the Network page.

@@ -6,6 +6,7 @@
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
 #include "core/model/RecordParser.h"
+#include "core/settings/DeviceChoices.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/ShareListParser.h"
 #include "core/volumes/UnmountStruct.h"
@@ -75,8 +76,8 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case LegacyDeviceLost: OnLegacyDeviceLost(event); break;
     case DeviceForgotten: OnDeviceForgotten(event); break;
     case ShareListReceived: OnShareListReceived(event); break;
-    case DeviceSelected:
-    case CredentialsChanged: OnDeviceSelected(event); break;
+    case DeviceSelected: OnDeviceSelected(event); break;
+    case CredentialsChanged: OnCredentialsChanged(event); break;
     case ShareListRefresh: OnShareListRefresh(event); break;
     case ShowWakeOnLan: m_windows.ShowWakeOnLan(); break;
     case ShowConfiguration: OnShowConfiguration(); break;
@@ -94,6 +95,8 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case MountPointFailed: OnMountPointFailed(event); break;
     case MountFailed: OnMountFailed(event); break;
     case UnmountFailed: OnUnmountFailed(event); break;
+    case ProtocolChosen: OnProtocolChosen(event); break;
+    case AutoMountChosen: OnAutoMountChosen(event); break;
     default: break;
     }
 }
@@ -124,7 +127,7 @@ void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
 // gave up on it, and only if the record is still there with that account.
 void EventDispatcher::WithPassword(VelDevice& device, std::function<void(VelDevice&)> next)
 {
-    const bool needsPassword = !device.UserName.empty() && device.UserName != "Guest" && device.Password.empty();
+    const bool needsPassword = !device.UserName.empty() && device.UserName != GuestAccount && device.Password.empty();
     if (!needsPassword)
     {
         next(device);
@@ -171,7 +174,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     SettingsStore settings;
     // A device announcing another model than the one stored for its MAC
     // address may be someone else: it does not rewrite what is stored.
-    if (LoadAccount(*device, settings, true))
+    if (DeviceChoices(settings, m_credentials).LoadAccount(*device, true))
     {
         wxConfigBase& config = settings.Config();
         config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device->Model);
@@ -208,7 +211,7 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     device->Model = DeviceModels::LegacyModel;
 
     SettingsStore settings;
-    LoadAccount(*device, settings, false);
+    DeviceChoices(settings, m_credentials).LoadAccount(*device, false);
     m_devices.Append(device.release());
     AnnounceNewDevice(found->Name, settings);
 }
@@ -228,39 +231,6 @@ bool EventDispatcher::HasRoomForDevice() const
     Diagnostics::Print("device bound", "Announcement of a new device ignored: " + std::to_string(MaxDevices) +
                                            " devices are known already");
     return false;
-}
-
-// The account a new record uses: the stored user name, its password from the
-// credential store, and the login dialog's remembered choices. Only for the
-// model the account was stored with: a device announcing another model under
-// a known MAC address is listed as a guest (false).
-bool EventDispatcher::LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest)
-{
-    wxConfigBase& config = settings.Config();
-    const wxString& mac = device.MacAddress;
-    const wxString storedModel = config.Read(SettingsStore::DeviceKey(mac, SettingsEntry::Model), wxString());
-    if (!storedModel.empty() && storedModel != device.Model)
-    {
-        Diagnostics::Print("model", "Device announced with another model than the one stored for its MAC address: "
-                                    "listed as guest, stored account not used");
-        return false;
-    }
-    device.Remember = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::Remember), false);
-    device.AuthenAsGuest = config.ReadBool(SettingsStore::DeviceKey(mac, SettingsEntry::AuthenAs), false);
-    const wxString userKey = SettingsStore::DeviceKey(mac, SettingsEntry::Username);
-    if (!config.HasEntry(userKey))
-        return true;
-    const wxString user = config.Read(userKey, wxString());
-    if (!user.empty())
-    {
-        device.UserName = user;
-        m_credentials.Lookup(mac, user, device.Password);
-    }
-    else if (emptyMeansGuest)
-    {
-        device.UserName = "Guest";
-    }
-    return true;
 }
 
 void EventDispatcher::AnnounceNewDevice(const wxString& name, SettingsStore& settings)
@@ -315,16 +285,16 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
     }
 
     SettingsStore settings;
-    wxConfigBase& config = settings.Config();
+    DeviceChoices choices(settings, m_credentials);
     // Read once for the whole list, which may hold a thousand shares.
     const MountTable mountTable;
     for (std::unique_ptr<VelShare>& share : parsed)
     {
         if (share->Status != "enabled")
             continue;
-        // The automount entry lives under the device's MAC address, which is
-        // `mac`: the record was found by it.
-        const wxString autoMountKey = SettingsStore::AutoMountKey(mac, share->ShareName);
+        // The choices live under the device's MAC address, which is `mac`:
+        // the record was found by it.
+        choices.LoadVolume(mac, *share);
         VelShare& added = *share;
         {
             const auto lock = shares.Lock();
@@ -334,11 +304,9 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
 
         const bool mounted = VolumeJobs::IsMounted(mountTable, device.IpAddress, device.DeviceName, added.ShareName);
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
-        if (config.HasEntry(autoMountKey))
-            added.AutoMount = config.ReadBool(autoMountKey, false);
         // Once the share is in the list with its state, so that the mount
         // shows as under way.
-        if (config.ReadBool(autoMountKey, false))
+        if (added.AutoMount)
             StartMount(device, added.ShareName, false);
     }
 }
@@ -363,6 +331,54 @@ void EventDispatcher::OnDeviceSelected(const VelEvent& event)
     RequestShareList(*device, false);
 }
 
+// The account is the one of the device the login dialog was opened for,
+// whichever device is current now; a device that went away meanwhile gets
+// nothing stored. Its volumes are listed again with the new account.
+void EventDispatcher::OnCredentialsChanged(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    {
+        SettingsStore settings;
+        DeviceChoices(settings, m_credentials).SaveAccount(*device, event.Account);
+    }
+    if (device == SelectedDevice())
+    {
+        OnDeviceSelected(event);
+        return;
+    }
+    {
+        const auto lock = device->Shares->Lock();
+        device->Shares->Clear();
+    }
+    RequestShareList(*device, false);
+}
+
+// Choices for a volume of a device that went away are not stored.
+void EventDispatcher::OnProtocolChosen(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    bool saved = false;
+    {
+        SettingsStore settings;
+        saved = DeviceChoices(settings, m_credentials).SaveProtocol(*device, event.Detail, event.Name);
+    }
+    if (saved)
+        m_windows.RefreshVolumeList();
+}
+
+void EventDispatcher::OnAutoMountChosen(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    SettingsStore settings;
+    DeviceChoices(settings, m_credentials).SaveAutoMount(*device, event.Detail, event.GetId() != 0);
+}
+
 // Looked up by the MAC address the event names: two devices may share a name.
 void EventDispatcher::OnShareListRefresh(const VelEvent& event)
 {
@@ -380,7 +396,8 @@ void EventDispatcher::OnShowConfiguration()
 void EventDispatcher::OnShowPreferences()
 {
     using Dialog = DispatcherWindows::Dialog;
-    if (m_windows.IsShown(Dialog::Login))
+    // A dialog suspended already stays as it is shown: its run ended then.
+    if (m_windows.IsRunningModal(Dialog::Login))
     {
         m_windows.EndModal(Dialog::Login, DispatcherWindows::LoginSuspended);
         m_windows.ShowModeless(Dialog::Login);

@@ -21,7 +21,8 @@ class VelListDevice;
 
 // The application's handler of every VelEvent, on the user-interface thread,
 // one event at a time. It alone creates and deletes device records, asks
-// for share lists, starts mounts, unmounts and openings, sends the network
+// for share lists, starts mounts, unmounts and openings, stores the choices
+// the user makes for a device (DeviceChoices), sends the network
 // configuration command and quits; it tells windows what changed through
 // DispatcherWindows. It keeps nothing between two events.
 class EventDispatcher
@@ -69,6 +70,9 @@ private:
     void OnDeviceForgotten(const VelEvent& event);
     void OnShareListReceived(const VelEvent& event);
     void OnDeviceSelected(const VelEvent& event);
+    void OnCredentialsChanged(const VelEvent& event);
+    void OnProtocolChosen(const VelEvent& event);
+    void OnAutoMountChosen(const VelEvent& event);
     void OnShareListRefresh(const VelEvent& event);
     void OnShowConfiguration();
     void OnShowPreferences();
@@ -93,7 +97,6 @@ private:
 
     bool AnnouncementIsValid(const wxString& mac, const wxString& ip) const;
     bool HasRoomForDevice() const;
-    bool LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
     void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
     void StartMount(VelDevice& device, const wxString& share, bool openAfter);
     void MarkMounting(VelDevice& device, const wxString& shareName);

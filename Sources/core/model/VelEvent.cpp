@@ -43,7 +43,9 @@ VelEvent::VelEvent(const VelEvent& other)
       Detail(DeepCopy(other.Detail)),
       Kind(other.Kind),
       Name(DeepCopy(other.Name)),
-      Shares(DeepCopy(other.Shares))
+      Shares(DeepCopy(other.Shares)),
+      Account{DeepCopy(other.Account.UserName), DeepCopy(other.Account.Password), other.Account.Guest,
+              other.Account.Remember}
 {
 }
 
@@ -136,9 +138,11 @@ VelEvent VelEvent::ShareListRefresh(const wxString& mac)
     return Make(::ShareListRefresh, mac);
 }
 
-VelEvent VelEvent::CredentialsChanged(const wxString& mac)
+VelEvent VelEvent::CredentialsChanged(const wxString& mac, const AccountChoice& account)
 {
-    return Make(::CredentialsChanged, mac);
+    VelEvent event = Make(::CredentialsChanged, mac);
+    event.Account = account;
+    return event;
 }
 
 VelEvent VelEvent::ShowWakeOnLan()
@@ -219,4 +223,14 @@ VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, 
 VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device)
 {
     return Make(::UnmountFailed, share, device);
+}
+
+VelEvent VelEvent::ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol)
+{
+    return Make(::ProtocolChosen, mac, share, protocol);
+}
+
+VelEvent VelEvent::AutoMountChosen(const wxString& mac, const wxString& share, bool on)
+{
+    return Make(::AutoMountChosen, mac, share, {}, on ? 1 : 0);
 }

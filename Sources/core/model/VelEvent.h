@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/AccountChoice.h"
 #include "core/model/ListedShare.h"
 
 #include <wx/event.h>
@@ -27,6 +28,7 @@ class wxCommandEvent;
 //   108 DeviceSelected       MAC             -               -               -
 //   109 ShareListRefresh     MAC             -               -               -
 //   110 CredentialsChanged   MAC             -               -               -
+//                            Account: the account chosen for the device
 //   112 ShowWakeOnLan        -               -               -               -
 //   113 ShowConfiguration    -               -               -               -
 //   114 ShowPreferences      -               -               -               -
@@ -43,6 +45,8 @@ class wxCommandEvent;
 //   125 MountPointFailed     //IP/share      mount folder    device name     -
 //   126 MountFailed          //IP/share      mount folder    device name     -
 //   127 UnmountFailed        share           device name     -               -
+//   128 ProtocolChosen       MAC             share           protocol        -
+//   129 AutoMountChosen      MAC             share           -               1 (on) or 0
 //
 // The mount and unmount workers name the device their volume belongs to, so
 // that their results mark the right device's share.
@@ -74,6 +78,8 @@ enum VelEventKind
     MountPointFailed = 125,
     MountFailed = 126,
     UnmountFailed = 127,
+    ProtocolChosen = 128,
+    AutoMountChosen = 129,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -143,7 +149,7 @@ public:
     static VelEvent ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares);
     static VelEvent DeviceSelected(const wxString& mac);
     static VelEvent ShareListRefresh(const wxString& mac);
-    static VelEvent CredentialsChanged(const wxString& mac);
+    static VelEvent CredentialsChanged(const wxString& mac, const AccountChoice& account);
     static VelEvent ShowWakeOnLan();
     static VelEvent ShowConfiguration();
     static VelEvent ShowPreferences();
@@ -160,6 +166,8 @@ public:
     static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);
     static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& device);
     static VelEvent UnmountFailed(const wxString& share, const wxString& device);
+    static VelEvent ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol);
+    static VelEvent AutoMountChosen(const wxString& mac, const wxString& share, bool on);
 
     wxString Text;
     wxString Detail;
@@ -168,6 +176,9 @@ public:
     // ShareListReceived: the shares the listing thread read from the
     // device's document (copied deeply, like the texts).
     std::vector<ListedShare> Shares;
+    // CredentialsChanged: the account the login dialog's OK chose (copied
+    // deeply, like the texts).
+    AccountChoice Account;
 
 private:
     static VelEvent Make(int kind, const wxString& text = {}, const wxString& detail = {}, const wxString& name = {},

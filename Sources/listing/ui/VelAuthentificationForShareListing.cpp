@@ -2,7 +2,7 @@
 
 #include "listing/ui/LoginDialogOwner.h"
 #include "core/credentials/CredentialStore.h"
-#include "core/settings/SettingsStore.h"
+#include "core/model/AccountChoice.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "dialogs/Images.h"
@@ -20,8 +20,6 @@ const wxSize DialogSize(400, 240);
 const wxSize LabelSize(130, 20);
 const wxSize ButtonSize(120, 25);
 constexpr int ExplanationWrap = 300;
-// The guest account's user name, as stored and as the device knows it.
-const char* const GuestUser = "Guest";
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelAuthentificationForShareListing, wxDialog)
@@ -31,6 +29,7 @@ wxBEGIN_EVENT_TABLE(VelAuthentificationForShareListing, wxDialog)
     EVT_BUTTON(VelAuthentificationForShareListing::OkId, VelAuthentificationForShareListing::OnOk)
     EVT_BUTTON(VelAuthentificationForShareListing::CancelId, VelAuthentificationForShareListing::OnCancel)
     EVT_PAINT(VelAuthentificationForShareListing::OnPaint)
+    EVT_CLOSE(VelAuthentificationForShareListing::OnClose)
 wxEND_EVENT_TABLE()
 
 VelAuthentificationForShareListing::VelAuthentificationForShareListing(LoginDialogOwner* owner, wxWindowID id,
@@ -60,11 +59,11 @@ void VelAuthentificationForShareListing::ShowFor()
     const VelDevice* device = m_owner->LoginDevice();
     if (!device)
         return;
+    m_mac = device->MacAddress;
     m_explanation->SetLabel(
         wxString::Format(_("This user account will be used when mounting the volumes of %s."), device->DeviceName));
     m_explanation->Wrap(ExplanationWrap);
     Fill(*device);
-    EnableAccountFields(!m_guest->GetValue());
     RunModal();
 }
 
@@ -81,22 +80,23 @@ void VelAuthentificationForShareListing::Fill(const VelDevice& device)
 {
     if (!device.AuthenAsGuest && device.Remember)
     {
+        m_registered->SetValue(true);
         m_name->ChangeValue(device.UserName);
         m_password->ChangeValue(device.Password);
         m_remember->SetValue(true);
-        m_guest->SetValue(false);
-        m_registered->SetValue(true);
+        EnableAccountFields(true);
         FillRememberedPassword(device);
         return;
     }
-    m_name->ChangeValue(GuestUser);
-    m_password->ChangeValue(wxString());
+    m_guest->SetValue(true);
+    m_remember->SetValue(false);
+    ChooseGuest();
 }
 
 // The record may not hold the password yet: the keyring answers later.
 void VelAuthentificationForShareListing::FillRememberedPassword(const VelDevice& device)
 {
-    if (!m_credentials || !device.Password.empty() || device.UserName.empty() || device.UserName == GuestUser)
+    if (!m_credentials || !device.Password.empty() || device.UserName.empty() || device.UserName == GuestAccount)
         return;
     const wxString user = device.UserName;
     std::weak_ptr<bool> alive = m_alive;
@@ -126,60 +126,33 @@ void VelAuthentificationForShareListing::EnableAccountFields(bool enable)
     m_remember->Enable(enable);
 }
 
+// The account goes to the device the dialog was opened for; if that device
+// went away meanwhile, nothing is stored.
 void VelAuthentificationForShareListing::Confirm()
 {
-    VelDevice* device = m_owner->LoginDevice();
-    if (!device)
-    {
-        EndRun(wxID_CANCEL);
-        return;
-    }
-    const wxString mac = device->MacAddress;
-    const bool guest = m_guest->GetValue();
-    const bool remember = m_remember->GetValue();
-    {
-        SettingsStore settings;
-        wxConfigBase& config = settings.Config();
-        // The password never goes into the settings file: the credential
-        // store keeps it when it is to be remembered.
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Password), wxString());
-        if (guest)
-        {
-            device->UserName = GuestUser;
-            device->Password.clear();
-            config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), wxString(GuestUser));
-            m_owner->ShowAccount(GuestUser);
-        }
-        else
-        {
-            const wxString name = m_name->GetValue();
-            device->UserName = name;
-            device->Password = m_password->GetValue();
-            config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), name);
-            StorePassword(*device, device->Password, remember);
-            m_owner->ShowAccount(name);
-        }
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::AuthenAs), guest);
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Remember), remember);
-        // The next run of the dialog opens with this choice.
-        device->AuthenAsGuest = guest;
-        device->Remember = remember;
-    }
-    VelEvent::CredentialsChanged(mac).Post();
+    const AccountChoice account = ChosenAccount();
+    VelEvent::CredentialsChanged(m_mac, account).Post();
+    m_owner->ShowChosenAccount(m_mac, account.UserName);
     EndRun(wxID_OK);
 }
 
-// A password not to be remembered is forgotten by the store too, so that
-// an older remembered one cannot come back in its place.
-void VelAuthentificationForShareListing::StorePassword(const VelDevice& device, const wxString& password,
-                                                       bool remember)
+AccountChoice VelAuthentificationForShareListing::ChosenAccount() const
 {
-    if (!m_credentials || device.UserName.empty() || device.UserName == GuestUser)
-        return;
-    if (remember && !password.empty())
-        m_credentials->Store(device.MacAddress, device.UserName, password);
-    else
-        m_credentials->Erase(device.MacAddress, device.UserName);
+    AccountChoice account;
+    account.Guest = m_guest->GetValue();
+    account.Remember = m_remember->GetValue();
+    if (account.Guest)
+    {
+        account.UserName = GuestAccount;
+        return account;
+    }
+    account.UserName = m_name->GetValue();
+    // The guest choice puts its translated name in the field, where a
+    // registered choice after it leaves it: it still means the guest account.
+    if (account.UserName == _("Guest"))
+        account.UserName = GuestAccount;
+    account.Password = m_password->GetValue();
+    return account;
 }
 
 void VelAuthentificationForShareListing::Cancel()
@@ -190,9 +163,12 @@ void VelAuthentificationForShareListing::Cancel()
 void VelAuthentificationForShareListing::EndRun(int code)
 {
     if (IsModal())
+    {
         EndModal(code);
-    else
-        Hide();
+        return;
+    }
+    m_lastResult = code;
+    Hide();
 }
 
 void VelAuthentificationForShareListing::OnGuest(wxCommandEvent&)
@@ -222,6 +198,13 @@ void VelAuthentificationForShareListing::OnOk(wxCommandEvent&)
 }
 
 void VelAuthentificationForShareListing::OnCancel(wxCommandEvent&)
+{
+    Cancel();
+}
+
+// The close box is a Cancel, also for a suspended run, which has no modal
+// loop to end.
+void VelAuthentificationForShareListing::OnClose(wxCloseEvent&)
 {
     Cancel();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+struct AccountChoice;
 class CredentialStore;
 class LoginDialogOwner;
 class VelDevice;
@@ -14,11 +15,12 @@ class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 
-// Chooses the account the program uses with its owner's device, for listing its volumes and for mounting them: the guest
-// account or a registered user with a password. OK stores the choice in the
-// device's record and in the settings, and asks for the volumes again; the
-// password goes to the credential store, and only when it is to be
-// remembered. Cancel stores nothing.
+// Chooses the account the program uses with a device, for listing its
+// volumes and for mounting them: the guest account or a registered user with
+// a password. The dialog belongs to the device it was opened for (by MAC
+// address), even when the window shows another one by the time it is
+// confirmed. OK hands the choice to the dispatcher, which stores it and asks
+// for the volumes again; Cancel and the close box store nothing.
 class VelAuthentificationForShareListing : public wxDialog
 {
 public:
@@ -40,6 +42,8 @@ public:
 
     // Fills the dialog for the window's current device and runs it.
     void ShowFor();
+    // The MAC address of the device the dialog was last opened for.
+    const wxString& GetDeviceMac() const { return m_mac; }
     // Runs the dialog as it is filled (again after a suspended run).
     void RunModal();
     int GetLastResult() const { return m_lastResult; }
@@ -58,6 +62,8 @@ public:
     wxStaticText* GetExplanation() const { return m_explanation; }
 
 private:
+    // Every field, from the device's record: nothing of an earlier run for
+    // another device stays.
     void Fill(const VelDevice& device);
     // The remembered password of `device`'s account, once the credential
     // store knows it, if the field still waits for it.
@@ -65,7 +71,9 @@ private:
     // The name, the password and the remember box go with the registered
     // choice.
     void EnableAccountFields(bool enable);
-    void StorePassword(const VelDevice& device, const wxString& password, bool remember);
+    AccountChoice ChosenAccount() const;
+    // Ends the modal run, or a run the preferences suspended (which the
+    // window then does not bring back).
     void EndRun(int code);
 
     void OnGuest(wxCommandEvent& event);
@@ -73,6 +81,7 @@ private:
     void OnNameChanged(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnPaint(wxPaintEvent& event);
 
     wxRadioButton* m_guest;
@@ -82,6 +91,7 @@ private:
     wxCheckBox* m_remember;
     wxStaticText* m_explanation;
     LoginDialogOwner* m_owner;
+    wxString m_mac;
     wxButton* m_okButton;
     wxButton* m_cancelButton;
     wxBitmap m_icon;
