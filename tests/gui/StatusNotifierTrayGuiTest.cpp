@@ -32,6 +32,7 @@ protected:
     void AddDevice(int number, int shares)
     {
         auto device = new VelDevice;
+        device->MacAddress = wxString::Format("02:10:20:00:00:%02x", number);
         device->DeviceName = wxString::Format("Device %d", number);
         device->IpAddress = wxString::Format("127.0.0.%d", number + 2);
         device->ShareListStatus = ShareListParsed;
@@ -93,4 +94,32 @@ TEST_F(StatusNotifierTray, AChangeRightAfterAnExportIsExportedWhenTheIntervalIsO
     EXPECT_EQ(2u + 6, m_taskbar.ExportedMenu()->GetMenuItemCount());
     Settle(50);
     EXPECT_EQ(3u, m_taskbar.VolumeItemCount()) << "the replaced menu took only its own bindings along";
+}
+
+// A host's click reaches the exported menu's entry as a command of the menu
+// holding it (a dbusmenu Event): one that arrives after its device went,
+// before the menu was exported anew, does nothing; and the menu is exported
+// anew at once, not after the interval between exports.
+TEST_F(StatusNotifierTray, ARemovedDeviceLeavesTheExportedMenuAtOnceAndItsEntriesDoNothing)
+{
+    std::vector<wxString> opened;
+    m_taskbar.SetBrowserForTests([&](const wxString& address) { opened.push_back(address); });
+    AddDevice(0, 0);
+    AddDevice(1, 0);
+    m_taskbar.DevicesMayHaveChanged();
+    Quiet();
+    const wxMenu* exported = m_taskbar.ExportedMenu();
+    ASSERT_EQ(2u + 6, exported->GetMenuItemCount());
+    wxMenu& submenu = *exported->FindItemByPosition(0)->GetSubMenu();
+
+    // As the dispatcher removes a record: the record is freed.
+    App().GetDevices()->RemoveByMac("02:10:20:00:00:00");
+    submenu.SendEvent(1); // "Web Access…"
+    EXPECT_TRUE(opened.empty()) << "opened " << opened.front();
+
+    const int exports = m_taskbar.ExportCount();
+    m_taskbar.DevicesMayHaveChanged();
+    EXPECT_EQ(exports + 1, m_taskbar.ExportCount()) << "the removal waits for the next export";
+    EXPECT_EQ(1u + 6, m_taskbar.ExportedMenu()->GetMenuItemCount());
+    m_taskbar.SetBrowserForTests([](const wxString& address) { wxLaunchDefaultBrowser(address); });
 }
