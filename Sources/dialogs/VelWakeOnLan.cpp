@@ -1,5 +1,6 @@
 #include "dialogs/VelWakeOnLan.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "core/wake/MagicPacket.h"
 #include "core/wake/WakeChoice.h"
 #include "core/settings/SettingsStore.h"
@@ -64,8 +65,7 @@ void VelWakeOnLan::LayOut()
     m_wakeButton = new wxButton(this, wxID_OK, _("Wake up"));
     m_wakeButton->SetDefault();
 
-    // The size of the content: a window manager adds its title bar around it.
-    SetClientSize(m_width + 10, 160);
+    FixedClientSize::Apply(*this, wxSize(m_width + 10, 160));
     introduction->Wrap(m_width - 40);
     label->Move(20, 60);
     m_deviceBox->Move(labelWidth + 30, 60);
