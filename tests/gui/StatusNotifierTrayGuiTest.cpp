@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include <vector>
 
 namespace
 {
@@ -96,11 +100,50 @@ TEST_F(StatusNotifierTray, AChangeRightAfterAnExportIsExportedWhenTheIntervalIsO
     EXPECT_EQ(3u, m_taskbar.VolumeItemCount()) << "the replaced menu took only its own bindings along";
 }
 
-// A host's click reaches the exported menu's entry as a command of the menu
-// holding it (a dbusmenu Event): one that arrives after its device went,
-// before the menu was exported anew, does nothing; and the menu is exported
-// anew at once, not after the interval between exports.
-TEST_F(StatusNotifierTray, ARemovedDeviceLeavesTheExportedMenuAtOnceAndItsEntriesDoNothing)
+namespace
+{
+// tests/sni/click-later, run beside the test: it finds an entry of the
+// exported menu over D-Bus, then clicks it when told to, as a panel does.
+class LaterClick : public wxProcess
+{
+public:
+    explicit LaterClick(const std::vector<wxString>& labels)
+    {
+        Redirect();
+        wxString command = wxString(SNI_TOOLS) + "/click-later";
+        for (const wxString& label : labels)
+            command += " '" + label + "'";
+        wxExecute(command, wxEXEC_ASYNC, this);
+    }
+    // Lets the main loop run (the program answers the script's calls)
+    // until the script says `word`.
+    bool Says(const wxString& word)
+    {
+        wxString said;
+        YieldUntil([&] {
+            while (!m_ended && IsInputAvailable() && !said.EndsWith("\n"))
+                said += wxString(static_cast<char>(GetInputStream()->GetC()));
+            return said.EndsWith("\n") || m_ended;
+        });
+        return said.Trim() == word;
+    }
+    void Go()
+    {
+        GetOutputStream()->Write("go\n", 3);
+        CloseOutput();
+    }
+    bool Ended() { return YieldUntil([this] { return m_ended; }); }
+
+private:
+    void OnTerminate(int, int) override { m_ended = true; }
+    bool m_ended = false;
+};
+} // namespace
+
+// A panel's click (a dbusmenu Event) on an entry of a device that went,
+// arriving before the menu is exported anew, does nothing; and the menu is
+// exported anew at once, not after the interval between exports.
+TEST_F(StatusNotifierTray, AClickOnAnEntryOfADeviceThatWentDoesNothingAndTheMenuIsExportedAtOnce)
 {
     std::vector<wxString> opened;
     m_taskbar.SetBrowserForTests([&](const wxString& address) { opened.push_back(address); });
@@ -108,13 +151,17 @@ TEST_F(StatusNotifierTray, ARemovedDeviceLeavesTheExportedMenuAtOnceAndItsEntrie
     AddDevice(1, 0);
     m_taskbar.DevicesMayHaveChanged();
     Quiet();
-    const wxMenu* exported = m_taskbar.ExportedMenu();
-    ASSERT_EQ(2u + 6, exported->GetMenuItemCount());
-    wxMenu& submenu = *exported->FindItemByPosition(0)->GetSubMenu();
+    ASSERT_EQ(2u + 6, m_taskbar.ExportedMenu()->GetMenuItemCount());
 
-    // As the dispatcher removes a record: the record is freed.
+    LaterClick click({"Device 0", "Web Access…"});
+    ASSERT_TRUE(click.Says("ready")) << "the script did not find the entry";
+    // As the dispatcher removes a record: the record is freed; the export
+    // follows once the event has been handled.
     App().GetDevices()->RemoveByMac("02:10:20:00:00:00");
-    submenu.SendEvent(1); // "Web Access…"
+    click.Go();
+    EXPECT_TRUE(click.Says("sent"));
+    EXPECT_TRUE(click.Ended());
+    Settle(200);
     EXPECT_TRUE(opened.empty()) << "opened " << opened.front();
 
     const int exports = m_taskbar.ExportCount();
