@@ -88,8 +88,11 @@ void VelTaskbar::ShowIcon(bool blinking)
         return;
     }
     const wxIcon& icon = blinking ? m_blinkingIcon : m_defaultIcon;
-    if (m_iconDecided && icon.IsOk())
-        SetIcon(icon, Tooltip);
+    if (!m_iconDecided || !icon.IsOk())
+        return;
+    if (!IsIconInstalled())
+        ++m_toolkitIconsPutUp;
+    SetIcon(icon, Tooltip);
 }
 
 // The bus's first answer decides the icon; a watcher found later takes over

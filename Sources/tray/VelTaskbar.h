@@ -93,6 +93,9 @@ public:
     // many menus it has exported (for the tests and benchmarks).
     bool IsStatusNotifierItem() const { return m_statusNotifier != nullptr; }
     bool IsIconDecided() const { return m_iconDecided; }
+    // How many times the toolkit's icon was put up (blinking only changes
+    // its picture).
+    int ToolkitIconsPutUp() const { return m_toolkitIconsPutUp; }
     const wxMenu* ExportedMenu() const { return m_exportedMenu.get(); }
     int ExportCount() const { return m_exportCount; }
 
@@ -130,6 +133,7 @@ private:
     wxTimer m_blinkTimer;
     bool m_showsBlinkingIcon = false;
     bool m_iconDecided = false; // nothing is shown before
+    int m_toolkitIconsPutUp = 0;
     wxTimer m_iconDecisionTimer;
     std::unique_ptr<XErrorTrap> m_teardownTrap;
     wxTimer m_teardownGraceTimer;

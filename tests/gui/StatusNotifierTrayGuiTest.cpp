@@ -100,6 +100,14 @@ TEST_F(StatusNotifierTray, AChangeRightAfterAnExportIsExportedWhenTheIntervalIsO
     EXPECT_EQ(3u, m_taskbar.VolumeItemCount()) << "the replaced menu took only its own bindings along";
 }
 
+// Beside a watcher, the icon is the StatusNotifierItem from the start: the
+// toolkit's icon is never put up for an X11 tray to embed and lose at once.
+TEST_F(StatusNotifierTray, TheToolkitIconIsNeverPutUpWhenTheWatcherAnswers)
+{
+    EXPECT_TRUE(m_taskbar.IsIconDecided());
+    EXPECT_EQ(0, m_taskbar.ToolkitIconsPutUp());
+}
+
 namespace
 {
 // tests/sni/click-later, run beside the test: it finds an entry of the

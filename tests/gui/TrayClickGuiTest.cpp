@@ -73,6 +73,7 @@ TEST(TrayClick, LeftAndRightClicksOnTheIconInAnX11TrayOpenTheMenu)
     VelTaskbar& taskbar = *App().GetTaskbar();
     ASSERT_TRUE(YieldUntil([&] { return taskbar.IsIconDecided(); }));
     ASSERT_FALSE(taskbar.IsStatusNotifierItem()) << "no StatusNotifierWatcher here";
+    EXPECT_EQ(1, taskbar.ToolkitIconsPutUp());
     std::optional<wxRect> icon;
     ASSERT_TRUE(YieldUntil([&] { return (icon = IconOnScreen()) && icon->width > 1; }))
         << "the tray did not embed the icon";
