@@ -1,5 +1,6 @@
 #include "configuration/VelBox.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelDeviceOnList.h"
@@ -26,13 +27,14 @@ wxEND_EVENT_TABLE()
 
 VelBox::VelBox(VelBoxConfiguration* owner, wxWindowID id, const wxString& title, int count,
                const wxString& deviceName)
-    : wxDialog(owner, id, title, wxDefaultPosition, wxSize(400, 160), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+    : wxDialog(owner, id, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),
       m_count(count),
       m_deviceName(deviceName),
       m_icon(Images::Load(IconNames::ApplicationIcon)),
       m_owner(owner)
 {
+    FixedClientSize::Apply(*this, wxSize(400, 160));
     m_messageText = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(80, 15));
     auto warning = new wxStaticText(this, wxID_ANY, _("If you don’t save, your changes will be lost."),
                                     wxPoint(80, 70));

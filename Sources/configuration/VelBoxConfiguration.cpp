@@ -1,5 +1,6 @@
 #include "configuration/VelBoxConfiguration.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "configuration/VelDeviceOnList.h"
 #include "configuration/VelElement.h"
 #include "configuration/VelShareOnList.h"
@@ -75,9 +76,14 @@ wxBEGIN_EVENT_TABLE(VelBoxConfiguration, wxDialog)
     EVT_NOTEBOOK_PAGE_CHANGED(NotebookId, VelBoxConfiguration::OnPageChanged)
 wxEND_EVENT_TABLE()
 
+// Resizable for GTK only: GTK sizes a window that is not to what its content
+// asks for whenever that content is laid out again, and a window of
+// sizer-laid pages asks for almost nothing (under a window manager it
+// shrank to one pixel's width). The size hints of FixedClientSize keep the
+// user from resizing it all the same.
 VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxIcon& icon, VelListDevice* devices)
-    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
-               "dialog"),
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
       m_validator(std::make_unique<IPValidator>()),
       m_devices(devices)
 {
@@ -241,7 +247,7 @@ void VelBoxConfiguration::BuildVolumesPage()
 void VelBoxConfiguration::ShowAndRaise()
 {
     m_notebook->SetSize(NotebookSize);
-    SetSize(m_notebook->GetSize().GetWidth() + LeftColumn, WindowHeight);
+    FixedClientSize::Apply(*this, wxSize(m_notebook->GetSize().GetWidth() + LeftColumn, WindowHeight));
     Refresh();
     Show();
     Raise();

@@ -1,5 +1,6 @@
 #include "configuration/VelBoxConfirm.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "dialogs/KvProgressIndicator.h"
 #include "configuration/VelBoxConfiguration.h"
@@ -36,12 +37,13 @@ wxBEGIN_EVENT_TABLE(VelBoxConfirm, wxDialog)
 wxEND_EVENT_TABLE()
 
 VelBoxConfirm::VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title)
-    : wxDialog(owner, id, title, wxDefaultPosition, wxSize(400, 160), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+    : wxDialog(owner, id, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),
       m_deviceName(NameOfCurrentDevice(owner)),
       m_owner(owner),
       m_icon(Images::Load(IconNames::ApplicationIcon))
 {
+    FixedClientSize::Apply(*this, wxSize(400, 160));
     m_prompt = new wxStaticText(this, wxID_ANY,
                                 wxString::Format(_("Please enter the administration password for %s"), m_deviceName),
                                 wxPoint(80, 15), wxSize(300, 50));

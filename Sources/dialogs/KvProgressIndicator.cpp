@@ -23,7 +23,7 @@ KvProgressIndicator::KvProgressIndicator(wxWindow* parent, const wxBitmap& pictu
 {
     if (parent)
         SetBackgroundColour(parent->GetBackgroundColour());
-    // Every pixel is painted here.
+    // The toolkit paints no background of its own under the picture.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Hide();
 }
@@ -69,11 +69,12 @@ void KvProgressIndicator::OnTick(wxTimerEvent&)
     Tick();
 }
 
+// Nothing is painted under the picture: GTK draws the parent first, so
+// whatever the parent shows there (a volume row's stripe or selection)
+// shows through around the picture.
 void KvProgressIndicator::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.Clear();
     if (!m_picture.IsOk())
         return;
     const wxPoint centre(m_picture.GetWidth() / 2, m_picture.GetHeight() / 2);

@@ -1,5 +1,6 @@
 #include "dialogs/VelBoxPreferences.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "core/base/InstallPaths.h"
 #include "core/settings/LoginStart.h"
@@ -39,9 +40,10 @@ wxBEGIN_EVENT_TABLE(VelBoxPreferences, wxDialog)
 wxEND_EVENT_TABLE()
 
 VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxIcon& icon)
-    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(380, 215),
+    : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
+    FixedClientSize::Apply(*this, wxSize(380, 215));
     SetIcon(icon);
     m_autostartBox = new wxCheckBox(this, AutostartId, _("Start Vantrel at login"), wxPoint(20, 25));
     m_blinkBox = new wxCheckBox(this, BlinkId, _("Make menu item icon blink when a device appears"), wxPoint(20, 55));
@@ -78,7 +80,8 @@ void VelBoxPreferences::ShowVosselStatus(int status)
     // 320 pixels rather than 300: with GTK3's fonts the longer sentences
     // would otherwise take a third line and run into the separator.
     m_statusText->Wrap(StatusWidth);
-    m_statusText->SetSize(m_statusText->GetBestSize());
+    // GTK's best width for the wrapped label counts its lines unwrapped.
+    m_statusText->SetSize(StatusWidth, m_statusText->GetBestSize().GetHeight());
 }
 
 wxString VelBoxPreferences::GetVosselStatusText() const

@@ -1,5 +1,6 @@
 #include "dialogs/VelMessage.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "core/model/IconNames.h"
 
@@ -19,10 +20,11 @@ wxBEGIN_EVENT_TABLE(VelMessage, wxDialog)
 wxEND_EVENT_TABLE()
 
 VelMessage::VelMessage(wxWindow* parent, const wxString& text)
-    : wxDialog(parent, wxID_ANY, "Velmora", wxDefaultPosition, wxSize(400, 150),
+    : wxDialog(parent, wxID_ANY, "Velmora", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_icon(Images::Load(IconNames::ApplicationIcon))
 {
+    FixedClientSize::Apply(*this, wxSize(400, 150));
     auto message = new wxStaticText(this, wxID_ANY, text, wxPoint(75, 30), wxSize(315, 100));
     message->Wrap(300);
     new wxButton(this, OkId, _("OK"), wxPoint(290, 115), wxSize(100, 25));

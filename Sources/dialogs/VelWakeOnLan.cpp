@@ -1,6 +1,8 @@
 #include "dialogs/VelWakeOnLan.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "core/wake/MagicPacket.h"
+#include "core/wake/WakeChoice.h"
 #include "core/settings/SettingsStore.h"
 #include "core/base/UdpBroadcast.h"
 
@@ -63,7 +65,7 @@ void VelWakeOnLan::LayOut()
     m_wakeButton = new wxButton(this, wxID_OK, _("Wake up"));
     m_wakeButton->SetDefault();
 
-    SetSize(m_width + 10, 160);
+    FixedClientSize::Apply(*this, wxSize(m_width + 10, 160));
     introduction->Wrap(m_width - 40);
     label->Move(20, 60);
     m_deviceBox->Move(labelWidth + 30, 60);
@@ -88,16 +90,12 @@ void VelWakeOnLan::ResetAndShow()
     Show();
 }
 
-// "Office (02:10:20:12:34:56)" names its MAC between the brackets; anything
-// else is a remembered device's name or the MAC text itself.
+// A remembered device's entry names its MAC between its last brackets;
+// anything else is a remembered device's name or the MAC text itself.
 wxString VelWakeOnLan::MacTextOf(const wxString& choice) const
 {
-    const size_t open = choice.find('(');
-    if (open != wxString::npos)
-    {
-        const size_t close = choice.find(')', open);
-        return choice.substr(open + 1, close == wxString::npos ? wxString::npos : close - open - 1);
-    }
+    if (const std::optional<wxString> mac = WakeChoice::BracketedMac(choice))
+        return *mac;
     SettingsStore settings;
     return settings.MacForStoredName(choice);
 }

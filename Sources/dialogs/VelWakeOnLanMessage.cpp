@@ -1,5 +1,6 @@
 #include "dialogs/VelWakeOnLanMessage.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "core/model/IconNames.h"
 #include "core/model/VelEvent.h"
@@ -24,10 +25,11 @@ wxBEGIN_EVENT_TABLE(VelWakeOnLanMessage, wxDialog)
 wxEND_EVENT_TABLE()
 
 VelWakeOnLanMessage::VelWakeOnLanMessage(wxWindow* parent, int width)
-    : wxDialog(parent, wxID_ANY, wxEmptyString, wxPoint(200, 200), wxSize(width + 10, Height),
+    : wxDialog(parent, wxID_ANY, wxEmptyString, wxPoint(200, 200), wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_width(width)
 {
+    FixedClientSize::Apply(*this, wxSize(width + 10, Height));
     auto panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(width + 10, Height));
     panel->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     m_detail = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxPoint(80, 65));

@@ -4,7 +4,7 @@
 #include "tray/VolumeItems.h"
 #include "core/volumes/FileManagers.h"
 #include "core/base/NativeText.h"
-#include "core/model/VelDevice.h"
+#include "core/model/VelListDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/DeviceModels.h"
 
@@ -17,16 +17,16 @@ wxBEGIN_EVENT_TABLE(VelMenuSK, wxMenu)
 wxEND_EVENT_TABLE()
 
 VelMenuSK::VelMenuSK(const VelDevice& device, VelTaskbar& taskbar, int& nextId)
-    : m_device(device), m_taskbar(taskbar), m_firstId(nextId), m_endId(nextId)
+    : m_mac(device.MacAddress), m_taskbar(taskbar), m_firstId(nextId), m_endId(nextId)
 {
-    if (!m_device.Shares->IsEmpty())
+    if (!device.Shares->IsEmpty())
     {
-        nextId = VolumeItems::Append(*this, m_device, m_taskbar, nextId, wxString());
+        nextId = VolumeItems::Append(*this, device, m_taskbar, nextId, wxString());
         m_endId = nextId;
     }
     else
     {
-        AppendPlaceholder();
+        AppendPlaceholder(device);
     }
     AppendSeparator();
     Append(WebAccessId, _("Web Access…"));
@@ -44,30 +44,40 @@ void VelMenuSK::ReleaseVolumeItems()
 }
 
 // Why the device shows no volume, and where to go instead.
-void VelMenuSK::AppendPlaceholder()
+void VelMenuSK::AppendPlaceholder(const VelDevice& device)
 {
-    if (m_device.Model == DeviceModels::LegacyModel)
+    if (device.Model == DeviceModels::LegacyModel)
         Append(ConnectManuallyId, _("Connect manually…"));
-    else if (m_device.ShareListStatus == ShareListEmpty)
+    else if (device.ShareListStatus == ShareListEmpty)
         Append(ShowDeviceId, _("No Volume…"));
     else
         Append(ShowDeviceId, _("Can’t List Volumes…"));
 }
 
+const VelDevice* VelMenuSK::Device() const
+{
+    return m_taskbar.Devices().FindByMac(m_mac);
+}
+
 void VelMenuSK::OnShowDevice(wxCommandEvent&)
 {
-    m_taskbar.ShowVolumesOf(m_device.IpAddress);
+    const VelDevice* device = Device();
+    if (!device)
+        return;
+    m_taskbar.ShowVolumesOf(device->IpAddress);
     VelEvent::ShowConfiguration().Post();
 }
 
 void VelMenuSK::OnWebAccess(wxCommandEvent&)
 {
-    m_taskbar.OpenInBrowser("http://" + m_device.IpAddress + "/");
+    if (const VelDevice* device = Device())
+        m_taskbar.OpenInBrowser("http://" + device->IpAddress + "/");
 }
 
 // The address reaches the file manager as one argument, never through a
 // shell.
 void VelMenuSK::OnConnectManually(wxCommandEvent&)
 {
-    FileManagers::OpenFolder(NativeText::From("smb://" + m_device.IpAddress));
+    if (const VelDevice* device = Device())
+        FileManagers::OpenFolder(NativeText::From("smb://" + device->IpAddress));
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <wx/menu.h>
+#include <wx/string.h>
 
 class VelDevice;
 class VelTaskbar;
 
 // One device's submenu of the tray menu: its volumes, or one entry that says
 // why there are none and leads somewhere useful, and its web page. Its fixed
-// items are handled here, for its own device; its volume items are bound to
-// the tray icon until the submenu goes.
+// items are handled here, for its own device, which they look up by its MAC
+// when chosen (the record may be gone by then); its volume items are bound
+// to the tray icon until the submenu goes.
 class VelMenuSK : public wxMenu
 {
 public:
@@ -28,12 +30,14 @@ public:
     void ReleaseVolumeItems();
 
 private:
-    void AppendPlaceholder();
+    void AppendPlaceholder(const VelDevice& device);
+    // The submenu's device as it is now; null when it is gone.
+    const VelDevice* Device() const;
     void OnShowDevice(wxCommandEvent& event);
     void OnWebAccess(wxCommandEvent& event);
     void OnConnectManually(wxCommandEvent& event);
 
-    const VelDevice& m_device;
+    wxString m_mac;
     VelTaskbar& m_taskbar;
     int m_firstId;
     int m_endId;

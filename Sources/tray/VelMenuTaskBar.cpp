@@ -52,14 +52,13 @@ void VelMenuTaskBar::AppendDeviceSubmenus()
     for (auto node = m_taskbar.Devices().GetFirst(); node; node = node->GetNext())
     {
         const VelDevice& device = *node->GetData();
-        m_device = &device;
         AppendSubMenu(new VelMenuSK(device, m_taskbar, m_nextId), device.DeviceName);
     }
 }
 
 void VelMenuTaskBar::AppendLoneDevice(const VelDevice& device)
 {
-    m_device = &device;
+    m_loneDeviceMac = device.MacAddress;
     Append(DeviceTitleId, device.DeviceName);
     m_nextId = VolumeItems::Append(*this, device, m_taskbar, m_nextId, VolumeIndent);
     m_endOwnId = m_nextId;
@@ -77,6 +76,6 @@ void VelMenuTaskBar::AppendFixedCommands()
 
 void VelMenuTaskBar::OnDeviceTitle(wxCommandEvent&)
 {
-    if (m_device)
-        m_taskbar.OpenInBrowser("http://" + m_device->IpAddress + "/");
+    if (const VelDevice* device = m_taskbar.Devices().FindByMac(m_loneDeviceMac))
+        m_taskbar.OpenInBrowser("http://" + device->IpAddress + "/");
 }

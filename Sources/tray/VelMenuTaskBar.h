@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/menu.h>
+#include <wx/string.h>
 
 class VelDevice;
 class VelTaskbar;
@@ -8,7 +9,10 @@ class VelTaskbar;
 // The tray icon's popup menu, built anew from the device list for every
 // click: the devices (a submenu each when there are several, a lone
 // device's volumes directly) and the four fixed commands. Volume items are
-// bound to the tray icon while the menu lives.
+// bound to the tray icon while the menu lives. A menu outlives records
+// (a popup keeps handling events, the exported menu waits to be rebuilt):
+// it keeps the lone device's MAC and looks the device up when its title is
+// chosen.
 class VelMenuTaskBar : public wxMenu
 {
 public:
@@ -29,7 +33,7 @@ private:
     void OnDeviceTitle(wxCommandEvent& event);
 
     VelTaskbar& m_taskbar;
-    const VelDevice* m_device = nullptr; // the lone device, not owned
+    wxString m_loneDeviceMac; // empty in the other layouts
     int m_nextId;                         // shared with the device submenus
     int m_firstOwnId;                     // this menu's own volume items: [m_firstOwnId, m_endOwnId)
     int m_endOwnId;

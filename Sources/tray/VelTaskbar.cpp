@@ -3,11 +3,13 @@
 #include "tray/StatusNotifierIcon.h"
 #include "tray/StatusNotifierWatch.h"
 #include "tray/VelMenuTaskBar.h"
+#include "tray/XErrorTrap.h"
 #include "core/model/IconNames.h"
 #include "core/base/InstallPaths.h"
 #include "core/volumes/MountStruct.h"
 #include "core/model/TrayMenuContent.h"
 #include "core/model/VelEvent.h"
+#include "core/model/VelListDevice.h"
 #include "core/volumes/VolumeJobs.h"
 
 #include <wx/utils.h>
@@ -22,6 +24,8 @@ namespace
 constexpr int BlinkTimerId = 0;
 constexpr int ExportTimerId = 1;
 constexpr int ReplacedMenuTimerId = 2;
+constexpr int IconDecisionTimerId = 3;
+constexpr int TeardownGraceTimerId = 4;
 constexpr int BlinkPeriodMs = 300;
 constexpr int LastBlinkStep = 4;
 
@@ -34,10 +38,12 @@ wxString StatusNotifierIconName(bool blinking)
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
-    EVT_TASKBAR_LEFT_UP(VelTaskbar::OnLeftUp)
+    EVT_TASKBAR_LEFT_DOWN(VelTaskbar::OnLeftDown)
     EVT_TIMER(BlinkTimerId, VelTaskbar::OnBlinkTick)
     EVT_TIMER(ExportTimerId, VelTaskbar::OnExportTimer)
     EVT_TIMER(ReplacedMenuTimerId, VelTaskbar::DestroyReplacedMenu)
+    EVT_TIMER(IconDecisionTimerId, VelTaskbar::OnIconDecisionTimer)
+    EVT_TIMER(TeardownGraceTimerId, VelTaskbar::OnTeardownGraceOver)
     EVT_MENU_RANGE(ConfigurationCommand, WakeOnLanCommand, VelTaskbar::OnMenuCommand)
     EVT_MENU_RANGE(FirstVolumeId, std::numeric_limits<int>::max(), VelTaskbar::OnVolumeItem)
 wxEND_EVENT_TABLE()
@@ -47,13 +53,15 @@ VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, co
     : m_defaultIcon(defaultIcon),
       m_blinkingIcon(blinkingIcon),
       m_blinkTimer(this, BlinkTimerId),
+      m_iconDecisionTimer(this, IconDecisionTimerId),
+      m_teardownGraceTimer(this, TeardownGraceTimerId),
       m_devices(devices),
       m_showDeviceVolumes(std::move(showDeviceVolumes)),
       m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
       m_exportTimer(this, ExportTimerId),
       m_replacedMenuTimer(this, ReplacedMenuTimerId)
 {
-    ShowIcon(false);
+    m_iconDecisionTimer.StartOnce(IconDecisionMs);
     m_watch = std::make_unique<StatusNotifierWatch>([this](bool present) { FollowWatcher(present); });
 }
 
@@ -63,10 +71,12 @@ VelTaskbar::~VelTaskbar()
     m_blinkTimer.Stop();
     m_exportTimer.Stop();
     m_replacedMenuTimer.Stop();
+    m_iconDecisionTimer.Stop();
+    m_teardownGraceTimer.Stop();
     m_statusNotifier.reset();
     m_exportedMenu.reset();
     m_replacedMenu.reset();
-    RemoveIcon();
+    RemoveToolkitIcon();
 }
 
 void VelTaskbar::ShowIcon(bool blinking)
@@ -78,16 +88,19 @@ void VelTaskbar::ShowIcon(bool blinking)
         return;
     }
     const wxIcon& icon = blinking ? m_blinkingIcon : m_defaultIcon;
-    if (icon.IsOk())
-        SetIcon(icon, Tooltip);
+    if (!m_iconDecided || !icon.IsOk())
+        return;
+    if (!IsIconInstalled())
+        ++m_toolkitIconsPutUp;
+    SetIcon(icon, Tooltip);
 }
 
-// The toolkit's icon is shown from the start; a watcher found on the bus
-// (now or later) takes over, and the toolkit's icon comes back when the
-// watcher goes. A watcher that took the name over from another one knows
-// nothing of the item yet.
+// The bus's first answer decides the icon; a watcher found later takes over
+// from the toolkit's icon, which comes back when the watcher goes. A watcher
+// that took the name over from another one knows nothing of the item yet.
 void VelTaskbar::FollowWatcher(bool present)
 {
+    m_iconDecisionTimer.Stop();
     if (!present)
         UseToolkitIcon();
     else if (m_statusNotifier)
@@ -96,9 +109,17 @@ void VelTaskbar::FollowWatcher(bool present)
         UseStatusNotifier();
 }
 
+// A bus that keeps the program waiting leaves it with the toolkit's icon
+// until the watcher shows up.
+void VelTaskbar::OnIconDecisionTimer(wxTimerEvent&)
+{
+    UseToolkitIcon();
+}
+
 void VelTaskbar::UseStatusNotifier()
 {
-    RemoveIcon();
+    m_iconDecided = true;
+    RemoveToolkitIcon();
     m_statusNotifier = std::make_unique<StatusNotifierIcon>(InstallPaths::IconsFolder(),
                                                             StatusNotifierIconName(m_showsBlinkingIcon), Tooltip);
     m_exportedContent.clear();
@@ -109,6 +130,9 @@ void VelTaskbar::UseStatusNotifier()
 // and says why nothing shows.
 void VelTaskbar::UseToolkitIcon()
 {
+    if (m_iconDecided && !m_statusNotifier)
+        return;
+    m_iconDecided = true;
     if (m_statusNotifier)
     {
         m_exportTimer.Stop();
@@ -116,15 +140,42 @@ void VelTaskbar::UseToolkitIcon()
         m_statusNotifier.reset();
         m_exportedMenu.reset();
         m_replacedMenu.reset();
-        ShowIcon(m_showsBlinkingIcon);
+        m_exportedMacs.clear();
     }
+    ShowIcon(m_showsBlinkingIcon);
     if (!IsAvailable())
         std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
 }
 
-// Events queued before the call are handled before the export.
+// The icon's X window may be gone at the tray's end already: the errors
+// about it are trapped for a while, until GTK's requests on their way have
+// been answered.
+void VelTaskbar::RemoveToolkitIcon()
+{
+    if (!IsIconInstalled())
+        return;
+    if (!m_teardownTrap)
+        m_teardownTrap = std::make_unique<XErrorTrap>();
+    RemoveIcon();
+    m_teardownGraceTimer.StartOnce(TeardownGraceMs);
+}
+
+void VelTaskbar::OnTeardownGraceOver(wxTimerEvent&)
+{
+    m_teardownTrap.reset();
+}
+
+// Events queued before the call are handled before the export. A device
+// that went leaves the exported menu at once: any peer on the session bus
+// can click the entries the host was given.
 void VelTaskbar::DevicesMayHaveChanged()
 {
+    if (m_statusNotifier && ExportedDeviceGone())
+    {
+        m_exportTimer.Stop();
+        ExportMenu();
+        return;
+    }
     if (!m_statusNotifier || m_exportPending)
         return;
     m_exportPending = true;
@@ -134,6 +185,12 @@ void VelTaskbar::DevicesMayHaveChanged()
         m_exportTimer.StartOnce(MinExportIntervalMs - std::chrono::duration_cast<milliseconds>(sinceLast).count());
     else
         CallAfter(&VelTaskbar::ExportMenu);
+}
+
+bool VelTaskbar::ExportedDeviceGone() const
+{
+    return std::any_of(m_exportedMacs.begin(), m_exportedMacs.end(),
+                       [this](const wxString& mac) { return !m_devices.HasMac(mac); });
 }
 
 void VelTaskbar::OnExportTimer(wxTimerEvent&)
@@ -164,6 +221,9 @@ void VelTaskbar::ExportMenu()
         m_replacedMenuTimer.StartOnce(1);
     m_exportedMenu = std::move(menu);
     m_exportedContent = content;
+    m_exportedMacs.clear();
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+        m_exportedMacs.push_back(node->GetData()->MacAddress);
     m_lastExport = std::chrono::steady_clock::now();
     ++m_exportCount;
 }
@@ -199,8 +259,10 @@ void VelTaskbar::MenuGone(VelMenuTaskBar& menu)
 }
 
 // The toolkit shows the menu of a right click itself (through
-// CreatePopupMenu); a left click is shown here the same way.
-void VelTaskbar::OnLeftUp(wxTaskBarIconEvent&)
+// CreatePopupMenu); a left click is shown here the same way. GTK reports a
+// left click on a tray icon as a press only (its "activate"): no release
+// ever comes.
+void VelTaskbar::OnLeftDown(wxTaskBarIconEvent&)
 {
     std::unique_ptr<wxMenu> menu(CreatePopupMenu());
     PopupMenu(menu.get());

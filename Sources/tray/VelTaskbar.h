@@ -15,6 +15,7 @@ class StatusNotifierIcon;
 class StatusNotifierWatch;
 class VelListDevice;
 class VelMenuTaskBar;
+class XErrorTrap;
 
 // The program's icon in the notification area: opens the tray menu on a
 // click, turns its commands into application events, carries out its volume
@@ -22,7 +23,10 @@ class VelMenuTaskBar;
 //
 // Where the desktop runs a StatusNotifierWatcher, the icon is a
 // StatusNotifierItem instead of the toolkit's tray icon, and follows the
-// watcher as it comes and goes. The host reads that item's menu before any
+// watcher as it comes and goes. Which one to show is decided once the
+// session bus has answered (or has not within IconDecisionMs): a toolkit
+// icon shown at once and torn down a moment later, when the watcher
+// answers, races the X11 tray embedding it. The host reads that item's menu before any
 // click, so the menu is kept built and exported, and built anew when what it
 // shows changes.
 class VelTaskbar : public wxTaskBarIcon
@@ -81,10 +85,17 @@ public:
     // announcements).
     void DevicesMayHaveChanged();
     static constexpr int MinExportIntervalMs = 300;
+    static constexpr int IconDecisionMs = 1500;
+    // How long X errors are ignored after the toolkit's icon is torn down.
+    static constexpr int TeardownGraceMs = 2000;
     bool HasExportPending() const { return m_exportPending; }
     // Whether the icon is a StatusNotifierItem, the menu it exports, and how
     // many menus it has exported (for the tests and benchmarks).
     bool IsStatusNotifierItem() const { return m_statusNotifier != nullptr; }
+    bool IsIconDecided() const { return m_iconDecided; }
+    // How many times the toolkit's icon was put up (blinking only changes
+    // its picture).
+    int ToolkitIconsPutUp() const { return m_toolkitIconsPutUp; }
     const wxMenu* ExportedMenu() const { return m_exportedMenu.get(); }
     int ExportCount() const { return m_exportCount; }
 
@@ -93,12 +104,13 @@ public:
     // items but loses their bindings.
     void MenuBuilt(VelMenuTaskBar& menu);
     void MenuGone(VelMenuTaskBar& menu);
+    size_t LiveMenuCount() const { return m_liveMenus.size(); }
 
 protected:
     wxMenu* CreatePopupMenu() override;
 
 private:
-    void OnLeftUp(wxTaskBarIconEvent& event);
+    void OnLeftDown(wxTaskBarIconEvent& event);
     void OnBlinkTick(wxTimerEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
     void OnVolumeItem(wxCommandEvent& event);
@@ -106,6 +118,10 @@ private:
     void FollowWatcher(bool present);
     void UseStatusNotifier();
     void UseToolkitIcon();
+    void OnIconDecisionTimer(wxTimerEvent& event);
+    void RemoveToolkitIcon();
+    void OnTeardownGraceOver(wxTimerEvent& event);
+    bool ExportedDeviceGone() const;
     void ExportMenu();
     void OnExportTimer(wxTimerEvent& event);
     void DestroyReplacedMenu(wxTimerEvent& event);
@@ -116,6 +132,11 @@ private:
     wxIcon m_blinkingIcon;
     wxTimer m_blinkTimer;
     bool m_showsBlinkingIcon = false;
+    bool m_iconDecided = false; // nothing is shown before
+    int m_toolkitIconsPutUp = 0;
+    wxTimer m_iconDecisionTimer;
+    std::unique_ptr<XErrorTrap> m_teardownTrap;
+    wxTimer m_teardownGraceTimer;
     const VelListDevice& m_devices;
     ShowDeviceVolumes m_showDeviceVolumes;
     std::function<void(const wxString&)> m_openInBrowser;
@@ -131,6 +152,7 @@ private:
     std::unique_ptr<wxMenu> m_replacedMenu;
     wxTimer m_replacedMenuTimer;
     wxString m_exportedContent; // what the exported menu shows
+    std::vector<wxString> m_exportedMacs; // the devices it shows
     bool m_exportPending = false;
     int m_exportCount = 0;
     std::chrono::steady_clock::time_point m_lastExport;

@@ -292,3 +292,60 @@ TEST_F(AddressEntry, RealPastesAreFilteredToo)
     pasteOf("10.0.0.1");
     EXPECT_EQ("10.0.0.1", entry->GetValue()) << "six dots";
 }
+
+namespace
+{
+// The ways an edit reaches the text with no key or paste event of its own.
+// Each puts `text` at the end of the entry, or cuts the range [from, to).
+struct BypassingEdit
+{
+    const char* name;
+    std::function<void(IPTextCtrl* entry, const wxString& text)> insert;
+};
+
+// GTK's own insertion, which a drop and a middle-click paste end in; looked
+// up at run time (the tests do not build against GTK).
+void InsertAsADropDoes(IPTextCtrl* entry, const wxString& text)
+{
+    using Insert = void (*)(void*, const char*, int, int*);
+    const auto insert = reinterpret_cast<Insert>(dlsym(RTLD_DEFAULT, "gtk_editable_insert_text"));
+    ASSERT_NE(nullptr, insert);
+    int position = static_cast<int>(entry->GetLastPosition());
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    insert(entry->GetHandle(), utf8.data(), static_cast<int>(utf8.length()), &position);
+}
+
+const BypassingEdit BypassingEdits[] = {
+    {"drop", InsertAsADropDoes},
+};
+} // namespace
+
+TEST_F(AddressEntry, DropsMiddleClickPastesAndCutsAreJudgedByWhatTheyLeave)
+{
+    IPTextCtrl* entry = Entry(2);
+    ASSERT_TRUE(FocusOnScreen(entry));
+    int heard = 0;
+    frame->Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++heard; });
+    for (const BypassingEdit& edit : BypassingEdits)
+    {
+        SCOPED_TRACE(edit.name);
+        entry->ChangeValue("192.168");
+        heard = 0;
+        edit.insert(entry, "abc");
+        EXPECT_EQ("192.168", entry->GetValue()) << "letters";
+        edit.insert(entry, ".1.2.3");
+        EXPECT_EQ("192.168", entry->GetValue()) << "a fourth dot";
+        EXPECT_EQ(0, heard) << "the window heard of an edit that was undone";
+        edit.insert(entry, ".1");
+        EXPECT_EQ("192.168.1", entry->GetValue());
+        EXPECT_GE(heard, 1) << "an edit that stays is heard of";
+    }
+
+    entry->ChangeValue("192.168");
+    entry->SetSelection(3, 4);
+    entry->Cut();
+    EXPECT_EQ("192.168", entry->GetValue()) << "cutting the dot would leave 192168";
+    entry->SetSelection(4, 7);
+    entry->Cut();
+    EXPECT_EQ("192.", entry->GetValue());
+}

@@ -14,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/scrolwin.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -129,6 +130,45 @@ inline void WhileModal(wxDialog* dialog, const std::function<void()>& run, const
     guard.Stop();
 }
 
+// The window manager the tests run under (tests/tools/with-window-manager
+// names it); empty without one.
+inline wxString WindowManager()
+{
+    wxString name;
+    return wxGetEnv("VANTREL_WINDOW_MANAGER", &name) ? name : wxString();
+}
+
+// A picture's file name: the pictures taken under a window manager are kept
+// beside those taken without one.
+inline wxString PictureFileName(const wxString& name)
+{
+    const wxString manager = WindowManager();
+    return (manager.empty() ? wxString() : manager + "-") + name + ".png";
+}
+
+// Every shown control of a top-level window lies inside its client area,
+// which under a window manager does not hold the title bar. A list that
+// scrolls counts as one control: its rows may lie beyond its view.
+inline void ExpectControlsInsideClientArea(wxWindow* window)
+{
+    const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+    const std::function<void(wxWindow*)> check = [&](wxWindow* parent) {
+        for (wxWindow* child : parent->GetChildren())
+        {
+            if (child->IsTopLevel() || !child->IsShown())
+                continue;
+            const wxRect area = child->GetScreenRect();
+            EXPECT_TRUE(client.Contains(area))
+                << child->GetClassInfo()->GetClassName() << " \"" << child->GetLabel() << "\" at " << area.x - client.x
+                << "," << area.y - client.y << " " << area.width << "x" << area.height << " is not inside the "
+                << client.width << "x" << client.height << " client area of \"" << window->GetLabel() << "\"";
+            if (!dynamic_cast<wxScrollHelperBase*>(child))
+                check(child);
+        }
+    };
+    check(window);
+}
+
 // Saves what the screen shows in `area` as <build>/screenshots/<scenario>-<name>.png.
 // Under Xvfb, without a window manager, only the first window a run draws is
 // sure to reach the screen: every picture is taken in a run of its own (the
@@ -143,15 +183,17 @@ inline void SaveScreenshot(const wxRect& area, const wxString& name)
     }
     const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../screenshots";
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    shot.SaveFile(folder + "/" + wxString::FromUTF8(GuiScenario::current.name.c_str()) + "-" + name + ".png",
+    shot.SaveFile(folder + "/" + wxString::FromUTF8(GuiScenario::current.name.c_str()) + "-" + PictureFileName(name),
                   wxBITMAP_TYPE_PNG);
 }
 
-// A shown window as it is on the screen, once it has been drawn.
+// A shown window as it is on the screen, once it has been drawn; its
+// controls must all lie inside it.
 inline void SaveScreenshot(wxWindow* window, const wxString& name)
 {
     window->Update();
     Settle(300);
+    ExpectControlsInsideClientArea(window);
     SaveScreenshot(window->GetScreenRect(), name);
 }
 

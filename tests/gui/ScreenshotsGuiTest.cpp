@@ -6,6 +6,7 @@
 #include "configuration/VelBox.h"
 #include "dialogs/KvProgressIndicator.h"
 #include "configuration/VelBoxConfirm.h"
+#include "dialogs/VelMessage.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
 #include <wx/checkbox.h>
@@ -15,8 +16,8 @@
 
 #include <set>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: Xlib defines macros (Status, None) that other headers use as names.
+#include "ScreenCapture.h"
 
 namespace
 {
@@ -26,38 +27,12 @@ wxString ScreenshotFolder()
     return wxGetEnv("VANTREL_SCREENSHOTS", &folder) ? folder : wxString();
 }
 
-// The window as the X server shows it, once it has painted itself (read
-// from the screen itself: the toolkit's screen context keeps an old copy).
-wxImage Capture(wxWindow* window)
-{
-    window->Raise();
-    window->Refresh();
-    window->Update();
-    Settle(300);
-    Display* display = wxGetX11Display();
-    XSync(display, False);
-    const wxRect area = window->GetScreenRect();
-    XImage* shot = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height,
-                             AllPlanes, ZPixmap);
-    wxImage picture(area.GetSize());
-    if (!shot)
-        return picture;
-    for (int y = 0; y < area.height; ++y)
-    {
-        for (int x = 0; x < area.width; ++x)
-        {
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            picture.SetRGB(x, y, pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
-        }
-    }
-    XDestroyImage(shot);
-    return picture;
-}
-
-// Saves the picture; it must show more than a plain area.
+// Saves the picture; it must show more than a plain area, and every control
+// must lie inside the window's client area.
 void Save(wxWindow* window, const wxString& name)
 {
     const wxImage picture = Capture(window);
+    ExpectControlsInsideClientArea(window);
     std::set<unsigned long> colours;
     for (int y = 0; y < picture.GetHeight(); y += 3)
     {
@@ -69,7 +44,7 @@ void Save(wxWindow* window, const wxString& name)
     if (folder.empty())
         return;
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG)) << name;
+    EXPECT_TRUE(picture.SaveFile(folder + "/" + PictureFileName(name), wxBITMAP_TYPE_PNG)) << name;
 }
 
 // Every control of the page lies inside it, at least as tall as its text.
@@ -154,6 +129,11 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
                    Save(question, "unsaved-changes-2-devices");
                    ClickButton(question, VelBox::DiscardId);
                });
+
+    auto message = new VelMessage(Window(), wxString::Format(_("The volume %s could not be mounted."), "Docs") + " " +
+                                                _("Please check the name of the volume and try again."));
+    Save(message, "message");
+    message->Destroy();
 }
 
 namespace

@@ -250,6 +250,52 @@ TEST_F(TrayMenus, DeviceItemsOpenWebPagesFileManagersAndTheConfigurationWindow)
     ASSERT_TRUE(events.WaitForKind(ShowConfiguration));
 }
 
+namespace
+{
+// An entry of a menu built while its device was there, chosen after the
+// device went (an X11 popup keeps handling events): where it sits, in a
+// menu of `devices` devices whose first one goes.
+struct EntryOfAGoneDevice
+{
+    const char* name;
+    const char* model; // of the device that goes
+    int status;
+    int devices;
+    int id;
+};
+const EntryOfAGoneDevice EntriesOfAGoneDevice[] = {
+    {"the lone device's title", "Torvik Duo", ShareListEmpty, 1, 0},
+    {"Web Access…", "Torvik Duo", ShareListEmpty, 2, 1},
+    {"Connect manually…", "Stordeck", 0, 2, 2},
+    {"No Volume…", "Torvik Duo", ShareListEmpty, 2, 0},
+    {"Can’t List Volumes…", "SK mini", ShareListUnavailable, 2, 0},
+};
+} // namespace
+
+TEST_F(TrayMenus, AnEntryChosenAfterItsDeviceWentDoesNothing)
+{
+    FakeTools tools;
+    FileManagers::SetPathsForTests(tools.Add("konqueror"), tools.Folder() + "/no-nautilus");
+    for (const EntryOfAGoneDevice& entry : EntriesOfAGoneDevice)
+    {
+        SCOPED_TRACE(entry.name);
+        const wxString mac = AddDevice("Office", "127.0.0.2", entry.model, entry.status, {}).MacAddress;
+        if (entry.devices > 1)
+            AddDevice("Backup", "127.0.0.6", "Torvik Quint", ShareListEmpty, {});
+        const auto menu = NewMenu();
+        wxMenu& holder = entry.devices > 1 ? Submenu(*menu, 0) : *menu;
+        // As the dispatcher removes a record: the record is freed.
+        App().GetDevices()->RemoveByMac(mac);
+        EventSink events;
+        Choose(holder, entry.id);
+        EventSink::Settle(0.2);
+        EXPECT_TRUE(m_opened.empty()) << "a web page was opened: " << m_opened.front();
+        EXPECT_TRUE(tools.Calls().empty()) << "a file manager was started";
+        EXPECT_TRUE(events.events.empty()) << "the configuration window was asked for";
+        App().GetDevices()->Clear();
+    }
+}
+
 TEST(TrayBlinking, OneSequenceOfFiveTicksNotRestartedWhileItRuns)
 {
     VelTaskbar& taskbar = *App().GetTaskbar();

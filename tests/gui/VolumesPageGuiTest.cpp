@@ -12,6 +12,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+// Last: Xlib defines macros (Status, None) that other headers use as names.
+#include "ScreenCapture.h"
+
 
 namespace
 {
@@ -180,6 +183,40 @@ TEST_F(VolumesTest, ARowFollowsItsMountFromStartToOutcome)
     ASSERT_TRUE(YieldUntil([&] { return m_tools.Calls().size() >= 2; })) << "the folder is opened";
     EXPECT_EQ("nautilus", m_tools.Calls().back().program);
     EXPECT_EQ(VolumeJobs::MountFolder("Office", "Docs").utf8_string(), m_tools.Calls().back().arguments.at(0));
+}
+
+// The small indicator has no background of its own: around its picture
+// the row's colour shows, at rest and selected.
+TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
+{
+    VelDevice* device = AnnounceOffice();
+    ListVolumes({{"Docs"}});
+    VelShare* share = device->Shares->FindByName("Docs");
+    share->MountState = ShareMounting;
+    Window()->ShowAndRaise();
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    for (const bool selected : {false, true})
+    {
+        SCOPED_TRACE(selected ? "selected" : "at rest");
+        if (selected)
+            Row(0)->SelectRow();
+        else
+            Row(0)->Deselect();
+        Row(0)->ShowMountState();
+        ASSERT_TRUE(Row(0)->GetProgress()->IsShown());
+        Window()->Raise();
+        Row(0)->Refresh();
+        Row(0)->Update();
+        Settle(300);
+        // The indicator's top right corner, where the picture is transparent
+        // whatever the turn it is drawn at, and the row shows nothing else.
+        const KvProgressIndicator& spinner = *Row(0)->GetProgress();
+        const wxPoint corner = spinner.GetScreenPosition() + wxPoint(spinner.GetSize().x - 1, 0);
+        EXPECT_EQ(Row(0)->BackgroundColour().GetAsString(wxC2S_HTML_SYNTAX),
+                  ScreenColourAt(corner).GetAsString(wxC2S_HTML_SYNTAX));
+    }
+    share->MountState = ShareNotMounted;
+    Row(0)->ShowMountState();
 }
 
 TEST_F(VolumesTest, AFailedMountReplacesTheIndicatorByTheErrorBadge)

@@ -73,7 +73,7 @@ protected:
             m_shownModal = m_result->IsShown() && m_result->IsModal();
             m_headline = Unwrapped(m_result->Headline());
             if (!picture.empty())
-                SaveScreenshot(m_result->GetScreenRect(), picture);
+                SaveScreenshot(m_result, picture);
             PressKey(m_result, key);
         });
         answer.StartOnce(picture.empty() ? 300 : 800);
@@ -178,4 +178,20 @@ TEST_F(WakeOnLan, TabMovesBetweenTheTwoControlsAndEscapeHides)
     PressKey(m_dialog, WXK_ESCAPE);
     EXPECT_FALSE(m_dialog->IsShown());
     EXPECT_TRUE(m_receiver.Receive(100).empty()) << "Escape sent something";
+}
+
+// A name with brackets of its own: the MAC is the entry's last bracketed
+// part, not what follows its first "(".
+TEST_F(WakeOnLan, ANameWithBracketsWakesItsOwnMac)
+{
+    const wxString mac = "02:10:20:ab:cd:ef";
+    Remember(mac, "Office (main)", "Torvik Quint");
+    m_dialog->ResetAndShow();
+    const wxString entry = "Office (main) (02:10:20:ab:cd:ef)";
+    EXPECT_NE(wxNOT_FOUND, m_dialog->DeviceBox()->FindString(entry));
+    Choose(entry);
+    SendAndClose([&] { ClickWake(); }, WXK_RETURN);
+    EXPECT_EQ(WakeUpPacket("\x02\x10\x20\xab\xcd\xef"), m_receiver.Receive(2000));
+    SettingsStore settings;
+    settings.Config().DeleteGroup(SettingsStore::DeviceKey(mac, SettingsEntry::Name).BeforeLast('/'));
 }

@@ -1,5 +1,6 @@
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
+#include "dialogs/FixedClientSize.h"
 #include "listing/ui/LoginDialogOwner.h"
 #include "core/credentials/CredentialStore.h"
 #include "core/model/AccountChoice.h"
@@ -34,10 +35,12 @@ wxEND_EVENT_TABLE()
 
 VelAuthentificationForShareListing::VelAuthentificationForShareListing(LoginDialogOwner* owner, wxWindowID id,
                                                                        const wxString& title)
-    : wxDialog(owner->LoginParent(), id, title, wxDefaultPosition, DialogSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
+    : wxDialog(owner->LoginParent(), id, title, wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog"),
       m_owner(owner),
       m_icon(Images::Load("Application_icon_48x48.png"))
 {
+    FixedClientSize::Apply(*this, DialogSize);
     m_explanation = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(80, 20));
     new wxStaticText(this, wxID_ANY, _("Connect as:"), wxPoint(80, 73));
     m_guest = new wxRadioButton(this, GuestId, _("Guest"), wxPoint(230, 70), wxDefaultSize, wxRB_GROUP);

@@ -100,7 +100,8 @@ bool VelApp::OnInit()
             m_iconDefault, m_iconBlinking, *m_devices,
             [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); });
         m_wakeOnLan = std::make_unique<VelWakeOnLan>(Title, m_iconDefault, *m_devices);
-        m_wakeOnLanMessage = std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetSize().GetWidth());
+        m_wakeOnLanMessage =
+            std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetClientSize().GetWidth());
         m_wakeOnLan->SetResultShower(
             [this](const wxString& headline, const wxString& detail) { ShowWakeOnLanResult(headline, detail); });
         m_avahi = std::make_unique<VelAvahi>();

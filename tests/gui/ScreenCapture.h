@@ -1,0 +1,50 @@
+#pragma once
+
+// What the X server shows, read from the screen itself (the toolkit's
+// screen context keeps an old copy). For the test programs linked with X11;
+// included after every other header, since Xlib defines macros (Status,
+// None) that those use as names.
+#include "GuiTest.h"
+
+#include <wx/image.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// The screen's pixels in `area`.
+inline wxImage CaptureScreen(const wxRect& area)
+{
+    Display* display = wxGetX11Display();
+    XSync(display, False);
+    wxImage picture(area.GetSize());
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.width, area.height,
+                             AllPlanes, ZPixmap);
+    if (!shot)
+        return picture;
+    for (int y = 0; y < area.height; ++y)
+    {
+        for (int x = 0; x < area.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            picture.SetRGB(x, y, pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
+        }
+    }
+    XDestroyImage(shot);
+    return picture;
+}
+
+// The window as the screen shows it, once it has painted itself.
+inline wxImage Capture(wxWindow* window)
+{
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    Settle(300);
+    return CaptureScreen(window->GetScreenRect());
+}
+
+inline wxColour ScreenColourAt(const wxPoint& point)
+{
+    const wxImage pixel = CaptureScreen(wxRect(point, wxSize(1, 1)));
+    return wxColour(pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0));
+}
