@@ -261,7 +261,7 @@ void VelBoxConfiguration::RefreshCurrentDevice()
     const VelDevice& device = *m_current->GetDevice();
     const PendingNetworkSettings& pending = m_current->Pending();
     EnableApplyAndRevert(pending.HasPending());
-    const NetworkFields fields = pending.Shown(device);
+    const NetworkSettings fields = pending.Shown(device);
     (fields.dhcp ? m_dhcpRadio : m_manualRadio)->SetValue(true);
     EnableAddressCtrls(!fields.dhcp);
     ShowWebLink(device, fields.ip);
@@ -295,7 +295,7 @@ void VelBoxConfiguration::ShowVolumes(VelDevice& device)
 
 // Filled without the text-change notification: a device just loaded shows
 // no edit, whichever way it gets its address.
-void VelBoxConfiguration::ShowFields(const NetworkFields& fields)
+void VelBoxConfiguration::ShowFields(const NetworkSettings& fields)
 {
     for (int id = 0; id < AddressFieldCount; ++id)
         m_addressCtrls[id]->ChangeValue(fields.Field(id));
@@ -328,7 +328,7 @@ void VelBoxConfiguration::ShowDeviceVolumes(const wxString& ip)
     const std::vector<VelElement*> rows = m_deviceList->GetRows();
     for (VelElement* row : rows)
     {
-        if (row->GetDevice()->IpAddress == ip)
+        if (row->GetDevice()->Network.ip == ip)
             m_deviceList->ChooseRow(row);
     }
     m_notebook->ChangeSelection(VolumesPage);
@@ -336,7 +336,7 @@ void VelBoxConfiguration::ShowDeviceVolumes(const wxString& ip)
 
 void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent& event)
 {
-    VelDevice* device = m_devices->FindByName(event.GetString());
+    VelDevice* device = m_devices->FindByMac(event.GetString());
     if (!device)
         return;
     switch (event.GetInt())
@@ -361,9 +361,9 @@ void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent& event)
     }
 }
 
-NetworkFields VelBoxConfiguration::PageFields() const
+NetworkSettings VelBoxConfiguration::PageFields() const
 {
-    NetworkFields fields;
+    NetworkSettings fields;
     fields.dhcp = m_dhcpRadio->GetValue();
     for (int id = 0; id < AddressFieldCount; ++id)
         fields.SetField(id, m_addressCtrls[id]->GetValue());
@@ -375,7 +375,7 @@ void VelBoxConfiguration::OnDhcpSelected(wxCommandEvent&)
     if (!IsReady() || !m_dhcpRadio->GetValue())
         return;
     EnableAddressCtrls(false);
-    EnableApplyAndRevert(!GetCurrentDevice()->DHCP);
+    EnableApplyAndRevert(!GetCurrentDevice()->Network.dhcp);
 }
 
 void VelBoxConfiguration::OnManualSelected(wxCommandEvent&)
@@ -402,7 +402,7 @@ void VelBoxConfiguration::OnRevert()
     if (!IsReady())
         return;
     const VelDevice& device = *GetCurrentDevice();
-    const NetworkFields reported = NetworkFields::Reported(device);
+    const NetworkSettings reported = device.Network;
     EnableAddressCtrls(true);
     ShowFields(reported);
     m_macValue->Enable();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/NetworkFields.h"
+#include "core/model/NetworkSettings.h"
 #include "dialogs/NetworkFieldOwner.h"
 #include "listing/ui/LoginDialogOwner.h"
 
@@ -66,8 +66,8 @@ public:
     // device submenu does this before it asks for the window).
     void ShowDeviceVolumes(const wxString& ip);
 
-    // DeviceListChanged: a device named by the event's string was added or
-    // updated (integer 0) or went away (1).
+    // DeviceListChanged: the device whose MAC address is the event's string
+    // was added or updated (integer 0) or went away (1).
     void OnDeviceListChanged(wxCommandEvent& event);
 
     // The first device announcement; until then the window's handlers do
@@ -103,7 +103,7 @@ public:
     // of them in `first` (null when none).
     int CountModifiedRows(VelElement** first) const;
     // The DHCP choice and the five texts as the page shows them.
-    NetworkFields PageFields() const;
+    NetworkSettings PageFields() const;
 
     wxStaticText* GetAuthLabel() const { return m_authLabel; }
     wxStaticText* GetMacValue() const { return m_macValue; }
@@ -129,7 +129,7 @@ public:
 private:
     void BuildNetworkPage();
     void BuildVolumesPage();
-    void ShowFields(const NetworkFields& fields);
+    void ShowFields(const NetworkSettings& fields);
     void EnableAddressCtrls(bool enable);
     void EnableApplyAndRevert(bool enable);
     void ShowWebLink(const VelDevice& device, const wxString& ip);

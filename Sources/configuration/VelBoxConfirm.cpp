@@ -92,7 +92,10 @@ void VelBoxConfirm::OnSend(wxCommandEvent&)
     // The answer comes back through the receiver, also while Vossel Support
     // is off; the receiver reports its own failure to start.
     VelVossel::Instance().Start();
-    VelEvent::ApplyNetworkSettings(deviceName.empty() ? m_deviceName : deviceName).Post();
+    const VelDevice* device = m_owner ? m_owner->GetCurrentDevice() : nullptr;
+    VelEvent::ApplyNetworkSettings(device ? device->MacAddress : wxString(),
+                                   deviceName.empty() ? m_deviceName : deviceName, m_owner->PageFields())
+        .Post();
 }
 
 wxString VelBoxConfirm::TakeAdminPassword()

@@ -56,18 +56,18 @@ void VelMenuSK::AppendPlaceholder()
 
 void VelMenuSK::OnShowDevice(wxCommandEvent&)
 {
-    m_taskbar.ShowVolumesOf(m_device.IpAddress);
+    m_taskbar.ShowVolumesOf(m_device.Network.ip);
     VelEvent::ShowConfiguration().Post();
 }
 
 void VelMenuSK::OnWebAccess(wxCommandEvent&)
 {
-    m_taskbar.OpenInBrowser("http://" + m_device.IpAddress + "/");
+    m_taskbar.OpenInBrowser("http://" + m_device.Network.ip + "/");
 }
 
 // The address reaches the file manager as one argument, never through a
 // shell.
 void VelMenuSK::OnConnectManually(wxCommandEvent&)
 {
-    FileManagers::OpenFolder(NativeText::From("smb://" + m_device.IpAddress));
+    FileManagers::OpenFolder(NativeText::From("smb://" + m_device.Network.ip));
 }

@@ -78,5 +78,5 @@ void VelMenuTaskBar::AppendFixedCommands()
 void VelMenuTaskBar::OnDeviceTitle(wxCommandEvent&)
 {
     if (m_device)
-        m_taskbar.OpenInBrowser("http://" + m_device->IpAddress + "/");
+        m_taskbar.OpenInBrowser("http://" + m_device->Network.ip + "/");
 }

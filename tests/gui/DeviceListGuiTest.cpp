@@ -166,21 +166,21 @@ TEST_F(ConfigurationTest, RemovingAnotherRowKeepsTheCurrentOne)
     EXPECT_EQ(wxPoint(0, 100), RowOf(devices[2])->GetPosition());
 }
 
-TEST_F(ConfigurationTest, NotificationsForUnknownNamesAndRepeatedAnnouncements)
+TEST_F(ConfigurationTest, NotificationsForUnknownMacsAndRepeatedAnnouncements)
 {
     const auto devices = AnnounceNumbered(1);
-    const auto notify = [](const wxString& name, DeviceListChange change) {
+    const auto notify = [](const wxString& mac, DeviceListChange change) {
         wxCommandEvent event(DeviceListChangedEvent, DeviceListChangedId);
-        event.SetString(name);
+        event.SetString(mac);
         event.SetInt(change);
         Window()->GetEventHandler()->ProcessEvent(event);
     };
-    notify("Nobody", DeviceAdded);
-    notify("Nobody", DeviceGone);
+    notify("02:99:99:99:99:99", DeviceAdded);
+    notify("02:99:99:99:99:99", DeviceGone);
     EXPECT_EQ(1u, List()->GetRowCount());
 
     // Each notification adds a row, even for a device that has one.
-    notify("Device 1", DeviceAdded);
+    notify(devices[0]->MacAddress, DeviceAdded);
     ASSERT_EQ(2u, List()->GetRowCount());
     EXPECT_EQ(devices[0], List()->GetRow(1)->GetDevice());
 

@@ -104,7 +104,7 @@ TEST_F(ConfigurationTest, ClosingWithoutEditsHidesTheWindowAtOnce)
     // Addresses typed while both the page and the device say DHCP change
     // nothing.
     RowOf(devices[1])->Pending().SetHasPending(true);
-    NetworkFields fields = RowOf(devices[1])->Pending().Values();
+    NetworkSettings fields = RowOf(devices[1])->Pending().Values();
     fields.ip = "10.1.1.1";
     RowOf(devices[1])->Pending().SetValues(fields);
     Window()->Close();

@@ -82,9 +82,9 @@ TEST_F(ConfigurationTest, SimulatedLegacyDeviceIsConfiguredWithItsAdministration
     ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 15)) << "the device did not come back";
     VelDevice* again = Devices().FindByMac(SimulatedMac);
     ASSERT_NE(nullptr, again);
-    EXPECT_EQ("192.0.2.50", again->IpAddress);
-    EXPECT_EQ("192.0.2.1", again->Gateway);
-    EXPECT_FALSE(again->DHCP);
+    EXPECT_EQ("192.0.2.50", again->Network.ip);
+    EXPECT_EQ("192.0.2.1", again->Network.gateway);
+    EXPECT_FALSE(again->Network.dhcp);
     EXPECT_EQ("192.0.2.50", Shown(IpField));
 }
 

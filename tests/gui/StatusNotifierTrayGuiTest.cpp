@@ -33,7 +33,7 @@ protected:
     {
         auto device = new VelDevice;
         device->DeviceName = wxString::Format("Device %d", number);
-        device->IpAddress = wxString::Format("127.0.0.%d", number + 2);
+        device->Network.ip = wxString::Format("127.0.0.%d", number + 2);
         device->ShareListStatus = ShareListParsed;
         for (int share = 0; share < shares; ++share)
         {

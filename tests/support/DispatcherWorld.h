@@ -42,7 +42,7 @@ struct DispatcherWorld
         auto device = new VelDevice;
         device->DeviceName = name;
         device->MacAddress = mac;
-        device->IpAddress = ip;
+        device->Network.ip = ip;
         device->Model = model;
         device->ShareListStatus = ShareListParsed;
         for (const wxString& shareName : shares)
@@ -89,6 +89,17 @@ struct DispatcherWorld
                                                  << type << " rw 0 0\n";
     }
 
+    // ApplyNetworkSettings for Office with these settings (the five
+    // addresses in the order of their fields).
+    static VelEvent ApplyToOffice(bool dhcp, const std::vector<wxString>& addresses = {})
+    {
+        NetworkSettings settings;
+        settings.dhcp = dhcp;
+        for (size_t id = 0; id < addresses.size(); ++id)
+            settings.SetField(static_cast<int>(id), addresses[id]);
+        return VelEvent::ApplyNetworkSettings(OfficeMac, "Office", settings);
+    }
+
     // An event of a kind that nobody posts (and so has no constructor).
     static VelEvent EventOfKind(int kind, const wxString& text)
     {
@@ -104,7 +115,7 @@ struct DispatcherWorld
     MemoryCredentialStore credentials;
     FakeWindows windows;
     std::vector<ListingRequest> listings;
-    std::vector<NetworkSettings> commands;
+    std::vector<ConfigurationCommand> commands;
     bool commandGoesOut = true;
     // "AskToStop" and "Stop", as the dispatcher drove the Vossel receiver.
     std::vector<std::string> receiverCalls;
@@ -117,8 +128,8 @@ private:
     {
         EventDispatcher::Services services;
         services.startListing = [this](const ListingRequest& request) { listings.push_back(request); };
-        services.sendCommand = [this](const NetworkSettings& settings) {
-            commands.push_back(settings);
+        services.sendCommand = [this](const ConfigurationCommand& command) {
+            commands.push_back(command);
             return commandGoesOut;
         };
         services.askReceiverToStop = [this] { receiverCalls.push_back("AskToStop"); };

@@ -244,13 +244,13 @@ TEST_F(Vossel, ConfigurationCommandReachesTheDeviceAndItsAnswerComesBack)
     SimulatedDevice device({"--no-dnssd", "--mac", "02:10:20:11:22:77", "--ip", SimulatedDevice::DeviceIp(),
                             "--admin-password", "s3cret/\xC3\xA9"});
     ASSERT_TRUE(device.IsReady());
-    NetworkSettings settings;
+    ConfigurationCommand settings;
     settings.mac = "02:10:20:11:22:77";
-    settings.ip = "192.0.2.2";
-    settings.mask = "255.255.255.0";
-    settings.gateway = "192.0.2.1";
-    settings.dns = "192.0.2.1";
-    settings.wins = "0.0.0.0";
+    settings.network.ip = "192.0.2.2";
+    settings.network.mask = "255.255.255.0";
+    settings.network.gateway = "192.0.2.1";
+    settings.network.dns = "192.0.2.1";
+    settings.network.wins = "0.0.0.0";
     struct Case
     {
         wxString password;

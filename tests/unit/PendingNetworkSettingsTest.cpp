@@ -7,20 +7,20 @@ namespace
 {
 void Report(VelDevice& device, bool dhcp)
 {
-    device.DHCP = dhcp;
-    device.IpAddress = "192.168.1.20";
-    device.Netmask = "255.255.255.0";
-    device.Gateway = "192.168.1.1";
-    device.DNS = "192.168.1.2";
-    device.WINS = "0.0.0.0";
+    device.Network.dhcp = dhcp;
+    device.Network.ip = "192.168.1.20";
+    device.Network.mask = "255.255.255.0";
+    device.Network.gateway = "192.168.1.1";
+    device.Network.dns = "192.168.1.2";
+    device.Network.wins = "0.0.0.0";
 }
 } // namespace
 
-TEST(NetworkFields, FieldsByTheIdsOfTheirControls)
+TEST(NetworkSettings, FieldsByTheIdsOfTheirControls)
 {
     VelDevice device;
     Report(device, false);
-    NetworkFields fields = NetworkFields::Reported(device);
+    NetworkSettings fields = device.Network;
     const char* expected[] = {"192.168.1.20", "255.255.255.0", "192.168.1.1", "192.168.1.2", "0.0.0.0"};
     for (int id = 0; id < AddressFieldCount; ++id)
         EXPECT_EQ(expected[id], fields.Field(id)) << id;
@@ -32,7 +32,7 @@ TEST(NetworkFields, FieldsByTheIdsOfTheirControls)
     EXPECT_EQ("192.168.1.2", fields.dns);
 }
 
-TEST(NetworkFields, WhatCountsAsAModification)
+TEST(NetworkSettings, WhatCountsAsAModification)
 {
     const struct
     {
@@ -53,11 +53,11 @@ TEST(NetworkFields, WhatCountsAsAModification)
     {
         VelDevice device;
         Report(device, c.reportedDhcp);
-        NetworkFields pending = NetworkFields::Reported(device);
+        NetworkSettings pending = device.Network;
         pending.dhcp = c.pendingDhcp;
         if (c.changedField >= 0)
             pending.SetField(c.changedField, "10.9.8.7");
-        EXPECT_EQ(c.modified, pending.Modifies(NetworkFields::Reported(device))) << c.name;
+        EXPECT_EQ(c.modified, pending.Modifies(device.Network)) << c.name;
         PendingNetworkSettings settings(device);
         settings.SetValues(pending);
         EXPECT_EQ(c.modified, settings.IsModified(device)) << c.name;
@@ -73,7 +73,7 @@ TEST(PendingNetworkSettings, ShownValuesFollowThePendingFlag)
     EXPECT_TRUE(settings.Values().dhcp);
     EXPECT_EQ("192.168.1.20", settings.Values().ip);
 
-    NetworkFields edited = settings.Values();
+    NetworkSettings edited = settings.Values();
     edited.dhcp = false;
     edited.ip = "192.168.1.99";
     settings.SetValues(edited);
@@ -83,7 +83,7 @@ TEST(PendingNetworkSettings, ShownValuesFollowThePendingFlag)
     EXPECT_EQ("192.168.1.99", settings.Shown(device).ip);
 
     // The device reports new settings: the edits stay what they were.
-    device.IpAddress = "192.168.1.21";
+    device.Network.ip = "192.168.1.21";
     EXPECT_EQ("192.168.1.99", settings.Shown(device).ip);
 
     settings.Discard(device);

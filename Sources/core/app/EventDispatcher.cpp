@@ -5,7 +5,6 @@
 #include "core/app/DispatcherWindows.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
-#include "core/model/RecordParser.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/ShareListParser.h"
 #include "core/volumes/UnmountStruct.h"
@@ -14,7 +13,6 @@
 #include "core/volumes/VolumeJobs.h"
 #include "core/base/AddressText.h"
 #include "core/model/DeviceModels.h"
-#include "discovery/VelLOOKDevice.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"
 #include "listing/ListingRequest.h"
@@ -71,7 +69,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     {
     case DeviceResolved: OnDeviceResolved(event); break;
     case LegacyDeviceFound: OnLegacyDeviceFound(event); break;
-    case DeviceRemoved: m_windows.NotifyConfiguration(event.Name, DeviceGone); break;
+    case DeviceRemoved: OnDeviceRemoved(event); break;
     case LegacyDeviceLost: OnLegacyDeviceLost(event); break;
     case DeviceForgotten: OnDeviceForgotten(event); break;
     case ShareListReceived: OnShareListReceived(event); break;
@@ -115,7 +113,7 @@ void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
     const int variant = DeviceModels::ListingVariant(model);
     WithPassword(device, [this, variant](VelDevice& ready) {
         m_services.startListing(
-            ListingRequest{ready.MacAddress, ready.IpAddress, ready.UserName, ready.Password, variant});
+            ListingRequest{ready.MacAddress, ready.Network.ip, ready.UserName, ready.Password, variant});
     });
 }
 
@@ -143,30 +141,25 @@ void EventDispatcher::WithPassword(VelDevice& device, std::function<void(VelDevi
     });
 }
 
+// The record was read and checked where the announcement came in.
 void EventDispatcher::OnDeviceResolved(const VelEvent& event)
 {
     m_windows.ClearNoDeviceYet();
-    RecordSlots slots;
-    RecordParser::ParseTxtRecord("\" " + event.Text, slots);
-    const wxString& mac = slots[SlotMac];
+    const AnnouncedDevice& record = event.Record;
+    const wxString& mac = record.mac;
     // The first announcement of a MAC address wins; later ones (renamed,
     // readdressed or from LOOK discovery) change nothing.
-    if (mac.empty() || !AnnouncementIsValid(mac, slots[SlotIp]) || m_devices.HasMac(mac) || !HasRoomForDevice())
+    if (m_devices.HasMac(mac) || !HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
-    device->IpAddress = slots[SlotIp];
-    device->ModelCode = DeviceModels::ModelCode(slots[SlotName], device->ModelCode);
-    device->DHCP = slots[SlotDhcp] == "true" || slots[SlotDhcp] == "yes";
-    device->DNS = slots[SlotDns];
+    device->Network = record.network;
+    device->ModelCode = DeviceModels::ModelCode(record.model, device->ModelCode);
     device->MacAddress = mac;
-    device->WINS = slots[SlotWins];
-    device->Netmask = slots[SlotMask];
-    device->Gateway = slots[SlotGateway];
-    device->Version = slots[SlotVersion];
-    device->Model = slots[SlotName];
+    device->Version = record.version;
+    device->Model = record.model;
     device->DeviceName = event.Name;
-    device->ModelFamily = DeviceModels::ModelClass(slots[SlotName], device->ModelFamily);
+    device->ModelFamily = DeviceModels::ModelClass(record.model, device->ModelFamily);
 
     SettingsStore settings;
     // A device announcing another model than the one stored for its MAC
@@ -182,7 +175,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     VelDevice& added = *device;
     m_devices.Append(device.release());
     RequestShareList(added, false);
-    AnnounceNewDevice(event.Name, settings);
+    AnnounceNewDevice(mac, settings);
 }
 
 void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
@@ -190,19 +183,14 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     if (!m_windows.IsVosselEnabled())
         return;
     m_windows.ClearNoDeviceYet();
-    const std::optional<VelLOOKDevice> found = VelLOOKDevice::FromEvent(event);
-    if (!found || found->MAC.empty() || m_devices.HasMac(found->MAC) || !HasRoomForDevice())
+    const AnnouncedDevice& record = event.Record;
+    if (m_devices.HasMac(record.mac) || !HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
-    device->IpAddress = found->IP;
-    device->MacAddress = found->MAC;
-    device->Netmask = found->Mask;
-    device->Gateway = found->Gateway;
-    device->DNS = found->DNS;
-    device->WINS = found->WINS;
-    device->DeviceName = found->Name;
-    device->DHCP = found->DHCP;
+    device->Network = record.network;
+    device->MacAddress = record.mac;
+    device->DeviceName = event.Detail;
     device->ModelCode = DeviceModels::ModelCode(DeviceModels::LegacyModel, device->ModelCode);
     device->Version = "n/a";
     device->Model = DeviceModels::LegacyModel;
@@ -210,15 +198,7 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     SettingsStore settings;
     LoadAccount(*device, settings, false);
     m_devices.Append(device.release());
-    AnnounceNewDevice(found->Name, settings);
-}
-
-bool EventDispatcher::AnnouncementIsValid(const wxString& mac, const wxString& ip) const
-{
-    if (AddressText::IsMac(mac) && AddressText::IsIPv4(ip))
-        return true;
-    Diagnostics::Print("announcement", "Announcement without a valid MAC and IPv4 address ignored");
-    return false;
+    AnnounceNewDevice(record.mac, settings);
 }
 
 bool EventDispatcher::HasRoomForDevice() const
@@ -263,19 +243,28 @@ bool EventDispatcher::LoadAccount(VelDevice& device, SettingsStore& settings, bo
     return true;
 }
 
-void EventDispatcher::AnnounceNewDevice(const wxString& name, SettingsStore& settings)
+void EventDispatcher::AnnounceNewDevice(const wxString& mac, SettingsStore& settings)
 {
     if (settings.Config().ReadBool(SettingsEntry::ActivateBuble, false))
         m_windows.NotifyTray();
-    m_windows.NotifyConfiguration(name, DeviceAdded);
+    m_windows.NotifyConfiguration(mac, DeviceAdded);
 }
 
 void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
 {
+    if (m_devices.HasMac(event.Text))
+        m_windows.NotifyConfiguration(event.Text, DeviceGone);
+}
+
+// DNS-SD names the instance that went, and the instance name is the
+// device's name.
+void EventDispatcher::OnDeviceRemoved(const VelEvent& event)
+{
     for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
     {
-        if (node->GetData()->MacAddress == event.Text)
-            m_windows.NotifyConfiguration(event.Detail, DeviceGone);
+        const VelDevice& device = *node->GetData();
+        if (device.DeviceName == event.Name)
+            m_windows.NotifyConfiguration(device.MacAddress, DeviceGone);
     }
 }
 
@@ -332,7 +321,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         }
         m_windows.RefreshVolumeList();
 
-        const bool mounted = VolumeJobs::IsMounted(mountTable, device.IpAddress, device.DeviceName, added.ShareName);
+        const bool mounted = VolumeJobs::IsMounted(mountTable, device.Network.ip, device.DeviceName, added.ShareName);
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
         if (config.HasEntry(autoMountKey))
             added.AutoMount = config.ReadBool(autoMountKey, false);
@@ -403,28 +392,23 @@ void EventDispatcher::OnQuitRequest()
     m_windows.ExitMainLoop();
 }
 
+// The device and the settings were fixed when Apply was pressed: the
+// command goes to that device, and not at all once its record is gone.
 void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
 {
-    using Address = DispatcherWindows::Address;
     const bool dialogExists = m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword);
     if (dialogExists)
         m_windows.StartAdminProgress();
-    const VelDevice* device = SelectedDevice();
     bool sent = false;
-    if (device)
+    if (m_devices.HasMac(event.Text))
     {
-        NetworkSettings settings;
-        settings.mac = device->MacAddress;
-        settings.dhcp = m_windows.IsDhcpSelected();
+        ConfigurationCommand command;
+        command.mac = event.Text;
         // The administration password, typed for this command only; the
         // record's password is the account's, for listing and mounting.
-        settings.password = m_windows.TakeAdminPassword();
-        settings.ip = m_windows.AddressText(Address::Ip);
-        settings.mask = m_windows.AddressText(Address::Mask);
-        settings.gateway = m_windows.AddressText(Address::Gateway);
-        settings.dns = m_windows.AddressText(Address::Dns);
-        settings.wins = m_windows.AddressText(Address::Wins);
-        sent = m_services.sendCommand(settings);
+        command.password = m_windows.TakeAdminPassword();
+        command.network = event.Record.network;
+        sent = m_services.sendCommand(command);
     }
     if (sent)
         return;
@@ -432,7 +416,7 @@ void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
     // rather than leave the dialog waiting, and stop a listener started
     // only to hear that answer.
     if (dialogExists)
-        m_windows.ShowAdminFailed(device ? device->DeviceName : event.Name);
+        m_windows.ShowAdminFailed(event.Name);
     StopVosselUnlessEnabled();
 }
 
@@ -450,7 +434,7 @@ void EventDispatcher::OnVosselApplied(const VelEvent& event)
     if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
     {
         m_windows.ShowAdminApplied();
-        m_windows.NotifyConfiguration(m_devices.NameForMac(event.Text), DeviceGone);
+        m_windows.NotifyConfiguration(event.Text, DeviceGone);
     }
     else
     {
@@ -479,7 +463,7 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
     WithPassword(device, [this, share, openAfter](VelDevice& ready) {
         MountStruct request;
         request.Device = ready.DeviceName;
-        request.Ip = ready.IpAddress;
+        request.Ip = ready.Network.ip;
         request.Share = share;
         request.User = ready.UserName;
         request.Password = ready.Password;
@@ -510,7 +494,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
     if (!share)
         return;
-    if (!VolumeJobs::IsMounted(device->IpAddress, device->DeviceName, share->ShareName))
+    if (!VolumeJobs::IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
     {
         // The job ended but the volume is not in the mount table.
         if (share->MountState == ShareMounting)
@@ -545,7 +529,7 @@ void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
         return;
     MountStruct request;
     request.Device = device->DeviceName;
-    request.Ip = device->IpAddress;
+    request.Ip = device->Network.ip;
     request.Share = event.Text;
     if (!VolumeJobs::StartOpenVolume(request))
         m_windows.ShowMessage(VolumeNotMounted(event.Text));

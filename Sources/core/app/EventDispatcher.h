@@ -14,7 +14,7 @@ struct ListingRequest;
 class CredentialStore;
 class DispatcherWindows;
 class SettingsStore;
-struct NetworkSettings;
+struct ConfigurationCommand;
 class VelDevice;
 class VelEvent;
 class VelListDevice;
@@ -37,7 +37,7 @@ public:
         std::function<void(const ListingRequest&)> startListing;
         // Broadcasts the network configuration command; false when it did
         // not go out.
-        std::function<bool(const NetworkSettings&)> sendCommand;
+        std::function<bool(const ConfigurationCommand&)> sendCommand;
         // Asks the Vossel receiver to stop, without waiting for it.
         std::function<void()> askReceiverToStop;
         // Stops the Vossel receiver and waits until it has ended.
@@ -66,6 +66,7 @@ private:
     void OnDeviceResolved(const VelEvent& event);
     void OnLegacyDeviceFound(const VelEvent& event);
     void OnLegacyDeviceLost(const VelEvent& event);
+    void OnDeviceRemoved(const VelEvent& event);
     void OnDeviceForgotten(const VelEvent& event);
     void OnShareListReceived(const VelEvent& event);
     void OnDeviceSelected(const VelEvent& event);
@@ -91,10 +92,9 @@ private:
     // failure code and leaves the shares as they were.)
     void FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed);
 
-    bool AnnouncementIsValid(const wxString& mac, const wxString& ip) const;
     bool HasRoomForDevice() const;
     bool LoadAccount(VelDevice& device, SettingsStore& settings, bool emptyMeansGuest);
-    void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
+    void AnnounceNewDevice(const wxString& mac, SettingsStore& settings);
     void StartMount(VelDevice& device, const wxString& share, bool openAfter);
     void MarkMounting(VelDevice& device, const wxString& shareName);
     void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);

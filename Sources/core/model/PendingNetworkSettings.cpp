@@ -1,20 +1,22 @@
 #include "core/model/PendingNetworkSettings.h"
 
-PendingNetworkSettings::PendingNetworkSettings(const VelDevice& device) : m_values(NetworkFields::Reported(device))
+#include "core/model/VelDevice.h"
+
+PendingNetworkSettings::PendingNetworkSettings(const VelDevice& device) : m_values(device.Network)
 {
 }
 
-NetworkFields PendingNetworkSettings::Shown(const VelDevice& device) const
+NetworkSettings PendingNetworkSettings::Shown(const VelDevice& device) const
 {
-    return m_hasPending ? m_values : NetworkFields::Reported(device);
+    return m_hasPending ? m_values : device.Network;
 }
 
 void PendingNetworkSettings::Discard(const VelDevice& device)
 {
-    m_values = NetworkFields::Reported(device);
+    m_values = device.Network;
 }
 
 bool PendingNetworkSettings::IsModified(const VelDevice& device) const
 {
-    return m_values.Modifies(NetworkFields::Reported(device));
+    return m_values.Modifies(device.Network);
 }

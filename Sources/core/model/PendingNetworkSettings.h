@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/NetworkFields.h"
+#include "core/model/NetworkSettings.h"
 
 class VelDevice;
 
@@ -16,12 +16,12 @@ public:
     bool HasPending() const { return m_hasPending; }
     void SetHasPending(bool pending) { m_hasPending = pending; }
 
-    const NetworkFields& Values() const { return m_values; }
-    void SetValues(const NetworkFields& values) { m_values = values; }
+    const NetworkSettings& Values() const { return m_values; }
+    void SetValues(const NetworkSettings& values) { m_values = values; }
 
     // What the Network page shows for this device: the edits when there
     // are any, else the device's reported settings.
-    NetworkFields Shown(const VelDevice& device) const;
+    NetworkSettings Shown(const VelDevice& device) const;
 
     // The values go back to the device's reported settings; the pending
     // flag is left as it is.
@@ -32,5 +32,5 @@ public:
 
 private:
     bool m_hasPending = false;
-    NetworkFields m_values;
+    NetworkSettings m_values;
 };

@@ -25,6 +25,18 @@ std::vector<ListedShare> DeepCopy(const std::vector<ListedShare>& shares)
                           ::DeepCopy(share.Samba)});
     return copies;
 }
+
+AnnouncedDevice DeepCopy(const AnnouncedDevice& record)
+{
+    AnnouncedDevice copy;
+    copy.mac = ::DeepCopy(record.mac);
+    copy.model = ::DeepCopy(record.model);
+    copy.version = ::DeepCopy(record.version);
+    copy.network.dhcp = record.network.dhcp;
+    for (int id = 0; id < AddressFieldCount; ++id)
+        copy.network.SetField(id, ::DeepCopy(record.network.Field(id)));
+    return copy;
+}
 } // namespace
 
 wxString DeepCopy(const wxString& text)
@@ -43,7 +55,8 @@ VelEvent::VelEvent(const VelEvent& other)
       Detail(DeepCopy(other.Detail)),
       Kind(other.Kind),
       Name(DeepCopy(other.Name)),
-      Shares(DeepCopy(other.Shares))
+      Shares(DeepCopy(other.Shares)),
+      Record(DeepCopy(other.Record))
 {
 }
 
@@ -89,14 +102,18 @@ VelEvent VelEvent::Make(int kind, const wxString& text, const wxString& detail, 
     return event;
 }
 
-VelEvent VelEvent::DeviceResolved(const wxString& instance, const wxString& txt)
+VelEvent VelEvent::DeviceResolved(const wxString& instance, const AnnouncedDevice& record)
 {
-    return Make(::DeviceResolved, txt, {}, instance);
+    VelEvent event = Make(::DeviceResolved, record.mac, {}, instance);
+    event.Record = record;
+    return event;
 }
 
-VelEvent VelEvent::LegacyDeviceFound(const wxString& mac, const wxString& name, const wxString& answer)
+VelEvent VelEvent::LegacyDeviceFound(const wxString& name, const AnnouncedDevice& record)
 {
-    return Make(::LegacyDeviceFound, mac, name, answer);
+    VelEvent event = Make(::LegacyDeviceFound, record.mac, name);
+    event.Record = record;
+    return event;
 }
 
 VelEvent VelEvent::DeviceRemoved(const wxString& instance)
@@ -166,9 +183,13 @@ VelEvent VelEvent::QuitRequest()
     return Make(::QuitRequest);
 }
 
-VelEvent VelEvent::ApplyNetworkSettings(const wxString& deviceName)
+VelEvent VelEvent::ApplyNetworkSettings(const wxString& mac, const wxString& deviceName,
+                                        const NetworkSettings& settings)
 {
-    return Make(::ApplyNetworkSettings, {}, {}, deviceName);
+    VelEvent event = Make(::ApplyNetworkSettings, mac, {}, deviceName);
+    event.Record.mac = mac;
+    event.Record.network = settings;
+    return event;
 }
 
 VelEvent VelEvent::VosselFailed(const wxString& mac)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/AnnouncedDevice.h"
 #include "core/model/ListedShare.h"
 
 #include <wx/event.h>
@@ -16,8 +17,10 @@ class wxCommandEvent;
 // VelEvent below, which fill exactly these fields:
 //
 //   kind                     Text            Detail          Name            id
-//   100 DeviceResolved       TXT record      -               instance name   -
-//   101 LegacyDeviceFound    MAC             device name     CONF answer     -
+//   100 DeviceResolved       MAC             -               instance name   -
+//                            Record: the TXT record, read and checked
+//   101 LegacyDeviceFound    MAC             device name     -               -
+//                            Record: the LOOK answer, read and checked
 //   102 DeviceRemoved        -               -               instance name   -
 //   103 LegacyDeviceLost     MAC             device name     -               -
 //   104 DeviceResolveFailed  -               -               instance name   -
@@ -32,7 +35,8 @@ class wxCommandEvent;
 //   114 ShowPreferences      -               -               -               -
 //   115 VosselStatus         -               -               -               VosselState
 //   116 QuitRequest          -               -               -               -
-//   117 ApplyNetworkSettings -               -               device name     -
+//   117 ApplyNetworkSettings MAC             -               device name     -
+//                            Record: the MAC and the settings to send
 //   118 VosselFailed         MAC             -               -               -
 //   119 VosselApplied        MAC             -               -               -
 //   120 MountRequest         share           device name     -               OpenAfterMount or 0
@@ -88,8 +92,8 @@ constexpr int OpenAfterMount = 1;
 // configuration window).
 inline const wxEventTypeTag<wxCommandEvent> ConfirmDismissedEvent(wxEVT_USER_FIRST + 1);
 constexpr int ConfirmDismissedId = 6000;
-// DeviceListChanged: string = a device name, int = a DeviceListChange (to
-// the configuration window and the tray icon).
+// DeviceListChanged: string = a device's MAC address, int = a
+// DeviceListChange (to the configuration window and the tray icon).
 inline const wxEventTypeTag<wxCommandEvent> DeviceListChangedEvent(wxEVT_USER_FIRST + 2);
 constexpr int DeviceListChangedId = 6001;
 // A configuration answer heard by the Vossel receiver (string = the answer).
@@ -134,8 +138,8 @@ public:
     static void CloseChannel();
 
     // One named constructor per kind; see the table at VelEventKind.
-    static VelEvent DeviceResolved(const wxString& instance, const wxString& txt);
-    static VelEvent LegacyDeviceFound(const wxString& mac, const wxString& name, const wxString& answer);
+    static VelEvent DeviceResolved(const wxString& instance, const AnnouncedDevice& record);
+    static VelEvent LegacyDeviceFound(const wxString& name, const AnnouncedDevice& record);
     static VelEvent DeviceRemoved(const wxString& instance);
     static VelEvent LegacyDeviceLost(const wxString& mac, const wxString& name);
     static VelEvent DeviceResolveFailed(const wxString& instance);
@@ -149,7 +153,8 @@ public:
     static VelEvent ShowPreferences();
     static VelEvent VosselStatus(int state);
     static VelEvent QuitRequest();
-    static VelEvent ApplyNetworkSettings(const wxString& deviceName);
+    static VelEvent ApplyNetworkSettings(const wxString& mac, const wxString& deviceName,
+                                         const NetworkSettings& settings);
     static VelEvent VosselFailed(const wxString& mac);
     static VelEvent VosselApplied(const wxString& mac);
     static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter);
@@ -168,6 +173,9 @@ public:
     // ShareListReceived: the shares the listing thread read from the
     // device's document (copied deeply, like the texts).
     std::vector<ListedShare> Shares;
+    // DeviceResolved, LegacyDeviceFound and ApplyNetworkSettings: the
+    // device's record (copied deeply too).
+    AnnouncedDevice Record;
 
 private:
     static VelEvent Make(int kind, const wxString& text = {}, const wxString& detail = {}, const wxString& name = {},
