@@ -60,6 +60,9 @@ public:
     void ShowAndRaise();
     // Loads the current device into the pages.
     void RefreshCurrentDevice();
+    // Loads the current device's volumes again (its share list changed);
+    // the Network page stays as it is.
+    void RefreshVolumes();
 
     // Makes the row of every device at `ip` the selected one and turns to
     // the "Volumes" page, without a page-change notification (the tray's
@@ -95,7 +98,7 @@ public:
     // Network page.
     void OnRevert();
     // Puts the device's reported settings back into the row's pending
-    // settings, and hides the window.
+    // settings (and on the page for the current row), and hides the window.
     void DiscardRowChanges(VelElement* row, VelDevice* device);
     wxString GetNetworkFieldValue(int id) const override;
     void TakeUpNetworkFields() override;
@@ -130,6 +133,8 @@ private:
     void BuildNetworkPage();
     void BuildVolumesPage();
     void ShowFields(const NetworkSettings& fields);
+    void ShowNetworkPage(const VelDevice& device);
+    void DestroyConfirm();
     void EnableAddressCtrls(bool enable);
     void EnableApplyAndRevert(bool enable);
     void ShowWebLink(const VelDevice& device, const wxString& ip);

@@ -10,9 +10,6 @@
 class IPValidator : public wxValidator
 {
 public:
-    static constexpr int HostId = 0;
-    static constexpr int MaskId = 1;
-
     IPValidator() = default;
     IPValidator(const IPValidator& other);
 

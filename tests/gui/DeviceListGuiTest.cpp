@@ -295,3 +295,26 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     List()->OnDraw(dc);
     EXPECT_TRUE(empty->IsShown());
 }
+
+// Two devices of the previous generation answer LOOK under one name: each
+// gets its row and record, and losing one takes only its own.
+TEST_F(ConfigurationTest, TwoLookDevicesWithOneNameAreTwoRows)
+{
+    std::vector<AnnouncedDevice> records(2);
+    records[0].mac = "02:00:00:00:00:61";
+    records[1].mac = "02:00:00:00:00:62";
+    records[0].network.ip = "192.168.1.61";
+    records[1].network.ip = "192.168.1.62";
+    for (const AnnouncedDevice& record : records)
+        VelEvent::LegacyDeviceFound("Stordeck", record).Post();
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 2; })) << "a row each";
+    EXPECT_EQ(Devices().FindByMac(records[0].mac), List()->GetRow(0)->GetDevice());
+    EXPECT_EQ(Devices().FindByMac(records[1].mac), List()->GetRow(1)->GetDevice());
+
+    VelEvent::LegacyDeviceLost(records[0].mac, "Stordeck").Post();
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }));
+    Settle();
+    EXPECT_FALSE(Devices().HasMac(records[0].mac));
+    ASSERT_TRUE(Devices().HasMac(records[1].mac)) << "the other device's record stays";
+    EXPECT_EQ(Devices().FindByMac(records[1].mac), List()->GetRow(0)->GetDevice());
+}

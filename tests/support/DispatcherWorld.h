@@ -13,6 +13,8 @@
 #include "listing/ListingRequest.h"
 
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Everything one dispatch works on: a fresh HOME with its settings file and
@@ -117,8 +119,15 @@ struct DispatcherWorld
     std::vector<ListingRequest> listings;
     std::vector<ConfigurationCommand> commands;
     bool commandGoesOut = true;
-    // "AskToStop" and "Stop", as the dispatcher drove the Vossel receiver.
+    // "Start", "AskToStop" and "Stop", as the dispatcher drove the Vossel
+    // receiver.
     std::vector<std::string> receiverCalls;
+    // "Start" and "Send" in the order the receiver was started and
+    // configuration commands were sent.
+    std::vector<std::string> sequence;
+    // The events the dispatcher asked to have posted later, with their
+    // delays.
+    std::vector<std::pair<VelEvent, int>> delayed;
     // The MAC addresses LOOK discovery was told to forget.
     std::vector<wxString> forgottenByLook;
     EventDispatcher dispatcher;
@@ -130,7 +139,15 @@ private:
         services.startListing = [this](const ListingRequest& request) { listings.push_back(request); };
         services.sendCommand = [this](const ConfigurationCommand& command) {
             commands.push_back(command);
+            sequence.push_back("Send");
             return commandGoesOut;
+        };
+        services.startReceiver = [this] {
+            receiverCalls.push_back("Start");
+            sequence.push_back("Start");
+        };
+        services.postLater = [this](const VelEvent& event, int milliseconds) {
+            delayed.emplace_back(event, milliseconds);
         };
         services.askReceiverToStop = [this] { receiverCalls.push_back("AskToStop"); };
         services.stopReceiver = [this] { receiverCalls.push_back("Stop"); };

@@ -48,6 +48,8 @@ private:
         services.sendCommand = [](const ConfigurationCommand&) { return true; };
         services.askReceiverToStop = [] {};
         services.stopReceiver = [] {};
+        services.startReceiver = [] {};
+        services.postLater = [](const VelEvent&, int) {};
         return services;
     }
 };

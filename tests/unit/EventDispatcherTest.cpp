@@ -73,6 +73,17 @@ void SelectOffice(W& w)
     w.windows.selectedMac = W::OfficeMac;
 }
 
+// A configuration command for Office went out and waits for its answer.
+void SentToOffice(W& w)
+{
+    SelectOffice(w);
+    w.windows.vosselEnabled = true;
+    w.windows.exists[Dialog::AdminPassword] = true;
+    w.dispatcher.Dispatch(W::ApplyToOffice(true));
+    w.windows.calls.clear();
+    w.commands.clear();
+}
+
 const std::string QuitCode = std::to_string(QuitReturnCode);
 
 const Case cases[] = {
@@ -388,28 +399,13 @@ const Case cases[] = {
      },
      [] { return VelEvent::ApplyNetworkSettings("02:00:00:00:00:09", "Gone", NetworkSettings()); },
      {"StartAdminProgress", "ShowAdminFailed(Gone)"}, Unchanged},
-    {"VosselFailed for the current device shows the failure",
-     [](W& w) {
-         SelectOffice(w);
-         w.windows.vosselEnabled = true;
-         w.windows.exists[Dialog::AdminPassword] = true;
-     },
-     [] { return VelEvent::VosselFailed(W::OfficeMac); }, {"ShowAdminFailed(Office)"}, Unchanged},
-    {"VosselFailed for another device shows nothing",
-     [](W& w) {
-         w.windows.selectedMac = W::BackupMac;
-         w.windows.vosselEnabled = true;
-         w.windows.exists[Dialog::AdminPassword] = true;
-     },
-     [] { return VelEvent::VosselFailed(W::OfficeMac); }, {}, Unchanged},
-    {"VosselApplied shows the outcome and has the device's row dropped",
-     [](W& w) {
-         SelectOffice(w);
-         w.windows.vosselEnabled = true;
-         w.windows.exists[Dialog::AdminPassword] = true;
-     },
-     [] { return VelEvent::VosselApplied(W::OfficeMac); }, {"ShowAdminApplied", "NotifyConfiguration(00:11:22:33:44:55,1)"},
-     Unchanged},
+    {"VosselFailed from the device for the command sent shows the failure", SentToOffice,
+     [] { return VelEvent::VosselFailed(W::OfficeMac, "127.0.0.2"); }, {"ShowAdminFailed(Office)"}, Unchanged},
+    {"VosselFailed for another device shows nothing", SentToOffice,
+     [] { return VelEvent::VosselFailed(W::BackupMac, "127.0.0.3"); }, {}, Unchanged},
+    {"VosselApplied shows the outcome and has the device's row dropped", SentToOffice,
+     [] { return VelEvent::VosselApplied(W::OfficeMac, "127.0.0.2"); },
+     {"ShowAdminApplied", "NotifyConfiguration(00:11:22:33:44:55,1)"}, Unchanged},
     {"MountRequest for an unknown share starts nothing", Nothing,
      [] { return VelEvent::MountRequest("Nope", "Office", true); }, {}, Unchanged},
     {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
@@ -500,17 +496,20 @@ TEST(EventDispatcher, StopsTheVosselReceiverOnlyWhenItIsNotWanted)
         world.dispatcher.Dispatch(VelEvent::QuitRequest());
         EXPECT_EQ(std::vector<std::string>{"AskToStop"}, world.receiverCalls);
     }
-    for (const VelEvent& outcome : {VelEvent::VosselFailed(W::OfficeMac), VelEvent::VosselApplied(W::OfficeMac)})
+    for (const VelEvent& outcome :
+         {VelEvent::VosselFailed(W::OfficeMac, "127.0.0.2"), VelEvent::VosselApplied(W::OfficeMac, "127.0.0.2")})
     {
         SCOPED_TRACE(outcome.Kind);
         W world;
         world.windows.vosselEnabled = true;
+        world.dispatcher.Dispatch(W::ApplyToOffice(true));
         world.dispatcher.Dispatch(outcome);
-        EXPECT_TRUE(world.receiverCalls.empty());
+        EXPECT_EQ(std::vector<std::string>{"Start"}, world.receiverCalls);
 
         world.windows.vosselEnabled = false;
+        world.dispatcher.Dispatch(W::ApplyToOffice(true));
         world.dispatcher.Dispatch(outcome);
-        EXPECT_EQ(std::vector<std::string>{"Stop"}, world.receiverCalls);
+        EXPECT_EQ((std::vector<std::string>{"Start", "Start", "Stop"}), world.receiverCalls);
     }
 }
 

@@ -152,23 +152,6 @@ TEST(HostileAnnouncement, NewDevicesBeyondTheBoundAreIgnored)
     EXPECT_EQ(EventDispatcher::MaxDevices, w.devices.GetCount());
 }
 
-// OK_CONF can come from anyone: it counts only for the device the password
-// dialog waits on.
-TEST(HostileAnnouncement, ConfigurationAnswerCountsOnlyForTheAwaitedDevice)
-{
-    W w;
-    w.windows.vosselEnabled = true;
-    w.windows.exists[DispatcherWindows::Dialog::AdminPassword] = true;
-    w.windows.selectedMac = W::BackupMac;
-    w.dispatcher.Dispatch(VelEvent::VosselApplied(W::OfficeMac));
-    EXPECT_TRUE(w.windows.calls.empty());
-
-    w.windows.exists[DispatcherWindows::Dialog::AdminPassword] = false;
-    w.windows.selectedMac = W::OfficeMac;
-    w.dispatcher.Dispatch(VelEvent::VosselApplied(W::OfficeMac));
-    EXPECT_TRUE(w.windows.calls.empty());
-}
-
 TEST(HostileAnnouncement, AFloodPrintsABoundedNumberOfLines)
 {
     W w;
@@ -188,6 +171,6 @@ TEST(HostileAnnouncement, CommandNotSentStopsTheListenerStartedForIt)
     W w;
     w.windows.selectedMac = W::OfficeMac;
     w.commandGoesOut = false;
-    w.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings(W::OfficeMac, "Office", NetworkSettings()));
-    EXPECT_EQ(std::vector<std::string>{"Stop"}, w.receiverCalls);
+    w.dispatcher.Dispatch(W::ApplyToOffice(true));
+    EXPECT_EQ((std::vector<std::string>{"Start", "Stop"}), w.receiverCalls);
 }

@@ -164,8 +164,8 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::VosselStatus(604), VosselStatus, "", "", "", 604},
         {VelEvent::QuitRequest(), QuitRequest, "", "", "", 0},
         {VelEvent::ApplyNetworkSettings("mac", "Office", Record().network), ApplyNetworkSettings, "mac", "", "Office", 0},
-        {VelEvent::VosselFailed("mac"), VosselFailed, "mac", "", "", 0},
-        {VelEvent::VosselApplied("mac"), VosselApplied, "mac", "", "", 0},
+        {VelEvent::VosselFailed("mac", "10.0.0.2"), VosselFailed, "mac", "10.0.0.2", "", 0},
+        {VelEvent::VosselApplied("mac", "10.0.0.2"), VosselApplied, "mac", "10.0.0.2", "", 0},
         {VelEvent::MountRequest("Docs", "Office", true), MountRequest, "Docs", "Office", "", OpenAfterMount},
         {VelEvent::MountRequest("Docs", "Office", false), MountRequest, "Docs", "Office", "", 0},
         {VelEvent::VolumeMounted("Docs", "Office", true), VolumeMounted, "Docs", "Office", "", OpenAfterMount},
@@ -175,6 +175,7 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::MountPointFailed("//ip/Docs", "/m", "Office"), MountPointFailed, "//ip/Docs", "/m", "Office", 0},
         {VelEvent::MountFailed("//ip/Docs", "/m", "Office"), MountFailed, "//ip/Docs", "/m", "Office", 0},
         {VelEvent::UnmountFailed("Docs", "Office"), UnmountFailed, "Docs", "Office", "", 0},
+        {VelEvent::ConfigurationTimedOut("mac", 3), ConfigurationTimedOut, "mac", "", "", 3},
     };
     for (const auto& c : cases)
     {

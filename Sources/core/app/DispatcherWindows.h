@@ -31,6 +31,8 @@ public:
     // The MAC address of the configuration window's current device; empty
     // when no device is current.
     virtual wxString SelectedDeviceMac() const = 0;
+    // The current device's share list changed: its Volumes page is loaded
+    // again (the Network page, which may hold edits, stays as it is).
     virtual void RefreshCurrentDevice() = 0;
     virtual bool VolumeListHasRows() const = 0;
     virtual void ClearVolumeRows() = 0;

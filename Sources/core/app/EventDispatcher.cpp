@@ -2,6 +2,7 @@
 
 #include "core/credentials/CredentialStore.h"
 #include "core/base/Diagnostics.h"
+#include "core/app/DelayedEvent.h"
 #include "core/app/DispatcherWindows.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
@@ -20,6 +21,7 @@
 
 #include <wx/intl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -39,6 +41,14 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
             VelVossel& receiver = VelVossel::Instance();
             receiver.RequestStop(true);
             receiver.Join();
+        };
+    if (!services.startReceiver)
+        services.startReceiver = [] {
+            using namespace std::chrono_literals;
+            VelVossel& receiver = VelVossel::Instance();
+            // Binding two local sockets takes a moment, not a network wait.
+            if (receiver.Start() && !receiver.WaitUntilListening(1s))
+                Diagnostics::Print("vossel", "The Vossel receiver is not listening: the answer may be missed");
         };
     if (!services.forgetLegacyDevice)
         services.forgetLegacyDevice = [](const wxString&) {};
@@ -61,7 +71,13 @@ EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& creden
                                  Services services)
     : m_devices(devices), m_credentials(credentials), m_windows(windows), m_services(Completed(std::move(services)))
 {
+    if (!m_services.postLater)
+        m_services.postLater = [this](const VelEvent& event, int milliseconds) {
+            m_timeout = std::make_unique<DelayedEvent>(event, milliseconds);
+        };
 }
+
+EventDispatcher::~EventDispatcher() = default;
 
 void EventDispatcher::Dispatch(const VelEvent& event)
 {
@@ -82,8 +98,9 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case VosselStatus: m_windows.ShowVosselStatus(event.GetId()); break;
     case QuitRequest: OnQuitRequest(); break;
     case ApplyNetworkSettings: OnApplyNetworkSettings(event); break;
-    case VosselFailed: OnVosselFailed(event); break;
-    case VosselApplied: OnVosselApplied(event); break;
+    case VosselFailed:
+    case VosselApplied: OnVosselAnswer(event); break;
+    case ConfigurationTimedOut: OnConfigurationTimedOut(event); break;
     case MountRequest: OnMountRequest(event); break;
     case VolumeMounted: OnVolumeMounted(event); break;
     case UnmountRequest: OnUnmountRequest(event); break;
@@ -393,25 +410,32 @@ void EventDispatcher::OnQuitRequest()
 }
 
 // The device and the settings were fixed when Apply was pressed: the
-// command goes to that device, and not at all once its record is gone.
+// command goes to that device, and not at all once its record is gone. The
+// receiver listens before the command goes out.
 void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
 {
     const bool dialogExists = m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword);
     if (dialogExists)
         m_windows.StartAdminProgress();
-    bool sent = false;
-    if (m_devices.HasMac(event.Text))
+    m_awaited.reset();
+    const VelDevice* device = m_devices.FindByMac(event.Text);
+    if (device)
     {
+        m_services.startReceiver();
         ConfigurationCommand command;
         command.mac = event.Text;
         // The administration password, typed for this command only; the
         // record's password is the account's, for listing and mounting.
         command.password = m_windows.TakeAdminPassword();
         command.network = event.Record.network;
-        sent = m_services.sendCommand(command);
+        if (m_services.sendCommand(command))
+        {
+            m_awaited = AwaitedAnswer{++m_commandsSent, event.Text, event.Name, device->Network.ip,
+                                      event.Record.network.ip};
+            m_services.postLater(VelEvent::ConfigurationTimedOut(event.Text, m_awaited->command), AnswerTimeoutMs);
+            return;
+        }
     }
-    if (sent)
-        return;
     // No answer will come for a command that did not go out: say so now
     // rather than leave the dialog waiting, and stop a listener started
     // only to hear that answer.
@@ -420,26 +444,46 @@ void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
     StopVosselUnlessEnabled();
 }
 
-void EventDispatcher::OnVosselFailed(const VelEvent& event)
+// Anyone on the network hears the broadcast command and can answer it: only
+// the first answer counts, only while the command waits, only for its
+// device (its MAC address however written) and only from the device's
+// address or the one being applied. The outcome holds after a Cancel too:
+// an applied device goes, to come back at its new address.
+void EventDispatcher::OnVosselAnswer(const VelEvent& event)
 {
-    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
-        m_windows.ShowAdminFailed(m_devices.NameForMac(event.Text));
-    StopVosselUnlessEnabled();
-}
-
-// Anyone on the network can send OK_CONF: it counts as applied only for the
-// device the password dialog waits on (like a failure, in 118).
-void EventDispatcher::OnVosselApplied(const VelEvent& event)
-{
-    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
+    if (!IsAwaitedAnswer(event))
+    {
+        Diagnostics::Print("answer", "Configuration answer that no command waits on ignored");
+        return;
+    }
+    const AwaitedAnswer answered = *m_awaited;
+    m_awaited.reset();
+    m_timeout.reset();
+    if (event.Kind == VosselApplied)
     {
         m_windows.ShowAdminApplied();
-        m_windows.NotifyConfiguration(event.Text, DeviceGone);
+        m_windows.NotifyConfiguration(answered.mac, DeviceGone);
     }
     else
     {
-        Diagnostics::Print("applied", "Configuration answer for a device no dialog waits on ignored");
+        m_windows.ShowAdminFailed(answered.deviceName);
     }
+    StopVosselUnlessEnabled();
+}
+
+bool EventDispatcher::IsAwaitedAnswer(const VelEvent& event) const
+{
+    return m_awaited && AddressText::SameMac(event.Text, m_awaited->mac) &&
+           (event.Detail == m_awaited->knownAddress || event.Detail == m_awaited->appliedAddress);
+}
+
+void EventDispatcher::OnConfigurationTimedOut(const VelEvent& event)
+{
+    if (!m_awaited || m_awaited->command != event.GetId())
+        return;
+    const wxString deviceName = m_awaited->deviceName;
+    m_awaited.reset();
+    m_windows.ShowAdminFailed(deviceName);
     StopVosselUnlessEnabled();
 }
 

@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct ListedShare;
 
 struct ListingRequest;
 class CredentialStore;
+class DelayedEvent;
 class DispatcherWindows;
 class SettingsStore;
 struct ConfigurationCommand;
@@ -23,7 +25,8 @@ class VelListDevice;
 // one event at a time. It alone creates and deletes device records, asks
 // for share lists, starts mounts, unmounts and openings, sends the network
 // configuration command and quits; it tells windows what changed through
-// DispatcherWindows. It keeps nothing between two events.
+// DispatcherWindows. Between two events it keeps only the configuration
+// command that awaits its answer.
 class EventDispatcher
 {
 public:
@@ -38,6 +41,12 @@ public:
         // Broadcasts the network configuration command; false when it did
         // not go out.
         std::function<bool(const ConfigurationCommand&)> sendCommand;
+        // Starts the Vossel receiver and returns once it listens (or could
+        // not), so that the answer to a command sent next is heard.
+        std::function<void()> startReceiver;
+        // Posts `event` after `milliseconds`, in place of any event still
+        // waiting to be posted this way.
+        std::function<void(const VelEvent& event, int milliseconds)> postLater;
         // Asks the Vossel receiver to stop, without waiting for it.
         std::function<void()> askReceiverToStop;
         // Stops the Vossel receiver and waits until it has ended.
@@ -55,6 +64,11 @@ public:
     // entries, menu items and work on the user-interface thread, and
     // anyone on the network can announce new MAC addresses.
     static constexpr size_t MaxDevices = 256;
+
+    // How long a configuration command waits for its answer.
+    static constexpr int AnswerTimeoutMs = 10000;
+
+    ~EventDispatcher();
 
     void Dispatch(const VelEvent& event);
 
@@ -75,8 +89,8 @@ private:
     void OnShowPreferences();
     void OnQuitRequest();
     void OnApplyNetworkSettings(const VelEvent& event);
-    void OnVosselFailed(const VelEvent& event);
-    void OnVosselApplied(const VelEvent& event);
+    void OnVosselAnswer(const VelEvent& event);
+    void OnConfigurationTimedOut(const VelEvent& event);
     void OnMountRequest(const VelEvent& event);
     void OnVolumeMounted(const VelEvent& event);
     void OnUnmountRequest(const VelEvent& event);
@@ -103,11 +117,28 @@ private:
     void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
     VelDevice* SelectedDevice() const;
     void StopVosselUnlessEnabled();
+    bool IsAwaitedAnswer(const VelEvent& event) const;
+
+    // A configuration command sent, until its first answer from the device
+    // or its time-out.
+    struct AwaitedAnswer
+    {
+        int command = 0; // numbers the commands, for their time-outs
+        wxString mac;
+        wxString deviceName;
+        // Where the answer may come from: the device's address, or the one
+        // it is being given.
+        wxString knownAddress;
+        wxString appliedAddress;
+    };
 
     VelListDevice& m_devices;
     CredentialStore& m_credentials;
     DispatcherWindows& m_windows;
     Services m_services;
+    std::optional<AwaitedAnswer> m_awaited;
+    int m_commandsSent = 0;
+    std::unique_ptr<DelayedEvent> m_timeout;
     // Answers of the credential store that come after this dispatcher is
     // gone are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -6,11 +6,6 @@ PendingNetworkSettings::PendingNetworkSettings(const VelDevice& device) : m_valu
 {
 }
 
-NetworkSettings PendingNetworkSettings::Shown(const VelDevice& device) const
-{
-    return m_hasPending ? m_values : device.Network;
-}
-
 void PendingNetworkSettings::Discard(const VelDevice& device)
 {
     m_values = device.Network;

@@ -192,14 +192,14 @@ VelEvent VelEvent::ApplyNetworkSettings(const wxString& mac, const wxString& dev
     return event;
 }
 
-VelEvent VelEvent::VosselFailed(const wxString& mac)
+VelEvent VelEvent::VosselFailed(const wxString& mac, const wxString& sender)
 {
-    return Make(::VosselFailed, mac);
+    return Make(::VosselFailed, mac, sender);
 }
 
-VelEvent VelEvent::VosselApplied(const wxString& mac)
+VelEvent VelEvent::VosselApplied(const wxString& mac, const wxString& sender)
 {
-    return Make(::VosselApplied, mac);
+    return Make(::VosselApplied, mac, sender);
 }
 
 VelEvent VelEvent::MountRequest(const wxString& share, const wxString& device, bool openAfter)
@@ -240,4 +240,9 @@ VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, 
 VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device)
 {
     return Make(::UnmountFailed, share, device);
+}
+
+VelEvent VelEvent::ConfigurationTimedOut(const wxString& mac, int command)
+{
+    return Make(::ConfigurationTimedOut, mac, {}, {}, command);
 }

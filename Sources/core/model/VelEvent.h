@@ -37,8 +37,8 @@ class wxCommandEvent;
 //   116 QuitRequest          -               -               -               -
 //   117 ApplyNetworkSettings MAC             -               device name     -
 //                            Record: the MAC and the settings to send
-//   118 VosselFailed         MAC             -               -               -
-//   119 VosselApplied        MAC             -               -               -
+//   118 VosselFailed         MAC             sender's IPv4   -               -
+//   119 VosselApplied        MAC             sender's IPv4   -               -
 //   120 MountRequest         share           device name     -               OpenAfterMount or 0
 //   121 VolumeMounted        share           device name     -               OpenAfterMount or 0
 //   122 UnmountRequest       device name     share           -               -
@@ -47,6 +47,7 @@ class wxCommandEvent;
 //   125 MountPointFailed     //IP/share      mount folder    device name     -
 //   126 MountFailed          //IP/share      mount folder    device name     -
 //   127 UnmountFailed        share           device name     -               -
+//   128 ConfigurationTimedOut MAC            -               -               the command's number
 //
 // The mount and unmount workers name the device their volume belongs to, so
 // that their results mark the right device's share.
@@ -78,6 +79,7 @@ enum VelEventKind
     MountPointFailed = 125,
     MountFailed = 126,
     UnmountFailed = 127,
+    ConfigurationTimedOut = 128,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -155,8 +157,8 @@ public:
     static VelEvent QuitRequest();
     static VelEvent ApplyNetworkSettings(const wxString& mac, const wxString& deviceName,
                                          const NetworkSettings& settings);
-    static VelEvent VosselFailed(const wxString& mac);
-    static VelEvent VosselApplied(const wxString& mac);
+    static VelEvent VosselFailed(const wxString& mac, const wxString& sender);
+    static VelEvent VosselApplied(const wxString& mac, const wxString& sender);
     static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter);
     static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter);
     static VelEvent UnmountRequest(const wxString& device, const wxString& share);
@@ -165,6 +167,7 @@ public:
     static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);
     static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& device);
     static VelEvent UnmountFailed(const wxString& share, const wxString& device);
+    static VelEvent ConfigurationTimedOut(const wxString& mac, int command);
 
     wxString Text;
     wxString Detail;

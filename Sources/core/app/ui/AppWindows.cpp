@@ -44,7 +44,7 @@ wxString AppWindows::SelectedDeviceMac() const
 
 void AppWindows::RefreshCurrentDevice()
 {
-    m_windows.configuration->RefreshCurrentDevice();
+    m_windows.configuration->RefreshVolumes();
 }
 
 bool AppWindows::VolumeListHasRows() const
