@@ -29,6 +29,14 @@ void PressEnterIn(wxTextCtrl* box, const wxString& typed)
     box->GetEventHandler()->ProcessEvent(enter);
 }
 
+// The prompt asks for the password of `device`, then says how it travels.
+bool PromptNames(const VelBoxConfirm& dialog, const wxString& device)
+{
+    return Unwrapped(dialog.GetPrompt()->GetLabel()) ==
+           "Please enter the administration password for " + device +
+               " It is sent across the local network in clear.";
+}
+
 bool InPasswordState(const VelBoxConfirm& dialog)
 {
     return dialog.GetPrompt()->IsShown() && dialog.GetPasswordLabel()->IsShown() &&
@@ -84,8 +92,7 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
 
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
-        EXPECT_EQ("Please enter the administration password for Device 1 It is sent across the local network in clear.",
-                  Unwrapped(dialog.GetPrompt()->GetLabel()));
+        EXPECT_TRUE(PromptNames(dialog, "Device 1")) << dialog.GetPrompt()->GetLabel();
         PressEnterIn(dialog.GetPasswordBox(), "admin secret");
         EXPECT_TRUE(InWorkingState(dialog));
         EXPECT_EQ("", dialog.GetPasswordBox()->GetValue()) << "the entry forgets the password";
@@ -126,8 +133,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
     Choose(Window()->GetManualRadio());
     PostedEvents posted;
     Apply([&](VelBoxConfirm& dialog) {
-        EXPECT_TRUE(Unwrapped(dialog.GetPrompt()->GetLabel())
-                        .StartsWith("Please enter the administration password for Device 2 "));
+        EXPECT_TRUE(PromptNames(dialog, "Device 2"));
         ClickButton(&dialog, VelBoxConfirm::SendId);
         EXPECT_TRUE(InWorkingState(dialog));
         VelEvent::VosselApplied("02:00:00:00:00:02", "192.168.1.22").Post();
@@ -148,8 +154,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
     Choose(Window()->GetManualRadio());
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
-        EXPECT_TRUE(Unwrapped(dialog.GetPrompt()->GetLabel())
-                        .StartsWith("Please enter the administration password for Device 3 "));
+        EXPECT_TRUE(PromptNames(dialog, "Device 3"));
         ClickButton(&dialog, VelBoxConfirm::CancelId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
@@ -194,8 +199,7 @@ TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
     Apply([&](VelBoxConfirm& dialog) {
         Window()->ShowDeviceVolumes("192.168.1.22");
         EXPECT_EQ(devices[1], Window()->GetCurrentDevice());
-        EXPECT_TRUE(Unwrapped(dialog.GetPrompt()->GetLabel())
-                        .StartsWith("Please enter the administration password for Device 1 "));
+        EXPECT_TRUE(PromptNames(dialog, "Device 1"));
         PressEnterIn(dialog.GetPasswordBox(), "pw of 1");
         std::string datagram;
         bool received = false;
@@ -242,8 +246,7 @@ TEST_F(ApplyTest, AfterTheCloseBoxTheNextApplyIsForTheDeviceSelectedThen)
     Apply([](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
         EXPECT_EQ("02:00:00:00:00:02", dialog.GetTarget().mac);
-        EXPECT_TRUE(Unwrapped(dialog.GetPrompt()->GetLabel())
-                        .StartsWith("Please enter the administration password for Device 2 "));
+        EXPECT_TRUE(PromptNames(dialog, "Device 2"));
         ClickButton(&dialog, VelBoxConfirm::CancelId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));

@@ -270,3 +270,25 @@ TEST_F(Vossel, ConfigurationCommandReachesTheDeviceAndItsAnswerComesBack)
     EventSink::Settle(0.3);
     EXPECT_EQ((std::vector<std::string>{"118:02:10:20:11:22:77", "119:02:10:20:11:22:77"}), Outcomes());
 }
+
+// A configuration command's answer counts only from the device's address:
+// the outcome events say where they came from. The receiver can be waited
+// for until it listens, so that an answer to a command sent next is heard.
+TEST_F(Vossel, OutcomesCarryTheSendersAddressOnceTheReceiverListens)
+{
+    ASSERT_TRUE(receiver.WaitUntilListening(std::chrono::seconds(5)));
+    UdpSocket sender;
+    ASSERT_TRUE(sender.Send("OK_CONF/00:11:22:33:44:55", AnswerPort));
+    ASSERT_TRUE(sender.Send("ERR_PASS/00:11:22:33:44:55", AnswerPort));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return Outcomes().size() >= 2; }, 5));
+    for (const auto& event : listener.events)
+    {
+        if (event->Kind == VosselFailed || event->Kind == VosselApplied)
+        {
+            EXPECT_EQ("127.0.0.1", event->Detail) << event->Kind;
+        }
+    }
+    receiver.RequestStop(true);
+    receiver.Join();
+    EXPECT_FALSE(receiver.WaitUntilListening(std::chrono::milliseconds(100))) << "a stopped receiver hears nothing";
+}

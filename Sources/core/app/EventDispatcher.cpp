@@ -47,7 +47,7 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
             using namespace std::chrono_literals;
             VelVossel& receiver = VelVossel::Instance();
             // Binding two local sockets takes a moment, not a network wait.
-            if (receiver.Start() && !receiver.WaitUntilListening(1s))
+            if (receiver.Start() && !receiver.WaitUntilListening(300ms))
                 Diagnostics::Print("vossel", "The Vossel receiver is not listening: the answer may be missed");
         };
     if (!services.forgetLegacyDevice)
