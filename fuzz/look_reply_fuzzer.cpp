@@ -32,16 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!device)
         return 0;
     // Whatever came in, the record can name a device safely.
-    Check(AddressText::IsMac(device->MAC));
-    Check(AddressText::IsIPv4(device->IP));
-    Check(device->Name == device->IP);
-    Check(EmptyOrAddress(device->Mask) && EmptyOrAddress(device->Gateway) && EmptyOrAddress(device->DNS) &&
-          EmptyOrAddress(device->WINS));
+    Check(AddressText::IsMac(device->Record.mac));
+    Check(AddressText::IsIPv4(device->Record.network.ip));
+    Check(device->Name == device->Record.network.ip);
+    for (int id = MaskField; id < AddressFieldCount; ++id)
+        Check(EmptyOrAddress(device->Record.network.Field(id)));
 
     const auto copy = VelLOOKDevice::FromEvent(device->FoundEvent());
     Check(copy.has_value());
-    Check(copy->MAC == device->MAC && copy->IP == device->IP && copy->Name == device->Name &&
-          copy->DHCP == device->DHCP && copy->Mask == device->Mask && copy->Gateway == device->Gateway &&
-          copy->DNS == device->DNS && copy->WINS == device->WINS);
+    Check(copy->Record.mac == device->Record.mac && copy->Name == device->Name &&
+          copy->Record.network.dhcp == device->Record.network.dhcp);
+    for (int id = 0; id < AddressFieldCount; ++id)
+        Check(copy->Record.network.Field(id) == device->Record.network.Field(id));
     return 0;
 }

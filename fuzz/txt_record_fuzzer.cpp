@@ -1,6 +1,8 @@
-// The TXT record path: Avahi string list -> GenericAvahi::TxtText -> UTF-8
-// decoding -> RecordParser::ParseTxtRecord. Input: first byte = item
-// separator, the rest = the items (any bytes, NUL included).
+// The TXT record path: Avahi string list -> GenericAvahi::TxtItems -> UTF-8
+// decoding -> RecordParser::ParseTxtItems -> AnnouncedDevice. Input: first
+// byte = item separator, the rest = the items (any bytes, NUL included).
+#include "core/base/AddressText.h"
+#include "core/model/AnnouncedDevice.h"
 #include "core/model/RecordParser.h"
 #include "discovery/GenericAvahi.h"
 #include "core/base/Utf8Text.h"
@@ -51,8 +53,7 @@ void Expect(const std::string& item, RecordSlots& expected)
     } keys[] = {{"NAME", SlotName}, {"VERSION", SlotVersion}, {"TYPE", SlotType}, {"WINS", SlotWins},
                 {"DNS", SlotDns},   {"GTWY", SlotGateway},    {"MASK", SlotMask}, {"IP", SlotIp},
                 {"DHCP", SlotDhcp}, {"MAC", SlotMac}};
-    wxString decoded = Utf8Text::Decode(item.data(), item.size());
-    decoded.Replace("\"", wxString::FromUTF8(Utf8Text::Replacement));
+    const wxString decoded = Utf8Text::Decode(item.data(), item.size());
     // An item without "=" is all key, with an empty value.
     const wxString key = decoded.BeforeFirst('=');
     for (const auto& known : keys)
@@ -75,18 +76,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto item = items.rbegin(); item != items.rend(); ++item)
         list = avahi_string_list_add_arbitrary(list, reinterpret_cast<const uint8_t*>(item->data()), item->size());
 
-    const std::string text = GenericAvahi::TxtText(list);
+    const std::vector<std::string> read = GenericAvahi::TxtItems(list);
     avahi_string_list_free(list);
-    Check(text.find('\0') == std::string::npos);
-    const wxString decoded = wxString::FromUTF8(text.data(), text.size());
-    Check(text.empty() == decoded.empty()); // valid UTF-8 throughout
-    Check(static_cast<size_t>(decoded.Freq('"')) == 2 * items.size());
+    Check(read.size() == items.size());
+    std::vector<wxString> decoded;
+    for (const std::string& item : read)
+    {
+        Check(item.find('\0') == std::string::npos);
+        decoded.push_back(wxString::FromUTF8(item.data(), item.size()));
+        Check(item.empty() == decoded.back().empty()); // valid UTF-8 throughout
+    }
 
     RecordSlots slots;
-    RecordParser::ParseTxtRecord("\" " + decoded, slots);
+    RecordParser::ParseTxtItems(decoded, slots);
     RecordSlots expected;
     for (const std::string& item : items)
         Expect(item, expected);
     Check(slots == expected);
+
+    // Whatever came in, a record that is made can name a device safely.
+    const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromTxtItems(decoded);
+    if (record)
+        Check(AddressText::IsMac(record->mac) && AddressText::IsIPv4(record->network.ip));
     return 0;
 }

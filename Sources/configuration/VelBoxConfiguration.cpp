@@ -26,6 +26,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace
 {
 const wxSize NotebookSize(425, 395);
@@ -271,19 +273,33 @@ void VelBoxConfiguration::RefreshCurrentDevice()
         return;
     }
     const VelDevice& device = *m_current->GetDevice();
-    const PendingNetworkSettings& pending = m_current->Pending();
-    EnableApplyAndRevert(pending.HasPending());
-    const NetworkFields fields = pending.Shown(device);
-    (fields.dhcp ? m_dhcpRadio : m_manualRadio)->SetValue(true);
-    EnableAddressCtrls(!fields.dhcp);
-    ShowWebLink(device, fields.ip);
+    ShowNetworkPage(device);
     m_modelValue->SetLabel(device.Model);
     m_versionValue->SetLabel(device.Version);
-    m_macValue->SetLabel(device.MacAddress);
-    ShowFields(fields);
     m_networkPage->Layout();
     ShowVolumes(*m_current->GetDevice());
     m_notebook->Show();
+}
+
+void VelBoxConfiguration::RefreshVolumes()
+{
+    if (VelDevice* device = GetCurrentDevice())
+        ShowVolumes(*device);
+}
+
+// The current row's settings, its edits included.
+void VelBoxConfiguration::ShowNetworkPage(const VelDevice& device)
+{
+    const PendingNetworkSettings& pending = m_current->Pending();
+    const NetworkSettings& fields = pending.Values();
+    m_dhcpRadio->Enable();
+    (fields.dhcp ? m_dhcpRadio : m_manualRadio)->SetValue(true);
+    EnableAddressCtrls(!fields.dhcp);
+    ShowWebLink(device, device.Network.ip);
+    m_macValue->Enable();
+    m_macValue->SetLabel(device.MacAddress);
+    ShowFields(fields);
+    EnableApplyAndRevert(pending.IsModified(device));
 }
 
 // One row per volume, each with the protocol the user chose for it (the
@@ -302,10 +318,13 @@ void VelBoxConfiguration::ShowVolumes(VelDevice& device)
 
 // Filled without the text-change notification: a device just loaded shows
 // no edit, whichever way it gets its address.
-void VelBoxConfiguration::ShowFields(const NetworkFields& fields)
+void VelBoxConfiguration::ShowFields(const NetworkSettings& fields)
 {
     for (int id = 0; id < AddressFieldCount; ++id)
+    {
         m_addressCtrls[id]->ChangeValue(fields.Field(id));
+        m_addressCtrls[id]->MarkRefused(false);
+    }
 }
 
 void VelBoxConfiguration::ShowWebLink(const VelDevice& device, const wxString& ip)
@@ -335,7 +354,7 @@ void VelBoxConfiguration::ShowDeviceVolumes(const wxString& ip)
     const std::vector<VelElement*> rows = m_deviceList->GetRows();
     for (VelElement* row : rows)
     {
-        if (row->GetDevice()->IpAddress == ip)
+        if (row->GetDevice()->Network.ip == ip)
             m_deviceList->ChooseRow(row);
     }
     m_notebook->ChangeSelection(VolumesPage);
@@ -343,7 +362,7 @@ void VelBoxConfiguration::ShowDeviceVolumes(const wxString& ip)
 
 void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent& event)
 {
-    VelDevice* device = m_devices->FindByName(event.GetString());
+    VelDevice* device = m_devices->FindByMac(event.GetString());
     if (!device)
         return;
     switch (event.GetInt())
@@ -368,9 +387,9 @@ void VelBoxConfiguration::OnDeviceListChanged(wxCommandEvent& event)
     }
 }
 
-NetworkFields VelBoxConfiguration::PageFields() const
+NetworkSettings VelBoxConfiguration::PageFields() const
 {
-    NetworkFields fields;
+    NetworkSettings fields;
     fields.dhcp = m_dhcpRadio->GetValue();
     for (int id = 0; id < AddressFieldCount; ++id)
         fields.SetField(id, m_addressCtrls[id]->GetValue());
@@ -382,21 +401,23 @@ void VelBoxConfiguration::OnDhcpSelected(wxCommandEvent&)
     if (!IsReady() || !m_dhcpRadio->GetValue())
         return;
     EnableAddressCtrls(false);
-    EnableApplyAndRevert(!GetCurrentDevice()->DHCP);
+    TakeUpNetworkFields();
 }
 
 void VelBoxConfiguration::OnManualSelected(wxCommandEvent&)
 {
-    if (m_noDeviceYet || !m_manualRadio->GetValue())
+    if (!IsReady() || !m_manualRadio->GetValue())
         return;
     EnableAddressCtrls(true);
-    EnableApplyAndRevert(true);
+    TakeUpNetworkFields();
 }
 
-void VelBoxConfiguration::OnAddressChanged(wxCommandEvent&)
+void VelBoxConfiguration::OnAddressChanged(wxCommandEvent& event)
 {
-    if (m_manualRadio->GetValue())
-        EnableApplyAndRevert(true);
+    if (VelIPTextCtrl* control = GetAddressCtrl(event.GetId()))
+        control->MarkRefused(false);
+    if (IsReady())
+        TakeUpNetworkFields();
 }
 
 void VelBoxConfiguration::OnRevertClicked(wxCommandEvent&)
@@ -409,38 +430,30 @@ void VelBoxConfiguration::OnRevert()
     if (!IsReady())
         return;
     const VelDevice& device = *GetCurrentDevice();
-    const NetworkFields reported = NetworkFields::Reported(device);
-    EnableAddressCtrls(true);
-    ShowFields(reported);
-    m_macValue->Enable();
-    m_macValue->SetLabel(device.MacAddress);
-    m_dhcpRadio->Enable();
-    (reported.dhcp ? m_dhcpRadio : m_manualRadio)->SetValue(true);
-    if (reported.dhcp)
-        EnableAddressCtrls(false);
-    // Last, so that no change notification of the texts enables them again.
-    EnableApplyAndRevert(false);
+    m_current->Pending().Discard(device);
+    ShowNetworkPage(device);
 }
 
+// Every edit goes into the current row at once, so that nothing the page
+// shows is lost when it is loaded again or another row is clicked (a click
+// on a row does not move the focus, and the entries judge their text only
+// when they lose it). Apply and Revert say whether the edits change the
+// device's settings.
 void VelBoxConfiguration::TakeUpNetworkFields()
 {
     if (!m_current)
         return;
     PendingNetworkSettings& pending = m_current->Pending();
-    if (!m_revertButton->IsEnabled())
-    {
-        pending.SetHasPending(false);
-        return;
-    }
     pending.SetValues(PageFields());
-    pending.SetHasPending(true);
+    EnableApplyAndRevert(pending.IsModified(*m_current->GetDevice()));
 }
 
+// The page holds the refused text itself: the field goes back to what the
+// device reports.
 wxString VelBoxConfiguration::GetNetworkFieldValue(int id) const
 {
-    if (!m_current)
-        return wxString();
-    return m_current->Pending().Shown(*m_current->GetDevice()).Field(id);
+    const VelDevice* device = GetCurrentDevice();
+    return device ? device->Network.Field(id) : wxString();
 }
 
 void VelBoxConfiguration::DiscardRowChanges(VelElement* row, VelDevice* device)
@@ -450,10 +463,8 @@ void VelBoxConfiguration::DiscardRowChanges(VelElement* row, VelDevice* device)
     if (row && device)
     {
         row->Pending().Discard(*device);
-        EnableAddressCtrls(true);
-        if (m_dhcpRadio->GetValue())
-            EnableAddressCtrls(false);
-        EnableApplyAndRevert(false);
+        if (row == m_current)
+            ShowNetworkPage(*device);
     }
     Refresh();
     Hide();
@@ -480,8 +491,6 @@ void VelBoxConfiguration::OnClose(wxCloseEvent&)
         Hide();
         return;
     }
-    if (m_current)
-        m_current->Pending().SetValues(PageFields());
     VelElement* modified = nullptr;
     const int count = CountModifiedRows(&modified);
     m_unsaved->SetModifiedCount(count);
@@ -493,13 +502,39 @@ void VelBoxConfiguration::OnClose(wxCloseEvent&)
         m_unsaved->RunModal();
 }
 
+// Nothing is sent while a field is refused: the refused fields are marked
+// and the first one takes the focus. A dialog left with its close box while
+// its command waits comes back as it was; any other starts afresh, for the
+// current device and the page's settings.
 void VelBoxConfiguration::OnApply(wxCommandEvent&)
 {
     if (!IsReady())
         return;
-    if (!m_confirm)
-        m_confirm = new VelBoxConfirm(this, wxID_ANY, DialogTitle);
+    if (!m_confirm || !m_confirm->WasSent())
+    {
+        NetworkSettings settings = PageFields();
+        const std::vector<int> refused = settings.RefusedFields();
+        for (int id = 0; id < AddressFieldCount; ++id)
+            m_addressCtrls[id]->MarkRefused(std::find(refused.begin(), refused.end(), id) != refused.end());
+        if (!refused.empty())
+        {
+            m_addressCtrls[refused.front()]->SetFocus();
+            return;
+        }
+        DestroyConfirm();
+        const VelDevice& device = *GetCurrentDevice();
+        m_confirm = new VelBoxConfirm(this, wxID_ANY, DialogTitle, {device.MacAddress, device.DeviceName, settings});
+    }
     m_confirm->RunModal();
+}
+
+void VelBoxConfiguration::DestroyConfirm()
+{
+    if (!m_confirm)
+        return;
+    m_confirm->Hide();
+    m_confirm->Destroy();
+    m_confirm = nullptr;
 }
 
 void VelBoxConfiguration::OnAuthentication(wxCommandEvent&)
@@ -522,11 +557,6 @@ void VelBoxConfiguration::OnPageChanged(wxBookCtrlEvent& event)
 
 void VelBoxConfiguration::OnConfirmDismissed(wxCommandEvent&)
 {
-    if (m_confirm)
-    {
-        m_confirm->Hide();
-        m_confirm->Destroy();
-        m_confirm = nullptr;
-    }
+    DestroyConfirm();
     ShowAndRaise();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/NetworkFields.h"
+#include "core/model/NetworkSettings.h"
 #include "dialogs/NetworkFieldOwner.h"
 #include "listing/ui/LoginDialogOwner.h"
 
@@ -60,14 +60,17 @@ public:
     void ShowAndRaise();
     // Loads the current device into the pages.
     void RefreshCurrentDevice();
+    // Loads the current device's volumes again (its share list changed);
+    // the Network page stays as it is.
+    void RefreshVolumes();
 
     // Makes the row of every device at `ip` the selected one and turns to
     // the "Volumes" page, without a page-change notification (the tray's
     // device submenu does this before it asks for the window).
     void ShowDeviceVolumes(const wxString& ip);
 
-    // DeviceListChanged: a device named by the event's string was added or
-    // updated (integer 0) or went away (1).
+    // DeviceListChanged: the device whose MAC address is the event's string
+    // was added or updated (integer 0) or went away (1).
     void OnDeviceListChanged(wxCommandEvent& event);
 
     // The first device announcement; until then the window's handlers do
@@ -96,7 +99,7 @@ public:
     // Network page.
     void OnRevert();
     // Puts the device's reported settings back into the row's pending
-    // settings, and hides the window.
+    // settings (and on the page for the current row), and hides the window.
     void DiscardRowChanges(VelElement* row, VelDevice* device);
     wxString GetNetworkFieldValue(int id) const override;
     void TakeUpNetworkFields() override;
@@ -104,7 +107,7 @@ public:
     // of them in `first` (null when none).
     int CountModifiedRows(VelElement** first) const;
     // The DHCP choice and the five texts as the page shows them.
-    NetworkFields PageFields() const;
+    NetworkSettings PageFields() const;
 
     wxStaticText* GetAuthLabel() const { return m_authLabel; }
     wxStaticText* GetMacValue() const { return m_macValue; }
@@ -130,7 +133,9 @@ public:
 private:
     void BuildNetworkPage();
     void BuildVolumesPage();
-    void ShowFields(const NetworkFields& fields);
+    void ShowFields(const NetworkSettings& fields);
+    void ShowNetworkPage(const VelDevice& device);
+    void DestroyConfirm();
     void EnableAddressCtrls(bool enable);
     void EnableApplyAndRevert(bool enable);
     void ShowWebLink(const VelDevice& device, const wxString& ip);

@@ -5,9 +5,7 @@
 #include "dialogs/KvProgressIndicator.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/model/IconNames.h"
-#include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
-#include "discovery/VelVossel.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -20,12 +18,7 @@ const wxSize ButtonSize(100, 25);
 const wxPoint OkPosition(295, 128);
 constexpr int FailedWrap = 250;
 constexpr int AppliedWrap = 300;
-
-wxString NameOfCurrentDevice(const VelBoxConfiguration* owner)
-{
-    const VelDevice* device = owner ? owner->GetCurrentDevice() : nullptr;
-    return device ? device->DeviceName : wxString();
-}
+constexpr int PromptWrap = 300;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelBoxConfirm, wxDialog)
@@ -36,17 +29,23 @@ wxBEGIN_EVENT_TABLE(VelBoxConfirm, wxDialog)
     EVT_PAINT(VelBoxConfirm::OnPaint)
 wxEND_EVENT_TABLE()
 
-VelBoxConfirm::VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title)
+VelBoxConfirm::VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title,
+                             const Target& target)
     : wxDialog(owner, id, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),
-      m_deviceName(NameOfCurrentDevice(owner)),
+      m_target(target),
       m_owner(owner),
       m_icon(Images::Load(IconNames::ApplicationIcon))
 {
     FixedClientSize::Apply(*this, wxSize(400, 160));
-    m_prompt = new wxStaticText(this, wxID_ANY,
-                                wxString::Format(_("Please enter the administration password for %s"), m_deviceName),
-                                wxPoint(80, 15), wxSize(300, 50));
+    // The protocol carries the password as it is, to every host on the
+    // local network: the user is told before typing it.
+    m_prompt = new wxStaticText(
+        this, wxID_ANY,
+        wxString::Format(_("Please enter the administration password for %s"), m_target.deviceName) + " " +
+            _("It is sent across the local network in clear."),
+        wxPoint(80, 15), wxSize(300, 50));
+    m_prompt->Wrap(PromptWrap);
     m_passwordLabel = new wxStaticText(this, wxID_ANY, _("Admin password:"), wxPoint(80, 70), wxSize(140, 20));
     m_passwordBox = new wxTextCtrl(this, PasswordId, wxString(), wxPoint(225, 65), wxSize(150, 25),
                                    wxTE_PASSWORD | wxTE_PROCESS_ENTER);
@@ -82,19 +81,18 @@ void VelBoxConfirm::NotifyDismissed()
 
 void VelBoxConfirm::OnSend(wxCommandEvent&)
 {
+    if (m_sent)
+        return;
     // The entry's own copy goes at once: the password lives only as long as
     // the command it was typed for needs it.
     m_adminPassword = m_passwordBox->GetValue();
     m_passwordBox->ChangeValue(wxString());
-    const wxString deviceName = NameOfCurrentDevice(m_owner);
     HidePasswordState();
     m_statusText->SetLabel(_("Loading configuration…"));
     m_sendButton->Disable();
     m_sendButton->Hide();
-    // The answer comes back through the receiver, also while Vossel Support
-    // is off; the receiver reports its own failure to start.
-    VelVossel::Instance().Start();
-    VelEvent::ApplyNetworkSettings(deviceName.empty() ? m_deviceName : deviceName).Post();
+    m_sent = true;
+    VelEvent::ApplyNetworkSettings(m_target.mac, m_target.deviceName, m_target.settings).Post();
 }
 
 wxString VelBoxConfirm::TakeAdminPassword()

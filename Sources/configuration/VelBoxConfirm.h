@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/NetworkSettings.h"
+
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
@@ -10,13 +12,23 @@ class wxStaticText;
 class wxTextCtrl;
 
 // Stands between the configuration window's Apply and the configuration
-// command: asks for the device's administration password, then shows
-// "Loading configuration…" with a spinner while the command goes out, and
-// finally the outcome with one OK button. The typed password serves that
-// one command; it is never written into the device's record.
+// command: asks for the device's administration password (saying that it
+// crosses the local network in clear), then shows "Loading configuration…"
+// with a spinner while the command goes out, and finally the outcome with
+// one OK button. The device and the settings are the ones Apply was pressed
+// for, whatever device the window shows meanwhile. The typed password serves
+// that one command; it is never written into the device's record.
 class VelBoxConfirm : public wxDialog
 {
 public:
+    // What Apply was pressed for.
+    struct Target
+    {
+        wxString mac;
+        wxString deviceName;
+        NetworkSettings settings;
+    };
+
     enum ControlId
     {
         SendId = 0,
@@ -25,12 +37,15 @@ public:
         PasswordId = 286,
     };
 
-    VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title);
+    VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title, const Target& target);
 
     // Runs the dialog modally unless it runs already; a run that a quit
     // request ended hands the quit on.
     void RunModal();
     int GetLastReturnCode() const { return m_returnCode; }
+    const Target& GetTarget() const { return m_target; }
+    // Whether the command was sent (the dialog left its password state).
+    bool WasSent() const { return m_sent; }
 
     // The outcome states, driven by the dispatcher.
     void StartProgress();
@@ -64,7 +79,8 @@ private:
     wxButton* m_sendButton;
     wxButton* m_closeButton;
     wxButton* m_cancelButton;
-    wxString m_deviceName;
+    Target m_target;
+    bool m_sent = false;
     wxStaticText* m_statusText;
     VelBoxConfiguration* m_owner;
     wxBitmap m_icon;

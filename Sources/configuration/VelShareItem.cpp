@@ -95,7 +95,7 @@ void VelShareItem::Retire()
 
 bool VelShareItem::IsMounted() const
 {
-    return VolumeJobs::IsMounted(m_device->IpAddress, m_device->DeviceName, m_share->ShareName);
+    return VolumeJobs::IsMounted(m_device->Network.ip, m_device->DeviceName, m_share->ShareName);
 }
 
 // Only SMB volumes are mounted, automatically too; the others show the
@@ -168,7 +168,7 @@ void VelShareItem::Open()
     }
     else if (protocol == "http")
     {
-        m_list->OpenInBrowser("http://" + m_device->IpAddress + "/");
+        m_list->OpenInBrowser("http://" + m_device->Network.ip + "/");
     }
     else if (protocol == "ftp")
     {

@@ -213,5 +213,5 @@ void VelShareOnList::DrawStripes(wxDC& dc) const
 void VelShareOnList::OnConnectManually(wxCommandEvent&)
 {
     if (const VelDevice* device = m_owner->GetCurrentDevice())
-        FileManagers::OpenFolder(NativeText::From("smb://" + device->IpAddress));
+        FileManagers::OpenFolder(NativeText::From("smb://" + device->Network.ip));
 }

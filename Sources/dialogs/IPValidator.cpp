@@ -1,6 +1,7 @@
 #include "dialogs/IPValidator.h"
 
 #include "core/base/IPAddressRules.h"
+#include "core/model/NetworkSettings.h"
 
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
@@ -33,7 +34,7 @@ wxString ClipboardText()
 // Lets the edit through when what it leaves could still become an address.
 void LetThroughIfPlausible(wxEvent& event, wxString after)
 {
-    if (!IPAddressRules::IsInvalid(after, false, false, false))
+    if (!IPAddressRules::IsInvalid(after, IPAddressRules::Check::WhileTyping))
         event.Skip();
 }
 } // namespace
@@ -53,19 +54,13 @@ wxObject* IPValidator::Clone() const
     return new IPValidator(*this);
 }
 
-bool IPValidator::IsInvalid(wxString& text, bool complete, bool mask, bool host)
-{
-    return IPAddressRules::IsInvalid(text, complete, mask, host);
-}
-
 bool IPValidator::Validate(wxWindow*)
 {
     wxTextCtrl* control = TextControlOf(GetWindow());
     if (!control)
         return false;
     wxString text = control->GetValue();
-    const int id = control->GetId();
-    if (IsInvalid(text, true, id == MaskId, id == HostId) && !text.empty())
+    if (IPAddressRules::IsInvalid(text, NetworkSettings::CheckOf(control->GetId())) && !text.empty())
         return true;
     control->SetValue(text);
     return false;

@@ -5,13 +5,11 @@
 // The validator of an address entry (IPTextCtrl): swallows keystrokes and
 // pastes that would leave a text that cannot become an IPv4 address, and
 // judges the whole address when the control loses the focus. The control's
-// window id tells what it holds: 0 a device's own address, 1 a subnet mask.
+// window id is its AddressField, which tells how it is judged
+// (NetworkSettings::CheckOf).
 class IPValidator : public wxValidator
 {
 public:
-    static constexpr int HostId = 0;
-    static constexpr int MaskId = 1;
-
     IPValidator() = default;
     IPValidator(const IPValidator& other);
 
@@ -24,9 +22,6 @@ public:
     bool Validate(wxWindow* parent) override;
     bool TransferToWindow() override { return true; }
     bool TransferFromWindow() override { return true; }
-
-    // See IPAddressRules::IsInvalid.
-    static bool IsInvalid(wxString& text, bool complete, bool mask, bool host);
 
 private:
     void OnChar(wxKeyEvent& event);

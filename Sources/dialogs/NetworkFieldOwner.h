@@ -7,8 +7,8 @@
 class NetworkFieldOwner
 {
 public:
-    // The value the page stands for in the field `id` (an AddressField):
-    // the device's pending edit when it has one, else what it reported.
+    // The value a refused text in the field `id` (an AddressField) gives
+    // way to: what the device reported.
     virtual wxString GetNetworkFieldValue(int id) const = 0;
     // Takes the page's fields into the selected device's pending settings.
     virtual void TakeUpNetworkFields() = 0;

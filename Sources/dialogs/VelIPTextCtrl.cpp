@@ -22,3 +22,12 @@ void VelIPTextCtrl::OnChecked(bool accepted)
     else
         SetValue(m_owner->GetNetworkFieldValue(GetId()));
 }
+
+void VelIPTextCtrl::MarkRefused(bool refused)
+{
+    if (refused == m_refused)
+        return;
+    m_refused = refused;
+    SetBackgroundColour(refused ? wxColour(255, 204, 204) : wxNullColour);
+    Refresh();
+}

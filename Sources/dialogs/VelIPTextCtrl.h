@@ -6,7 +6,8 @@ class NetworkFieldOwner;
 
 // An address entry of the configuration window's Network page: an accepted
 // address goes into the selected device's pending settings, a refused one
-// is replaced by the value the page stands for in that field.
+// is replaced by the value the owner gives for that field. Apply marks the
+// entries whose text it refuses.
 class VelIPTextCtrl : public IPTextCtrl
 {
 public:
@@ -16,10 +17,15 @@ public:
 
     void OnChecked(bool accepted) override;
 
+    // Shows the text as refused (a light red background), or not.
+    void MarkRefused(bool refused);
+    bool IsMarkedRefused() const { return m_refused; }
+
     // The owner goes away first (its controls outlive its own destructor
     // by a moment): from here on the verdicts reach nobody.
     void ForgetOwner() { m_owner = nullptr; }
 
 private:
     NetworkFieldOwner* m_owner;
+    bool m_refused = false;
 };

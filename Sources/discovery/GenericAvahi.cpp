@@ -89,31 +89,19 @@ int GenericAvahi::free_objects()
     return result;
 }
 
-std::string GenericAvahi::TxtText(const AvahiStringList* txt)
+std::vector<std::string> GenericAvahi::TxtItems(const AvahiStringList* txt)
 {
-    std::string text;
+    std::vector<std::string> items;
     for (const AvahiStringList* item = txt; item; item = item->next)
-    {
-        if (item != txt)
-            text += ' ';
-        text += '"';
-        for (char c : Utf8Text::Sanitize(reinterpret_cast<const char*>(item->text), item->size))
-        {
-            if (c == '"')
-                text += Utf8Text::Replacement;
-            else
-                text += c;
-        }
-        text += '"';
-    }
-    return text;
+        items.push_back(Utf8Text::Sanitize(reinterpret_cast<const char*>(item->text), item->size));
+    return items;
 }
 
 void GenericAvahi::service_removed(const char*)
 {
 }
 
-void GenericAvahi::service_resolved(const char*, const char*)
+void GenericAvahi::service_resolved(const char*, const std::vector<std::string>&)
 {
 }
 
@@ -235,7 +223,7 @@ void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, int event, c
                                     AvahiStringList* txt)
 {
     if (event == AVAHI_RESOLVER_FOUND)
-        service_resolved(name, TxtText(txt).c_str());
+        service_resolved(name, TxtItems(txt));
     else if (event == AVAHI_RESOLVER_FAILURE)
         resolve_failed(name);
     avahi_service_resolver_free(resolver);

@@ -47,20 +47,18 @@ public:
     // resolver still pending) and the poll object; returns the result.
     int free_objects();
 
-    // The TXT record as one text: every item in double quotes, items
-    // separated by one space. Items are made valid UTF-8 (Utf8Text), and a
-    // double quote inside an item becomes U+FFFD so that it cannot end the
-    // item early for the parser. (Avahi's own text form writes every byte
-    // above 126 as a "\ddd" escape, which would hide non-ASCII values.)
-    static std::string TxtText(const AvahiStringList* txt);
+    // The TXT record's items in order, each made valid UTF-8 (Utf8Text): a
+    // bad byte costs that byte only. (Avahi's own text form writes every
+    // byte above 126 as a "\ddd" escape, which would hide non-ASCII values.)
+    static std::vector<std::string> TxtItems(const AvahiStringList* txt);
 
     static constexpr const char* ServiceType = "_skcp._udp";
 
 protected:
     // Byte strings in UTF-8 as the library delivers them, valid UTF-8
-    // guaranteed for the TXT text. Called on the loop thread.
+    // guaranteed for the TXT items. Called on the loop thread.
     virtual void service_removed(const char* name);
-    virtual void service_resolved(const char* name, const char* txt);
+    virtual void service_resolved(const char* name, const std::vector<std::string>& txt);
     virtual void resolve_failed(const char* name);
 
 private:

@@ -1,5 +1,6 @@
 #include "discovery/VelAvahi.h"
 
+#include "core/base/Diagnostics.h"
 #include "core/base/Utf8Text.h"
 #include "core/model/VelEvent.h"
 
@@ -36,9 +37,16 @@ void VelAvahi::service_removed(const char* name)
     VelEvent::DeviceRemoved(Utf8Text::Decode(name)).Post();
 }
 
-void VelAvahi::service_resolved(const char* name, const char* txt)
+void VelAvahi::service_resolved(const char* name, const std::vector<std::string>& txt)
 {
-    VelEvent::DeviceResolved(Utf8Text::Decode(name), Utf8Text::Decode(txt)).Post();
+    std::vector<wxString> items;
+    for (const std::string& item : txt)
+        items.push_back(Utf8Text::Decode(item.data(), item.size()));
+    const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromTxtItems(items);
+    if (record)
+        VelEvent::DeviceResolved(Utf8Text::Decode(name), *record).Post();
+    else
+        Diagnostics::Print("announcement", "Announcement without a valid MAC and IPv4 address ignored");
 }
 
 void VelAvahi::resolve_failed(const char* name)

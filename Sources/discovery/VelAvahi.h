@@ -7,7 +7,8 @@
 // The application's DNS-SD browser: runs GenericAvahi on a thread of its own
 // for the whole run and posts what it sees as application events (VelEvent
 // kinds DeviceRemoved, DeviceResolved and DeviceResolveFailed), with the
-// names and the TXT text decoded from UTF-8.
+// names decoded from UTF-8 and the TXT record read and checked into a
+// record (an announcement that names no device properly is dropped here).
 class VelAvahi : public GenericAvahi
 {
 public:
@@ -24,7 +25,7 @@ public:
 
 protected:
     void service_removed(const char* name) override;
-    void service_resolved(const char* name, const char* txt) override;
+    void service_resolved(const char* name, const std::vector<std::string>& txt) override;
     void resolve_failed(const char* name) override;
 
 private:

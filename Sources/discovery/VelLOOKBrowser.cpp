@@ -57,7 +57,7 @@ void VelLOOKBrowser::StopLooking()
 void VelLOOKBrowser::Forget(const wxString& mac)
 {
     const auto known = std::remove_if(m_devices.begin(), m_devices.end(),
-                                      [&mac](const VelLOOKDevice& device) { return device.MAC == mac; });
+                                      [&mac](const VelLOOKDevice& device) { return device.Record.mac == mac; });
     if (known == m_devices.end())
         return;
     m_devices.erase(known, m_devices.end());
@@ -91,7 +91,7 @@ void VelLOOKBrowser::CheckAgeing()
         const VelLOOKDevice lost = m_devices[i];
         lost.LostEvent().Post();
         m_devices.erase(std::remove_if(m_devices.begin(), m_devices.end(),
-                                       [&lost](const VelLOOKDevice& device) { return device.Name == lost.Name; }),
+                                       [&lost](const VelLOOKDevice& device) { return device.Record.mac == lost.Record.mac; }),
                         m_devices.end());
     }
 }
@@ -114,7 +114,7 @@ void VelLOOKBrowser::OnAnswer(wxThreadEvent& event)
         Diagnostics::Print("LOOK answer", "LOOK answer without a valid MAC and IP address ignored");
         return;
     }
-    if (Knows(device->MAC))
+    if (Knows(device->Record.mac))
         return;
     m_devices.push_back(*device);
     device->FoundEvent().Post();
@@ -137,5 +137,5 @@ void VelLOOKBrowser::StartSendTimer()
 bool VelLOOKBrowser::Knows(const wxString& mac) const
 {
     return std::any_of(m_devices.begin(), m_devices.end(),
-                       [&mac](const VelLOOKDevice& device) { return device.MAC == mac; });
+                       [&mac](const VelLOOKDevice& device) { return device.Record.mac == mac; });
 }

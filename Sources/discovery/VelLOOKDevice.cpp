@@ -1,31 +1,13 @@
 #include "discovery/VelLOOKDevice.h"
 
-#include "core/base/AddressText.h"
-#include "core/model/RecordParser.h"
-
-namespace
-{
-wxString AddressOrEmpty(const wxString& text)
-{
-    return AddressText::IsIPv4(text) ? text : wxString();
-}
-} // namespace
-
 std::optional<VelLOOKDevice> VelLOOKDevice::FromAnswer(const wxString& answer)
 {
-    RecordSlots slots;
-    RecordParser::ParseLookReply(answer, slots);
-    if (!AddressText::IsMac(slots[SlotMac]) || !AddressText::IsIPv4(slots[SlotIp]))
+    const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromLookAnswer(answer);
+    if (!record)
         return std::nullopt;
     VelLOOKDevice device;
-    device.MAC = slots[SlotMac];
-    device.DHCP = slots[SlotDhcp] == "true";
-    device.IP = slots[SlotIp];
-    device.Name = device.IP;
-    device.Mask = AddressOrEmpty(slots[SlotMask]);
-    device.Gateway = AddressOrEmpty(slots[SlotGateway]);
-    device.DNS = AddressOrEmpty(slots[SlotDns]);
-    device.WINS = AddressOrEmpty(slots[SlotWins]);
+    device.Record = *record;
+    device.Name = record->network.ip;
     return device;
 }
 
@@ -33,17 +15,18 @@ std::optional<VelLOOKDevice> VelLOOKDevice::FromEvent(const VelEvent& event)
 {
     if (event.Kind != LegacyDeviceFound)
         return std::nullopt;
-    return FromAnswer(event.Name);
+    VelLOOKDevice device;
+    device.Record = event.Record;
+    device.Name = event.Detail;
+    return device;
 }
 
 VelEvent VelLOOKDevice::FoundEvent() const
 {
-    return VelEvent::LegacyDeviceFound(MAC, Name,
-                                       wxString::Format("CONF/%s/%s/%s/%s/%s/%s/%s", MAC, DHCP ? "true" : "false", IP,
-                                                        Mask, Gateway, DNS, WINS));
+    return VelEvent::LegacyDeviceFound(Name, Record);
 }
 
 VelEvent VelLOOKDevice::LostEvent() const
 {
-    return VelEvent::LegacyDeviceLost(MAC, Name);
+    return VelEvent::LegacyDeviceLost(Record.mac, Name);
 }

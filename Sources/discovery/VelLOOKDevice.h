@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/AnnouncedDevice.h"
 #include "core/model/VelEvent.h"
 
 #include <wx/string.h>
@@ -10,22 +11,16 @@
 // describes it. A plain value: the LOOK browser keeps one per MAC address,
 // and every event about it carries copies of its fields, never a pointer.
 //
-// LegacyDeviceFound (kind 101) carries:
-//   Text   = MAC (":"-separated),
-//   Detail = Name (the device's IP address: the answer names no device),
-//   Name   = the whole record as a normalised answer
-//            "CONF/MAC/true|false/IP/MASK/GATEWAY/DNS/WINS",
-// and FromEvent() gives the record back. LegacyDeviceLost (kind 103)
+// LegacyDeviceFound (kind 101) carries Text = MAC (":"-separated), Detail =
+// Name (the device's IP address: the answer names no device) and the record
+// as a value; FromEvent() gives it back. LegacyDeviceLost (kind 103)
 // carries Text = MAC and Detail = Name.
 class VelLOOKDevice
 {
 public:
-    // The record an answer describes; nothing when its MAC address is not
-    // six hexadecimal pairs (with ":" or "-") or its IP address is not
-    // dotted-decimal IPv4, since the address becomes the device's name (a
-    // folder name and a URL host). Other address fields that are not
-    // dotted-decimal IPv4 are left empty. Fields after the seventh are
-    // ignored.
+    // The record an answer describes; nothing when the answer is refused
+    // (see AnnouncedDevice::FromLookAnswer), since the address becomes the
+    // device's name (a folder name and a URL host).
     static std::optional<VelLOOKDevice> FromAnswer(const wxString& answer);
 
     // The record a LegacyDeviceFound event carries; nothing for any other
@@ -37,14 +32,5 @@ public:
 
     bool Seen = true;
     wxString Name;
-    wxString IP;
-    int ModelCode = 8;
-    wxString MAC;
-    bool DHCP = false;
-    wxString Mask;
-    wxString Gateway;
-    wxString DNS;
-    wxString WINS;
-    wxString Version = "n/a";
-    wxString Type = "Legacy";
+    AnnouncedDevice Record;
 };

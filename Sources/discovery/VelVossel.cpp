@@ -4,6 +4,7 @@
 #include "core/base/Diagnostics.h"
 #include "core/model/VelEvent.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -63,6 +64,14 @@ int OpenReceiveSocket(unsigned short port)
     return fd;
 }
 
+// The sender's IPv4 address in dotted-decimal form.
+wxString SenderAddress(const sockaddr_in& sender)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &sender.sin_addr, text, sizeof text);
+    return wxString::FromAscii(text);
+}
+
 void CloseIfOpen(int fd)
 {
     if (fd >= 0)
@@ -73,9 +82,14 @@ void CloseIfOpen(int fd)
 // when there was none, it failed, or it was longer than the buffer. An
 // over-long datagram is dropped whole rather than taken as its beginning:
 // MSG_TRUNC makes the kernel report its real length.
-ssize_t ReceiveDatagram(int socket, char* buffer)
+ssize_t ReceiveDatagram(int socket, char* buffer, sockaddr_in* sender = nullptr)
 {
-    const ssize_t length = recv(socket, buffer, VelVossel::MaxDatagram, MSG_TRUNC);
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t length = recvfrom(socket, buffer, VelVossel::MaxDatagram, MSG_TRUNC,
+                                    reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (sender)
+        *sender = from;
     if (length < 0)
     {
         if (errno != EAGAIN && errno != EWOULDBLOCK)
@@ -153,6 +167,21 @@ bool VelVossel::IsRunning() const
     return m_running;
 }
 
+bool VelVossel::WaitUntilListening(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(m_listeningLock);
+    return m_listeningChanged.wait_for(lock, limit, [this] { return m_listening; });
+}
+
+void VelVossel::SetListening(bool listening)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_listeningLock);
+        m_listening = listening;
+    }
+    m_listeningChanged.notify_all();
+}
+
 void VelVossel::SetLookBrowser(wxEvtHandler* browser)
 {
     std::lock_guard<std::mutex> lock(m_browserLock);
@@ -206,8 +235,10 @@ void VelVossel::ListenUntilStopped()
         const int requests = answers >= 0 ? OpenReceiveSocket(RequestPort) : -1;
         if (answers >= 0 && requests >= 0)
         {
+            SetListening(true);
             VelEvent::VosselStatus(Listening).Post();
             ListenOnPair(answers, requests);
+            SetListening(false);
         }
         else
         {
@@ -281,15 +312,16 @@ void VelVossel::ReceiveRequest(int socket)
 void VelVossel::ReceiveAnswer(int socket)
 {
     char buffer[MaxDatagram];
-    const ssize_t length = ReceiveDatagram(socket, buffer);
+    sockaddr_in sender{};
+    const ssize_t length = ReceiveDatagram(socket, buffer, &sender);
     if (length < 0)
         return;
     const Answer answer = ClassifyAnswer(buffer, static_cast<size_t>(length));
     switch (answer.kind)
     {
     case AnswerKind::LookAnswer: ToLookBrowser(LookAnswerEvent, LookAnswerId, answer.text); break;
-    case AnswerKind::Failed: VelEvent::VosselFailed(answer.field).Post(); break;
-    case AnswerKind::Applied: VelEvent::VosselApplied(answer.field).Post(); break;
+    case AnswerKind::Failed: VelEvent::VosselFailed(answer.field, SenderAddress(sender)).Post(); break;
+    case AnswerKind::Applied: VelEvent::VosselApplied(answer.field, SenderAddress(sender)).Post(); break;
     case AnswerKind::Ignored: break;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 
@@ -59,6 +60,10 @@ public:
     // it wakes the thread at once.
     void Join();
     bool IsRunning() const;
+    // Waits at most `limit` until the receiver's sockets are bound (a
+    // configuration command's answer can be heard from then on); false when
+    // they were not.
+    bool WaitUntilListening(std::chrono::milliseconds limit);
 
     // Where command events 6002/6003 go; null (the default) drops them.
     void SetLookBrowser(wxEvtHandler* browser);
@@ -96,6 +101,7 @@ private:
     void ReceiveAnswer(int socket);
     void ReceiveRequest(int socket);
     void ToLookBrowser(const wxEventTypeTag<wxThreadEvent>& type, int id, const wxString& text);
+    void SetListening(bool listening);
 
     const int m_idleSeconds;
     std::atomic<bool> m_stopRequest{false};
@@ -103,6 +109,9 @@ private:
     std::atomic<bool> m_ended{false}; // set by the thread as it ends
     bool m_running = false;
     pthread_t m_thread{};
+    std::mutex m_listeningLock;
+    std::condition_variable m_listeningChanged;
+    bool m_listening = false; // under m_listeningLock
     std::mutex m_browserLock;
     wxEvtHandler* m_browser = nullptr;
 };

@@ -26,27 +26,27 @@ bool AppendField(const wxString& field, bool slashAllowed, std::string& out)
 }
 } // namespace
 
-bool VosselCommand::Build(const NetworkSettings& settings, std::string& datagram)
+bool VosselCommand::Build(const ConfigurationCommand& command, std::string& datagram)
 {
     datagram.clear();
-    if (!AddressText::IsMac(settings.mac))
+    if (!AddressText::IsMac(command.mac))
         return false;
-    std::string command = "CONF";
-    const bool built = AppendField(settings.mac, false, command) &&
-                       AppendField(settings.dhcp ? "true" : "false", false, command) &&
-                       AppendField(settings.password, true, command) && AppendField(settings.ip, false, command) &&
-                       AppendField(settings.mask, false, command) && AppendField(settings.gateway, false, command) &&
-                       AppendField(settings.dns, false, command) && AppendField(settings.wins, false, command);
-    if (built && command.size() <= MaxLength)
-        datagram.swap(command);
-    explicit_bzero(command.data(), command.size());
+    std::string text = "CONF";
+    bool built = AppendField(command.mac, false, text) &&
+                 AppendField(command.network.dhcp ? "true" : "false", false, text) &&
+                 AppendField(command.password, true, text);
+    for (int id = 0; built && id < AddressFieldCount; ++id)
+        built = AppendField(command.network.Field(id), false, text);
+    if (built && text.size() <= MaxLength)
+        datagram.swap(text);
+    explicit_bzero(text.data(), text.size());
     return !datagram.empty();
 }
 
-bool VosselCommand::Send(const NetworkSettings& settings)
+bool VosselCommand::Send(const ConfigurationCommand& command)
 {
     std::string datagram;
-    if (!Build(settings, datagram))
+    if (!Build(command, datagram))
         return false;
     const bool sent =
         UdpBroadcast::Send(datagram.data(), datagram.size(), VelVossel::RequestPort) == UdpBroadcast::Outcome::Sent;

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "core/model/NetworkSettings.h"
+
 #include <wx/string.h>
 
 #include <string>
 
-// What the configuration command tells a legacy device.
-struct NetworkSettings
+// What the configuration command tells a device.
+struct ConfigurationCommand
 {
     wxString mac;
-    bool dhcp = false;
     wxString password; // the device's administration password
-    wxString ip;
-    wxString mask;
-    wxString gateway;
-    wxString dns;
-    wxString wins;
+    NetworkSettings network;
 };
 
 // The Vossel configuration command: "CONF/MAC/DHCP/PASSWORD/IP/MASK/GATEWAY/
@@ -31,10 +28,10 @@ public:
     // six ":"-separated hexadecimal pairs, when an address field holds a "/"
     // (it would shift the fields the device reads) or when any field holds a
     // NUL character.
-    static bool Build(const NetworkSettings& settings, std::string& datagram);
+    static bool Build(const ConfigurationCommand& command, std::string& datagram);
 
     // Builds the command and broadcasts it once to the request port;
     // false when it was not sent (it could not be built, or the socket
     // refused). The password's bytes are wiped from the buffers used here.
-    static bool Send(const NetworkSettings& settings);
+    static bool Send(const ConfigurationCommand& command);
 };

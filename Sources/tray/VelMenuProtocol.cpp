@@ -32,7 +32,7 @@ VelMenuProtocol::VelMenuProtocol(VolumeMenuOwner* owner) : wxMenu(wxString()), m
 {
     const VelShare& share = owner->MenuShare();
     const VelDevice& device = owner->MenuDevice();
-    const bool mounted = VolumeJobs::IsMounted(device.IpAddress, device.DeviceName, share.ShareName);
+    const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
     if (!mounted)
     {
         AppendCheckItem(MountId, wxString::Format(_("Mount %s"), share.ShareName));

@@ -64,14 +64,14 @@ void VelMenuSK::OnShowDevice(wxCommandEvent&)
     const VelDevice* device = Device();
     if (!device)
         return;
-    m_taskbar.ShowVolumesOf(device->IpAddress);
+    m_taskbar.ShowVolumesOf(device->Network.ip);
     VelEvent::ShowConfiguration().Post();
 }
 
 void VelMenuSK::OnWebAccess(wxCommandEvent&)
 {
     if (const VelDevice* device = Device())
-        m_taskbar.OpenInBrowser("http://" + device->IpAddress + "/");
+        m_taskbar.OpenInBrowser("http://" + device->Network.ip + "/");
 }
 
 // The address reaches the file manager as one argument, never through a
@@ -79,5 +79,5 @@ void VelMenuSK::OnWebAccess(wxCommandEvent&)
 void VelMenuSK::OnConnectManually(wxCommandEvent&)
 {
     if (const VelDevice* device = Device())
-        FileManagers::OpenFolder(NativeText::From("smb://" + device->IpAddress));
+        FileManagers::OpenFolder(NativeText::From("smb://" + device->Network.ip));
 }

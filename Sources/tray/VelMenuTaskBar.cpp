@@ -77,5 +77,5 @@ void VelMenuTaskBar::AppendFixedCommands()
 void VelMenuTaskBar::OnDeviceTitle(wxCommandEvent&)
 {
     if (const VelDevice* device = m_taskbar.Devices().FindByMac(m_loneDeviceMac))
-        m_taskbar.OpenInBrowser("http://" + device->IpAddress + "/");
+        m_taskbar.OpenInBrowser("http://" + device->Network.ip + "/");
 }

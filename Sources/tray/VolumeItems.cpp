@@ -16,7 +16,7 @@ std::unique_ptr<MountStruct> VolumeRecord(const VelDevice& device, const wxStrin
     auto record = std::make_unique<MountStruct>();
     record->Share = share;
     record->Device = device.DeviceName;
-    record->Ip = device.IpAddress;
+    record->Ip = device.Network.ip;
     record->OpenAfter = true;
     return record;
 }

@@ -11,7 +11,7 @@ VelDevice* NewDevice(int i)
 {
     auto device = new VelDevice;
     device->DeviceName = wxString::Format("Device %d", i);
-    device->IpAddress = wxString::Format("10.0.%d.%d", i / 256, i % 256);
+    device->Network.ip = wxString::Format("10.0.%d.%d", i / 256, i % 256);
     device->MacAddress = wxString::Format("02:00:00:00:%02x:%02x", i / 256, i % 256);
     device->ShareListStatus = ShareListParsed;
     FillShares(*device);

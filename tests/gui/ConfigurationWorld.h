@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiTest.h"
+#include "support/Announcements.h"
 
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelDeviceOnList.h"
@@ -33,11 +34,11 @@ struct DeviceSpec
     wxString wins = "0.0.0.0";
     wxString version = "2.0.1";
 
-    wxString Txt() const
+    std::vector<wxString> Txt() const
     {
-        return "\"NAME=" + model + "\" \"VERSION=" + version + "\" \"WINS=" + wins + "\" \"DNS=" + dns +
-               "\" \"GTWY=" + gateway + "\" \"MASK=" + mask + "\" \"IP=" + ip + "\" \"DHCP=" +
-               (dhcp ? "yes" : "no") + "\" \"MAC=" + mac + "\"";
+        return Announcements::Txt(model, mac, ip,
+                                  {"VERSION=" + version, "WINS=" + wins, "DNS=" + dns, "GTWY=" + gateway,
+                                   "MASK=" + mask, wxString("DHCP=") + (dhcp ? "yes" : "no")});
     }
 };
 
@@ -103,7 +104,7 @@ protected:
     static VelDevice* Announce(const DeviceSpec& spec)
     {
         const size_t rows = List()->GetRowCount();
-        VelEvent::DeviceResolved(spec.name, spec.Txt()).Post();
+        Announcements::Resolved(spec.name, spec.Txt()).Post();
         EXPECT_TRUE(YieldUntil([&] { return List()->GetRowCount() == rows + 1; })) << spec.name;
         return Devices().FindByMac(spec.mac);
     }

@@ -166,21 +166,21 @@ TEST_F(ConfigurationTest, RemovingAnotherRowKeepsTheCurrentOne)
     EXPECT_EQ(wxPoint(0, 100), RowOf(devices[2])->GetPosition());
 }
 
-TEST_F(ConfigurationTest, NotificationsForUnknownNamesAndRepeatedAnnouncements)
+TEST_F(ConfigurationTest, NotificationsForUnknownMacsAndRepeatedAnnouncements)
 {
     const auto devices = AnnounceNumbered(1);
-    const auto notify = [](const wxString& name, DeviceListChange change) {
+    const auto notify = [](const wxString& mac, DeviceListChange change) {
         wxCommandEvent event(DeviceListChangedEvent, DeviceListChangedId);
-        event.SetString(name);
+        event.SetString(mac);
         event.SetInt(change);
         Window()->GetEventHandler()->ProcessEvent(event);
     };
-    notify("Nobody", DeviceAdded);
-    notify("Nobody", DeviceGone);
+    notify("02:99:99:99:99:99", DeviceAdded);
+    notify("02:99:99:99:99:99", DeviceGone);
     EXPECT_EQ(1u, List()->GetRowCount());
 
     // Each notification adds a row, even for a device that has one.
-    notify("Device 1", DeviceAdded);
+    notify(devices[0]->MacAddress, DeviceAdded);
     ASSERT_EQ(2u, List()->GetRowCount());
     EXPECT_EQ(devices[0], List()->GetRow(1)->GetDevice());
 
@@ -294,4 +294,27 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     Devices().RemoveByMac("02:00:00:00:00:42");
     List()->OnDraw(dc);
     EXPECT_TRUE(empty->IsShown());
+}
+
+// Two devices of the previous generation answer LOOK under one name: each
+// gets its row and record, and losing one takes only its own.
+TEST_F(ConfigurationTest, TwoLookDevicesWithOneNameAreTwoRows)
+{
+    std::vector<AnnouncedDevice> records(2);
+    records[0].mac = "02:00:00:00:00:61";
+    records[1].mac = "02:00:00:00:00:62";
+    records[0].network.ip = "192.168.1.61";
+    records[1].network.ip = "192.168.1.62";
+    for (const AnnouncedDevice& record : records)
+        VelEvent::LegacyDeviceFound("Stordeck", record).Post();
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 2; })) << "a row each";
+    EXPECT_EQ(Devices().FindByMac(records[0].mac), List()->GetRow(0)->GetDevice());
+    EXPECT_EQ(Devices().FindByMac(records[1].mac), List()->GetRow(1)->GetDevice());
+
+    VelEvent::LegacyDeviceLost(records[0].mac, "Stordeck").Post();
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }));
+    Settle();
+    EXPECT_FALSE(Devices().HasMac(records[0].mac));
+    ASSERT_TRUE(Devices().HasMac(records[1].mac)) << "the other device's record stays";
+    EXPECT_EQ(Devices().FindByMac(records[1].mac), List()->GetRow(0)->GetDevice());
 }

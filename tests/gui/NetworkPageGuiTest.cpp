@@ -6,6 +6,10 @@
 
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 TEST_F(ConfigurationTest, ManualOnADhcpDeviceAndBack)
 {
     const auto devices = AnnounceNumbered(1, true);
@@ -23,10 +27,10 @@ TEST_F(ConfigurationTest, DhcpOnAManualDeviceIsAnEdit)
     Choose(Window()->GetDhcpRadio());
     EXPECT_FALSE(AddressesEnabled());
     EXPECT_TRUE(ApplyAndRevertEnabled());
-    // Choosing Manual is an edit even on a manual device.
+    // Manual again is what the device reports: nothing is pending.
     Choose(Window()->GetManualRadio());
     EXPECT_TRUE(AddressesEnabled());
-    EXPECT_TRUE(ApplyAndRevertEnabled());
+    EXPECT_FALSE(ApplyAndRevertEnabled());
 }
 
 TEST_F(ConfigurationTest, TypingWithManualChosenEnablesApplyAndRevert)
@@ -47,9 +51,9 @@ TEST_F(ConfigurationTest, RevertShowsTheReportedSettingsAgain)
     EXPECT_EQ("192.168.1.21", Shown(IpField));
     EXPECT_FALSE(AddressesEnabled());
     EXPECT_FALSE(ApplyAndRevertEnabled());
-    EXPECT_TRUE(RowOf(devices[0])->Pending().HasPending()) << "the row follows when it is left";
+    EXPECT_FALSE(RowOf(devices[0])->Pending().IsModified(*devices[0])) << "nothing is pending after Revert";
     Click(RowOf(devices[1]));
-    EXPECT_FALSE(RowOf(devices[0])->Pending().HasPending());
+    EXPECT_FALSE(RowOf(devices[0])->Pending().IsModified(*devices[0]));
 }
 
 TEST_F(ConfigurationTest, EditsAreKeptPerDeviceAcrossRowSwitches)
@@ -71,9 +75,9 @@ TEST_F(ConfigurationTest, EditsAreKeptPerDeviceAcrossRowSwitches)
     EXPECT_EQ("192.168.1.50", Shown(IpField));
     EXPECT_TRUE(Window()->GetManualRadio()->GetValue());
     EXPECT_TRUE(ApplyAndRevertEnabled());
-    // A refused text now gives way to the pending value, not the reported one.
+    // A refused text gives way to what the device reports.
     Type(IpField, "0.0.0.0");
-    EXPECT_EQ("192.168.1.50", Shown(IpField));
+    EXPECT_EQ("192.168.1.21", Shown(IpField));
 
     Click(RowOf(devices[1]));
     EXPECT_TRUE(Window()->GetDhcpRadio()->GetValue());
@@ -103,8 +107,7 @@ TEST_F(ConfigurationTest, ClosingWithoutEditsHidesTheWindowAtOnce)
     Window()->ShowAndRaise();
     // Addresses typed while both the page and the device say DHCP change
     // nothing.
-    RowOf(devices[1])->Pending().SetHasPending(true);
-    NetworkFields fields = RowOf(devices[1])->Pending().Values();
+    NetworkSettings fields = RowOf(devices[1])->Pending().Values();
     fields.ip = "10.1.1.1";
     RowOf(devices[1])->Pending().SetValues(fields);
     Window()->Close();
@@ -185,4 +188,126 @@ TEST_F(ConfigurationTest, TheTraySubmenuShowsADeviceOnTheVolumesPage)
     EXPECT_EQ(std::vector<wxString>{"02:00:00:00:00:03"}, posted.TextsOf(ShareListRefresh))
         << "one request, from the selection: the page turned without a notification";
     Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+}
+
+// The page is loaded again when the Volumes page is looked at, when a share
+// list arrives or fails, and when another device appears: the edits stay,
+// with Apply and Revert, and closing asks about them.
+TEST_F(ConfigurationTest, EditsSurviveEveryReloadOfThePage)
+{
+    const auto devices = AnnounceNumbered(1, false);
+    Window()->GetAddressCtrl(IpField)->SetValue("192.168.1");
+    const std::vector<std::pair<const char*, std::function<void()>>> reloads = {
+        {"the Volumes page looked at",
+         [] {
+             Window()->GetNotebook()->SetSelection(VelBoxConfiguration::VolumesPage);
+             Settle();
+             Window()->GetNotebook()->SetSelection(VelBoxConfiguration::NetworkPage);
+         }},
+        {"a share list failed", [&] { VelEvent::ShareListReceived(devices[0]->MacAddress, 906, {}).Post(); }},
+        {"the device selected again", [&] { VelEvent::DeviceSelected(devices[0]->MacAddress).Post(); }},
+        {"another device appeared",
+         [] {
+             DeviceSpec spec;
+             spec.name = "Late";
+             spec.mac = "02:00:00:00:00:42";
+             Announce(spec);
+         }},
+    };
+    for (const auto& reload : reloads)
+    {
+        SCOPED_TRACE(reload.first);
+        reload.second();
+        Settle();
+        EXPECT_EQ("192.168.1", Shown(IpField));
+        EXPECT_TRUE(ApplyAndRevertEnabled());
+    }
+    VelElement* modified = nullptr;
+    EXPECT_EQ(1, Window()->CountModifiedRows(&modified));
+    EXPECT_EQ(RowOf(devices[0]), modified);
+}
+
+// A row click does not move the focus, so the entry never judged the partial
+// address: Apply does, sends nothing and marks it. Manual settings need an
+// IP address and a mask.
+TEST_F(ConfigurationTest, ApplyRefusesPartialOrMissingAddressesAndSendsNothing)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, const char*>> typed;
+        std::vector<int> marked;
+    } cases[] = {
+        {"a partial IP address", {{IpField, "192.168.1"}}, {IpField}},
+        {"no IP address nor mask", {{IpField, ""}, {MaskField, ""}}, {IpField, MaskField}},
+        {"a partial gateway", {{GatewayField, "10.0"}}, {GatewayField}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PostedEvents posted;
+        Click(RowOf(devices[0]));
+        for (const auto& field : c.typed)
+            Window()->GetAddressCtrl(field.first)->SetValue(field.second);
+        Click(RowOf(devices[1]));
+        Click(RowOf(devices[0]));
+        ClickButton(Window(), VelBoxConfiguration::ApplyId);
+        Settle();
+        EXPECT_EQ(nullptr, Window()->GetConfirm()) << "no password is asked for";
+        EXPECT_EQ(0u, posted.CountOf(ApplyNetworkSettings));
+        for (int id = 0; id < AddressFieldCount; ++id)
+        {
+            const bool marked = std::find(c.marked.begin(), c.marked.end(), id) != c.marked.end();
+            EXPECT_EQ(marked, Window()->GetAddressCtrl(id)->IsMarkedRefused()) << id;
+        }
+        ClickButton(Window(), VelBoxConfiguration::RevertId);
+        for (int id = 0; id < AddressFieldCount; ++id)
+            EXPECT_FALSE(Window()->GetAddressCtrl(id)->IsMarkedRefused()) << id;
+    }
+}
+
+// Nothing pending is nothing to ask about, nor to review.
+TEST_F(ConfigurationTest, AfterRevertClosingAsksNothing)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    Type(IpField, "192.168.1.99");
+    Click(RowOf(devices[1]));
+    Click(RowOf(devices[0]));
+    ClickButton(Window(), VelBoxConfiguration::RevertId);
+    Click(RowOf(devices[1]));
+    Window()->ShowAndRaise();
+    Window()->Close();
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Window()->GetUnsaved()->IsShown());
+}
+
+// Leaving an entry without changing it is no edit.
+TEST_F(ConfigurationTest, LeavingAnEntryUnchangedEnablesNothing)
+{
+    AnnounceNumbered(1, false);
+    for (int id = 0; id < AddressFieldCount; ++id)
+    {
+        Type(id, Shown(id));
+        EXPECT_FALSE(ApplyAndRevertEnabled()) << id;
+    }
+}
+
+// After "Discard Changes" every row shows what its device reports, with
+// Apply and Revert disabled.
+TEST_F(ConfigurationTest, AfterDiscardTheRowsHoldNothingPending)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    Type(IpField, "192.168.1.71");
+    Click(RowOf(devices[1]));
+    Type(DnsField, "192.168.1.72");
+    Window()->ShowAndRaise();
+    CloseAndAnswer(Window(), VelBox::DiscardId, [](VelBox& question) { EXPECT_EQ(2, question.GetModifiedCount()); });
+    for (VelDevice* device : devices)
+    {
+        Click(RowOf(device));
+        EXPECT_FALSE(ApplyAndRevertEnabled()) << device->DeviceName;
+        EXPECT_EQ(device->Network.ip, Shown(IpField));
+        EXPECT_EQ(device->Network.dns, Shown(DnsField));
+    }
 }

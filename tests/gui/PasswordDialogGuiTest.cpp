@@ -10,6 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+
 namespace
 {
 // The dialog of the Apply under way, once it is running.
@@ -25,6 +27,14 @@ void PressEnterIn(wxTextCtrl* box, const wxString& typed)
     enter.SetEventObject(box);
     enter.SetString(typed);
     box->GetEventHandler()->ProcessEvent(enter);
+}
+
+// The prompt asks for the password of `device`, then says how it travels.
+bool PromptNames(const VelBoxConfirm& dialog, const wxString& device)
+{
+    return Unwrapped(dialog.GetPrompt()->GetLabel()) ==
+           "Please enter the administration password for " + device +
+               " It is sent across the local network in clear.";
 }
 
 bool InPasswordState(const VelBoxConfirm& dialog)
@@ -82,7 +92,7 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
 
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
-        EXPECT_EQ("Please enter the administration password for Device 1", Unwrapped(dialog.GetPrompt()->GetLabel()));
+        EXPECT_TRUE(PromptNames(dialog, "Device 1")) << dialog.GetPrompt()->GetLabel();
         PressEnterIn(dialog.GetPasswordBox(), "admin secret");
         EXPECT_TRUE(InWorkingState(dialog));
         EXPECT_EQ("", dialog.GetPasswordBox()->GetValue()) << "the entry forgets the password";
@@ -98,12 +108,12 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
         EXPECT_TRUE(dialog.GetProgress()->IsTurning());
 
         // A failure of another device leaves the dialog waiting.
-        VelEvent::VosselFailed("02:00:00:00:00:02").Post();
+        VelEvent::VosselFailed("02:00:00:00:00:02", "192.168.1.22").Post();
         Settle();
         EXPECT_TRUE(InWorkingState(dialog));
 
         // A failure of this device is shown.
-        VelEvent::VosselFailed("02:00:00:00:00:01").Post();
+        VelEvent::VosselFailed("02:00:00:00:00:01", "192.168.1.21").Post();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("The network configuration could not be applied on Device 1.",
                   Unwrapped(dialog.GetStatusText()->GetLabel()));
@@ -123,10 +133,10 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
     Choose(Window()->GetManualRadio());
     PostedEvents posted;
     Apply([&](VelBoxConfirm& dialog) {
-        EXPECT_EQ("Please enter the administration password for Device 2", Unwrapped(dialog.GetPrompt()->GetLabel()));
+        EXPECT_TRUE(PromptNames(dialog, "Device 2"));
         ClickButton(&dialog, VelBoxConfirm::SendId);
         EXPECT_TRUE(InWorkingState(dialog));
-        VelEvent::VosselApplied("02:00:00:00:00:02").Post();
+        VelEvent::VosselApplied("02:00:00:00:00:02", "192.168.1.22").Post();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
                   Unwrapped(dialog.GetStatusText()->GetLabel()));
@@ -144,12 +154,15 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
     Choose(Window()->GetManualRadio());
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
-        EXPECT_EQ("Please enter the administration password for Device 3", Unwrapped(dialog.GetPrompt()->GetLabel()));
+        EXPECT_TRUE(PromptNames(dialog, "Device 3"));
         ClickButton(&dialog, VelBoxConfirm::CancelId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
 }
 
+// Cancel closes the dialog; the command still waits for its answer: a
+// forged one from another host changes nothing, the device's own success
+// has its row go (it comes back at its new address).
 TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
 {
     const auto devices = AnnounceNumbered(2, false);
@@ -161,14 +174,100 @@ TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
         EXPECT_FALSE(dialog.IsModal());
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
-    // The outcome comes after all: no dialog waits on it any more, and
-    // anyone on the network could have sent it, so it changes nothing.
     const VelDevice* current = Window()->GetCurrentDevice();
-    VelEvent::VosselApplied("02:00:00:00:00:01").Post();
+    VelEvent::VosselApplied("02:00:00:00:00:01", "192.168.1.99").Post();
     Settle(300);
-    EXPECT_EQ(2u, List()->GetRowCount());
+    EXPECT_EQ(2u, List()->GetRowCount()) << "anyone on the network can send OK_CONF";
     EXPECT_EQ(nullptr, Confirm());
     EXPECT_EQ(current, Window()->GetCurrentDevice());
+
+    VelEvent::VosselApplied("02:00:00:00:00:01", "192.168.1.21").Post();
+    EXPECT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; })) << "the device's own answer counts";
+    EXPECT_FALSE(Devices().HasMac("02:00:00:00:00:01"));
+    EXPECT_TRUE(Devices().HasMac("02:00:00:00:00:02"));
+}
+
+// The dialog is for the device Apply was pressed for: the window showing
+// another device meanwhile (the tray's device submenu) changes neither the
+// command's device nor the prompt.
+TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    Choose(Window()->GetDhcpRadio());
+    UdpSocket requests;
+    ASSERT_TRUE(requests.Listen(4445));
+    Apply([&](VelBoxConfirm& dialog) {
+        Window()->ShowDeviceVolumes("192.168.1.22");
+        EXPECT_EQ(devices[1], Window()->GetCurrentDevice());
+        EXPECT_TRUE(PromptNames(dialog, "Device 1"));
+        PressEnterIn(dialog.GetPasswordBox(), "pw of 1");
+        std::string datagram;
+        bool received = false;
+        EXPECT_TRUE(YieldUntil([&] { return received = received || requests.Receive(datagram, 20); }));
+        EXPECT_EQ(0u, datagram.rfind("CONF/02:00:00:00:00:01/true/pw of 1/", 0)) << datagram;
+        ClickButton(&dialog, VelBoxConfirm::CancelId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+}
+
+// The device went away while its password was typed: nothing is sent, and
+// the dialog says the configuration could not be applied on it.
+TEST_F(ApplyTest, ADeviceThatVanishesUnderTheOpenDialogGetsNoCommand)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    Choose(Window()->GetDhcpRadio());
+    UdpSocket requests;
+    ASSERT_TRUE(requests.Listen(4445));
+    Apply([&](VelBoxConfirm& dialog) {
+        VelEvent::DeviceRemoved("Device 1").Post();
+        EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac("02:00:00:00:00:01"); }));
+        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
+        EXPECT_EQ("The network configuration could not be applied on Device 1.",
+                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+        std::string datagram;
+        EXPECT_FALSE(requests.Receive(datagram, 300)) << "no command went out: " << datagram;
+        ClickButton(&dialog, VelBoxConfirm::CloseId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+}
+
+// Closed with its close box before sending, the dialog gives way to a fresh
+// one for the device selected at the next Apply.
+TEST_F(ApplyTest, AfterTheCloseBoxTheNextApplyIsForTheDeviceSelectedThen)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    Choose(Window()->GetDhcpRadio());
+    Apply([](VelBoxConfirm& dialog) { dialog.Close(); });
+    ASSERT_NE(nullptr, Confirm());
+    Click(RowOf(devices[1]));
+    Choose(Window()->GetDhcpRadio());
+    Apply([](VelBoxConfirm& dialog) {
+        EXPECT_TRUE(InPasswordState(dialog));
+        EXPECT_EQ("02:00:00:00:00:02", dialog.GetTarget().mac);
+        EXPECT_TRUE(PromptNames(dialog, "Device 2"));
+        ClickButton(&dialog, VelBoxConfirm::CancelId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+}
+
+// Nobody answers: the command times out with the failure outcome.
+TEST_F(ApplyTest, NoAnswerTimesOut)
+{
+    AnnounceNumbered(1, false);
+    Choose(Window()->GetDhcpRadio());
+    Apply([](VelBoxConfirm& dialog) {
+        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        EXPECT_TRUE(InWorkingState(dialog));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }, 15));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+        EXPECT_EQ("The network configuration could not be applied on Device 1.",
+                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+        ClickButton(&dialog, VelBoxConfirm::CloseId);
+    });
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
 }
 
 TEST_F(ApplyTest, TheCloseBoxKeepsTheDialogForTheNextApply)

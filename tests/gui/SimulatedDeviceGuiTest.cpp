@@ -14,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+
 namespace
 {
 const char* const SimulatedMac = "02:10:20:11:22:44";
@@ -82,9 +84,9 @@ TEST_F(ConfigurationTest, SimulatedLegacyDeviceIsConfiguredWithItsAdministration
     ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 15)) << "the device did not come back";
     VelDevice* again = Devices().FindByMac(SimulatedMac);
     ASSERT_NE(nullptr, again);
-    EXPECT_EQ("192.0.2.50", again->IpAddress);
-    EXPECT_EQ("192.0.2.1", again->Gateway);
-    EXPECT_FALSE(again->DHCP);
+    EXPECT_EQ("192.0.2.50", again->Network.ip);
+    EXPECT_EQ("192.0.2.1", again->Network.gateway);
+    EXPECT_FALSE(again->Network.dhcp);
     EXPECT_EQ("192.0.2.50", Shown(IpField));
 }
 
@@ -107,4 +109,65 @@ TEST_F(ConfigurationTest, VosselOffSimulatedDeviceFoundByDnsSdIsConfiguredToo)
               ApplyWithPassword(Window(), "secret"));
     EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac(SimulatedMac); }));
     EXPECT_FALSE(VelVossel::Instance().IsRunning()) << "the receiver ran for this command only";
+}
+
+// Two devices answer LOOK with one address, hence one name: each has its
+// row, and a configuration applied to one, whose answer writes the MAC
+// address in lower case with "-", takes only that one's row.
+TEST_F(ConfigurationTest, TwoLookDevicesWithOneNameAndAnOddlyWrittenAnswer)
+{
+    if (SimulatedDevice::DeviceIp().empty())
+        GTEST_SKIP() << "needs the test network of netns-run";
+    const char* const otherMac = "02:AB:CD:11:22:55";
+    const char* const oddMac = "02:AB:CD:11:22:66";
+    SimulatedDevice other({"--no-dnssd", "--mac", otherMac, "--ip", SimulatedDevice::DeviceIp(),
+                           "--admin-password", "other"});
+    SimulatedDevice odd({"--no-dnssd", "--mac", oddMac, "--ip", SimulatedDevice::DeviceIp(), "--admin-password",
+                         "secret", "--answer-mac-lower-dashes"});
+    ASSERT_TRUE(other.IsReady());
+    ASSERT_TRUE(odd.IsReady());
+    App().GetLookBrowser()->SendLookRequest();
+    ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 2; }, 15)) << "a row each";
+    VelDevice* target = Devices().FindByMac(oddMac);
+    ASSERT_NE(nullptr, target);
+    ASSERT_NE(nullptr, Devices().FindByMac(otherMac));
+    EXPECT_EQ(target->DeviceName, Devices().FindByMac(otherMac)->DeviceName) << "one name";
+
+    Click(RowOf(target));
+    Choose(Window()->GetDhcpRadio());
+    EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
+              ApplyWithPassword(Window(), "secret"));
+    EXPECT_TRUE(YieldUntil([&] { return !Devices().HasMac(oddMac); }));
+    Settle();
+    EXPECT_TRUE(Devices().HasMac(otherMac)) << "the other device keeps its record";
+    ASSERT_EQ(1u, List()->GetRowCount());
+    EXPECT_EQ(otherMac, List()->GetRow(0)->GetDevice()->MacAddress);
+}
+
+// Runs with Vossel Support off: nobody answers, the command times out with
+// the failure outcome, and the receiver that listened for the answer stops.
+TEST_F(ConfigurationTest, VosselOffNoAnswerTimesOutAndStopsTheReceiver)
+{
+    ASSERT_FALSE(App().GetPreferences()->IsVosselEnabled());
+    AnnounceNumbered(1, false);
+    Choose(Window()->GetDhcpRadio());
+    bool listened = false;
+    wxString outcome;
+    wxTheApp->CallAfter([&] {
+        VelBoxConfirm& dialog = *Confirm();
+        dialog.GetPasswordBox()->ChangeValue("pw");
+        ClickButton(&dialog, VelBoxConfirm::SendId);
+        EXPECT_TRUE(YieldUntil([] { return VelVossel::Instance().IsRunning(); }, 2));
+        listened = VelVossel::Instance().IsRunning();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(YieldUntil([&] { return dialog.GetCloseButton()->IsEnabled(); }, 15)) << "no time-out";
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
+        outcome = Unwrapped(dialog.GetStatusText()->GetLabel());
+        ClickButton(&dialog, VelBoxConfirm::CloseId);
+    });
+    ClickButton(Window(), VelBoxConfiguration::ApplyId);
+    EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
+    EXPECT_TRUE(listened) << "the receiver listened for the answer";
+    EXPECT_EQ("The network configuration could not be applied on Device 1.", outcome);
+    EXPECT_FALSE(VelVossel::Instance().IsRunning()) << "and stopped once the command timed out";
 }

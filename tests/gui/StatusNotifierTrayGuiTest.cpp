@@ -38,7 +38,7 @@ protected:
         auto device = new VelDevice;
         device->MacAddress = wxString::Format("02:10:20:00:00:%02x", number);
         device->DeviceName = wxString::Format("Device %d", number);
-        device->IpAddress = wxString::Format("127.0.0.%d", number + 2);
+        device->Network.ip = wxString::Format("127.0.0.%d", number + 2);
         device->ShareListStatus = ShareListParsed;
         for (int share = 0; share < shares; ++share)
         {

@@ -97,7 +97,7 @@ protected:
     {
         auto device = new VelDevice;
         device->DeviceName = name;
-        device->IpAddress = ip;
+        device->Network.ip = ip;
         device->Model = model;
         device->MacAddress = wxString::Format("02:10:20:00:00:%02x", static_cast<int>(App().GetDevices()->GetCount()));
         device->ShareListStatus = status;

@@ -13,6 +13,8 @@
 #include "listing/ListingRequest.h"
 
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Everything one dispatch works on: a fresh HOME with its settings file and
@@ -42,7 +44,7 @@ struct DispatcherWorld
         auto device = new VelDevice;
         device->DeviceName = name;
         device->MacAddress = mac;
-        device->IpAddress = ip;
+        device->Network.ip = ip;
         device->Model = model;
         device->ShareListStatus = ShareListParsed;
         for (const wxString& shareName : shares)
@@ -89,6 +91,17 @@ struct DispatcherWorld
                                                  << type << " rw 0 0\n";
     }
 
+    // ApplyNetworkSettings for Office with these settings (the five
+    // addresses in the order of their fields).
+    static VelEvent ApplyToOffice(bool dhcp, const std::vector<wxString>& addresses = {})
+    {
+        NetworkSettings settings;
+        settings.dhcp = dhcp;
+        for (size_t id = 0; id < addresses.size(); ++id)
+            settings.SetField(static_cast<int>(id), addresses[id]);
+        return VelEvent::ApplyNetworkSettings(OfficeMac, "Office", settings);
+    }
+
     // An event of a kind that nobody posts (and so has no constructor).
     static VelEvent EventOfKind(int kind, const wxString& text)
     {
@@ -104,10 +117,17 @@ struct DispatcherWorld
     MemoryCredentialStore credentials;
     FakeWindows windows;
     std::vector<ListingRequest> listings;
-    std::vector<NetworkSettings> commands;
+    std::vector<ConfigurationCommand> commands;
     bool commandGoesOut = true;
-    // "AskToStop" and "Stop", as the dispatcher drove the Vossel receiver.
+    // "Start", "AskToStop" and "Stop", as the dispatcher drove the Vossel
+    // receiver.
     std::vector<std::string> receiverCalls;
+    // "Start" and "Send" in the order the receiver was started and
+    // configuration commands were sent.
+    std::vector<std::string> sequence;
+    // The events the dispatcher asked to have posted later, with their
+    // delays.
+    std::vector<std::pair<VelEvent, int>> delayed;
     // The MAC addresses LOOK discovery was told to forget.
     std::vector<wxString> forgottenByLook;
     EventDispatcher dispatcher;
@@ -117,9 +137,17 @@ private:
     {
         EventDispatcher::Services services;
         services.startListing = [this](const ListingRequest& request) { listings.push_back(request); };
-        services.sendCommand = [this](const NetworkSettings& settings) {
-            commands.push_back(settings);
+        services.sendCommand = [this](const ConfigurationCommand& command) {
+            commands.push_back(command);
+            sequence.push_back("Send");
             return commandGoesOut;
+        };
+        services.startReceiver = [this] {
+            receiverCalls.push_back("Start");
+            sequence.push_back("Start");
+        };
+        services.postLater = [this](const VelEvent& event, int milliseconds) {
+            delayed.emplace_back(event, milliseconds);
         };
         services.askReceiverToStop = [this] { receiverCalls.push_back("AskToStop"); };
         services.stopReceiver = [this] { receiverCalls.push_back("Stop"); };

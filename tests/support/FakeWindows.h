@@ -15,8 +15,6 @@ public:
 
     wxString selectedMac;
     bool volumeRows = false;
-    bool dhcp = true;
-    std::map<Address, wxString> addresses;
     // What the administration password dialog holds; taking it empties it.
     wxString adminPassword;
     bool vosselEnabled = false;
@@ -47,16 +45,10 @@ public:
     void ClearVolumeRows() override { Record("ClearVolumeRows"); }
     void RefreshVolumeList() override { Record("RefreshVolumeList"); }
     void DisableListingButtons() override { Record("DisableListingButtons"); }
-    bool IsDhcpSelected() const override { return dhcp; }
-    wxString AddressText(Address field) const override
-    {
-        const auto found = addresses.find(field);
-        return found == addresses.end() ? wxString() : found->second;
-    }
     void ShowConfiguration() override { Record("ShowConfiguration"); }
-    void NotifyConfiguration(const wxString& name, DeviceListChange change) override
+    void NotifyConfiguration(const wxString& mac, DeviceListChange change) override
     {
-        Record("NotifyConfiguration(" + name.utf8_string() + "," + std::to_string(change) + ")");
+        Record("NotifyConfiguration(" + mac.utf8_string() + "," + std::to_string(change) + ")");
     }
     void NotifyTray() override { Record("NotifyTray"); }
     void ShowMessage(const wxString& text) override { Record("ShowMessage(" + text.utf8_string() + ")"); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Announcements.h"
+
 #include "support/FakeWindows.h"
 
 #include "core/credentials/CredentialStore.h"
@@ -28,7 +30,7 @@ struct ListingRecorder
     // DeviceResolved for a current model at a loopback address.
     static VelEvent Resolved(const wxString& name, const wxString& mac)
     {
-        return VelEvent::DeviceResolved(name, "\"NAME=Torvik Duo\" \"IP=127.0.0.9\" \"MAC=" + mac + "\"");
+        return Announcements::Resolved(name, Announcements::Txt("Torvik Duo", mac));
     }
 
     VelListDevice devices;
@@ -43,9 +45,11 @@ private:
         services.startListing = [this](const ListingRequest& request) {
             listings.push_back({request.mac, request.password});
         };
-        services.sendCommand = [](const NetworkSettings&) { return true; };
+        services.sendCommand = [](const ConfigurationCommand&) { return true; };
         services.askReceiverToStop = [] {};
         services.stopReceiver = [] {};
+        services.startReceiver = [] {};
+        services.postLater = [](const VelEvent&, int) {};
         return services;
     }
 };

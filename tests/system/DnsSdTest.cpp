@@ -2,7 +2,6 @@
 // with kelvosim, the application side's daemon sees it over mDNS on the
 // test network, and VelAvahi reports it.
 #include "support/SimulatedDevice.h"
-#include "core/model/RecordParser.h"
 #include "discovery/GenericAvahi.h"
 #include "discovery/VelAvahi.h"
 #include "support/EventSink.h"
@@ -40,7 +39,7 @@ struct DnsSd : testing::Test
 };
 } // namespace
 
-TEST_F(DnsSd, AnnouncedDeviceIsRemovedThenResolvedWithItsTxtText)
+TEST_F(DnsSd, AnnouncedDeviceIsRemovedThenResolvedWithItsTxtRecord)
 {
     struct Case
     {
@@ -70,21 +69,18 @@ TEST_F(DnsSd, AnnouncedDeviceIsRemovedThenResolvedWithItsTxtText)
         EXPECT_EQ(DeviceRemoved, events[0]->Kind) << c.name;
         EXPECT_EQ(DeviceResolved, events[1]->Kind) << c.name;
 
-        wxString mac(c.mac);
-        mac.Replace(":", "-");
-        EXPECT_EQ(wxString::Format("\"NAME=Torvik Duo\" \"VERSION=%s\" \"TYPE=NAS\" \"IP=192.0.2.2\" "
-                                   "\"MASK=255.255.255.0\" \"GTWY=0.0.0.0\" \"DNS=0.0.0.0\" \"WINS=0.0.0.0\" "
-                                   "\"DHCP=true\" \"MAC=%s\"",
-                                   wxString::FromUTF8(c.version), mac),
-                  events[1]->Text);
-
-        RecordSlots slots;
-        RecordParser::ParseTxtRecord("\" " + events[1]->Text, slots);
-        EXPECT_EQ("Torvik Duo", slots[SlotName]);
-        EXPECT_EQ(wxString::FromUTF8(c.version), slots[SlotVersion]);
-        EXPECT_EQ(c.mac, slots[SlotMac]);
-        EXPECT_EQ("192.0.2.2", slots[SlotIp]);
-        EXPECT_EQ("true", slots[SlotDhcp]);
+        // Sent with "-" in the MAC address, read with ":".
+        const AnnouncedDevice& record = events[1]->Record;
+        EXPECT_EQ("Torvik Duo", record.model);
+        EXPECT_EQ(wxString::FromUTF8(c.version), record.version);
+        EXPECT_EQ(c.mac, record.mac);
+        EXPECT_EQ(c.mac, events[1]->Text);
+        EXPECT_EQ("192.0.2.2", record.network.ip);
+        EXPECT_EQ("255.255.255.0", record.network.mask);
+        EXPECT_EQ("0.0.0.0", record.network.gateway);
+        EXPECT_EQ("0.0.0.0", record.network.dns);
+        EXPECT_EQ("0.0.0.0", record.network.wins);
+        EXPECT_TRUE(record.network.dhcp);
     }
     avahi.stop();
 }
@@ -100,12 +96,11 @@ TEST_F(DnsSd, TxtValueThatIsNotUtf8SpoilsNothingElse)
     ASSERT_TRUE(WaitForEvents("Kelvo Bytes", 2, 15));
     const VelEvent* resolved = EventsFor("Kelvo Bytes")[1];
     ASSERT_EQ(DeviceResolved, resolved->Kind);
-    RecordSlots slots;
-    RecordParser::ParseTxtRecord("\" " + resolved->Text, slots);
-    EXPECT_EQ(wxString::FromUTF8("\xEF\xBF\xBD\xEF\xBF\xBD"), slots[SlotType]);
-    EXPECT_EQ("3.0", slots[SlotVersion]);
-    EXPECT_EQ("02:10:20:11:22:55", slots[SlotMac]);
-    EXPECT_EQ("192.0.2.2", slots[SlotIp]);
+    // TYPE, which the bytes spoilt, is read by nobody (GenericAvahiTxtItems
+    // shows what becomes of such bytes).
+    EXPECT_EQ("3.0", resolved->Record.version);
+    EXPECT_EQ("02:10:20:11:22:55", resolved->Record.mac);
+    EXPECT_EQ("192.0.2.2", resolved->Record.network.ip);
 }
 
 TEST_F(DnsSd, WithdrawnDeviceIsRemoved)

@@ -43,9 +43,9 @@ TEST(Look, DevicesAnsweringTheRequestAreFoundOncePerMac)
             continue;
         const auto device = VelLOOKDevice::FromEvent(*event);
         ASSERT_TRUE(device);
-        macs.push_back(device->MAC);
-        EXPECT_EQ(device->MAC == "02:10:20:11:22:99", device->DHCP);
-        EXPECT_EQ(device->MAC == "02:10:20:11:22:99" ? "192.0.2.3" : "192.0.2.2", device->Name);
+        macs.push_back(device->Record.mac);
+        EXPECT_EQ(device->Record.mac == "02:10:20:11:22:99", device->Record.network.dhcp);
+        EXPECT_EQ(device->Record.mac == "02:10:20:11:22:99" ? "192.0.2.3" : "192.0.2.2", device->Name);
     }
     std::sort(macs.begin(), macs.end());
     EXPECT_EQ((std::vector<wxString>{"02:10:20:11:22:88", "02:10:20:11:22:99"}), macs);

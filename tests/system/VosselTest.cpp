@@ -244,13 +244,13 @@ TEST_F(Vossel, ConfigurationCommandReachesTheDeviceAndItsAnswerComesBack)
     SimulatedDevice device({"--no-dnssd", "--mac", "02:10:20:11:22:77", "--ip", SimulatedDevice::DeviceIp(),
                             "--admin-password", "s3cret/\xC3\xA9"});
     ASSERT_TRUE(device.IsReady());
-    NetworkSettings settings;
+    ConfigurationCommand settings;
     settings.mac = "02:10:20:11:22:77";
-    settings.ip = "192.0.2.2";
-    settings.mask = "255.255.255.0";
-    settings.gateway = "192.0.2.1";
-    settings.dns = "192.0.2.1";
-    settings.wins = "0.0.0.0";
+    settings.network.ip = "192.0.2.2";
+    settings.network.mask = "255.255.255.0";
+    settings.network.gateway = "192.0.2.1";
+    settings.network.dns = "192.0.2.1";
+    settings.network.wins = "0.0.0.0";
     struct Case
     {
         wxString password;
@@ -269,4 +269,26 @@ TEST_F(Vossel, ConfigurationCommandReachesTheDeviceAndItsAnswerComesBack)
     ASSERT_TRUE(EventSink::WaitUntil([&] { return Outcomes().size() >= 2; }, 5));
     EventSink::Settle(0.3);
     EXPECT_EQ((std::vector<std::string>{"118:02:10:20:11:22:77", "119:02:10:20:11:22:77"}), Outcomes());
+}
+
+// A configuration command's answer counts only from the device's address:
+// the outcome events say where they came from. The receiver can be waited
+// for until it listens, so that an answer to a command sent next is heard.
+TEST_F(Vossel, OutcomesCarryTheSendersAddressOnceTheReceiverListens)
+{
+    ASSERT_TRUE(receiver.WaitUntilListening(std::chrono::seconds(5)));
+    UdpSocket sender;
+    ASSERT_TRUE(sender.Send("OK_CONF/00:11:22:33:44:55", AnswerPort));
+    ASSERT_TRUE(sender.Send("ERR_PASS/00:11:22:33:44:55", AnswerPort));
+    ASSERT_TRUE(EventSink::WaitUntil([&] { return Outcomes().size() >= 2; }, 5));
+    for (const auto& event : listener.events)
+    {
+        if (event->Kind == VosselFailed || event->Kind == VosselApplied)
+        {
+            EXPECT_EQ("127.0.0.1", event->Detail) << event->Kind;
+        }
+    }
+    receiver.RequestStop(true);
+    receiver.Join();
+    EXPECT_FALSE(receiver.WaitUntilListening(std::chrono::milliseconds(100))) << "a stopped receiver hears nothing";
 }

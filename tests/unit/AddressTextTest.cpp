@@ -34,3 +34,19 @@ TEST(AddressText, IPv4Addresses)
     for (const Case& c : cases)
         EXPECT_EQ(c.valid, AddressText::IsIPv4(c.text)) << c.text;
 }
+
+TEST(AddressText, SameMac)
+{
+    const struct
+    {
+        const char* one;
+        const char* other;
+        bool same;
+    } cases[] = {
+        {"66:77:88:99:AA:BB", "66:77:88:99:AA:BB", true},  {"66:77:88:99:AA:BB", "66-77-88-99-aa-bb", true},
+        {"66:77:88:99:aa:bb", "66:77:88:99:AA:BB", true},  {"66:77:88:99:AA:BB", "66:77:88:99:AA:BC", false},
+        {"66:77:88:99:AA:BB", "", false},                   {"66:77:88:99:AA:BB", "667788:99:AA:BB", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.same, AddressText::SameMac(c.one, c.other)) << c.one << " " << c.other;
+}

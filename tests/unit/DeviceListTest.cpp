@@ -9,7 +9,7 @@ VelDevice* NewDevice(const wxString& name, const wxString& mac, const wxString& 
     auto device = new VelDevice;
     device->DeviceName = name;
     device->MacAddress = mac;
-    device->IpAddress = ip;
+    device->Network.ip = ip;
     return device;
 }
 

@@ -1,3 +1,4 @@
+#include "support/Announcements.h"
 #include "support/DispatcherWorld.h"
 
 #include "core/volumes/VolumeJobs.h"
@@ -12,21 +13,16 @@
 namespace
 {
 using Dialog = DispatcherWindows::Dialog;
-using Address = DispatcherWindows::Address;
 using Calls = std::vector<std::string>;
 using W = DispatcherWorld;
 
-const wxString NewTxt = "\"NAME=Torvik Quint\" \"VERSION=2.1\" \"TYPE=nas\" \"WINS=0.0.0.0\" \"DNS=127.0.0.53\" "
-                        "\"GTWY=127.0.0.1\" \"MASK=255.0.0.0\" \"IP=127.0.0.9\" \"DHCP=yes\" \"MAC=02-10-20-11-22-33\"";
-const char* const NewMac = "02:10:20:11:22:33";
+using Announcements::Resolved;
+using Announcements::Txt;
 
-wxString Txt(const wxString& model, const wxString& mac, const wxString& ip = "127.0.0.9")
-{
-    wxString txt = "\"NAME=" + model + "\" \"IP=" + ip + "\"";
-    if (!mac.empty())
-        txt += " \"MAC=" + mac + "\"";
-    return txt;
-}
+const std::vector<wxString> NewTxt = {"NAME=Torvik Quint", "VERSION=2.1", "TYPE=nas", "WINS=0.0.0.0",
+                                      "DNS=127.0.0.53", "GTWY=127.0.0.1", "MASK=255.0.0.0", "IP=127.0.0.9",
+                                      "DHCP=yes", "MAC=02-10-20-11-22-33"};
+const char* const NewMac = "02:10:20:11:22:33";
 
 VelEvent LegacyFound(const wxString& mac)
 {
@@ -77,26 +73,37 @@ void SelectOffice(W& w)
     w.windows.selectedMac = W::OfficeMac;
 }
 
+// A configuration command for Office went out and waits for its answer.
+void SentToOffice(W& w)
+{
+    SelectOffice(w);
+    w.windows.vosselEnabled = true;
+    w.windows.exists[Dialog::AdminPassword] = true;
+    w.dispatcher.Dispatch(W::ApplyToOffice(true));
+    w.windows.calls.clear();
+    w.commands.clear();
+}
+
 const std::string QuitCode = std::to_string(QuitReturnCode);
 
 const Case cases[] = {
     {"DeviceResolved creates the record, stores its identity and asks for its shares", Nothing,
-     [] { return VelEvent::DeviceResolved("New Box", NewTxt); },
-     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New Box,0)"},
+     [] { return Resolved("New Box", NewTxt); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:10:20:11:22:33,0)"},
      [](W& w) {
          ASSERT_EQ(3u, w.devices.GetCount());
          const VelDevice& d = *w.devices.FindByMac(NewMac);
          EXPECT_EQ(&d, w.devices.Item(2)->GetData());
          EXPECT_EQ("New Box", d.DeviceName);
-         EXPECT_EQ("127.0.0.9", d.IpAddress);
+         EXPECT_EQ("127.0.0.9", d.Network.ip);
          EXPECT_EQ("Torvik Quint", d.Model);
          EXPECT_EQ(6, d.ModelCode);
          EXPECT_EQ(1, d.ModelFamily);
-         EXPECT_TRUE(d.DHCP);
-         EXPECT_EQ("127.0.0.53", d.DNS);
-         EXPECT_EQ("0.0.0.0", d.WINS);
-         EXPECT_EQ("255.0.0.0", d.Netmask);
-         EXPECT_EQ("127.0.0.1", d.Gateway);
+         EXPECT_TRUE(d.Network.dhcp);
+         EXPECT_EQ("127.0.0.53", d.Network.dns);
+         EXPECT_EQ("0.0.0.0", d.Network.wins);
+         EXPECT_EQ("255.0.0.0", d.Network.mask);
+         EXPECT_EQ("127.0.0.1", d.Network.gateway);
          EXPECT_EQ("2.1", d.Version);
          EXPECT_EQ("", d.UserName);
          EXPECT_EQ(ShareListRequested, d.ShareListStatus);
@@ -109,33 +116,31 @@ const Case cases[] = {
          EXPECT_EQ("New Box", w.ReadSetting(SettingsStore::DeviceKey(NewMac, "name")));
      }},
     {"DHCP other than true or yes is false, and SK lists its shares by variant 2", Nothing,
-     [] { return VelEvent::DeviceResolved("Sk", Txt("SK", "02:00:00:00:00:01") + " \"DHCP=True\""); },
-     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(Sk,0)"},
+     [] { return Resolved("Sk", Txt("SK", "02:00:00:00:00:01", "127.0.0.9", {"DHCP=True"})); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:00:00:00:00:01,0)"},
      [](W& w) {
          const VelDevice& d = *w.devices.FindByName("Sk");
-         EXPECT_FALSE(d.DHCP);
+         EXPECT_FALSE(d.Network.dhcp);
          EXPECT_EQ(1, d.ModelCode);
          EXPECT_EQ(2, d.ModelFamily);
          ASSERT_EQ(1u, w.listings.size());
          EXPECT_EQ(2, w.listings[0].variant);
      }},
     {"a second DeviceResolved for a known MAC changes nothing", Nothing,
-     [] { return VelEvent::DeviceResolved("Renamed", Txt("SK", W::OfficeMac, "127.0.0.99")); },
+     [] { return Resolved("Renamed", Txt("SK", W::OfficeMac, "127.0.0.99")); },
      {"ClearNoDeviceYet"},
      [](W& w) {
          Unchanged(w);
-         EXPECT_EQ("127.0.0.2", w.Office().IpAddress);
+         EXPECT_EQ("127.0.0.2", w.Office().Network.ip);
          EXPECT_EQ("Office", w.Office().DeviceName);
          EXPECT_EQ("<absent>", w.ReadSetting(SettingsStore::DeviceKey(W::OfficeMac, "name")));
      }},
-    {"a TXT record without MAC creates nothing", Nothing,
-     [] { return VelEvent::DeviceResolved("NoMac", Txt("Torvik Duo", "")); }, {"ClearNoDeviceYet"}, Unchanged},
     {"with blinking on, a new device notifies the tray icon too",
-     [](W& w) { w.WriteSetting("/ActivateBuble", true); }, [] { return VelEvent::DeviceResolved("New", NewTxt); },
-     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyTray", "NotifyConfiguration(New,0)"}, Nothing},
+     [](W& w) { w.WriteSetting("/ActivateBuble", true); }, [] { return Resolved("New", NewTxt); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyTray", "NotifyConfiguration(02:10:20:11:22:33,0)"}, Nothing},
     {"a model without share list gets status 908 and no job", Nothing,
-     [] { return VelEvent::DeviceResolved("Lower", Txt("Torvik duo", "02:00:00:00:00:02")); },
-     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(Lower,0)"},
+     [] { return Resolved("Lower", Txt("Torvik duo", "02:00:00:00:00:02")); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:00:00:00:00:02,0)"},
      [](W& w) {
          EXPECT_EQ(ShareListUnavailable, w.devices.FindByName("Lower")->ShareListStatus);
          EXPECT_TRUE(w.listings.empty());
@@ -148,8 +153,8 @@ const Case cases[] = {
          w.WriteSetting(SettingsStore::DeviceKey(NewMac, "AuthenAs"), true);
          w.credentials.Store(NewMac, "bob", "s3cret");
      },
-     [] { return VelEvent::DeviceResolved("New", NewTxt); },
-     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
+     [] { return Resolved("New", NewTxt); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:10:20:11:22:33,0)"},
      [](W& w) {
          const VelDevice& d = *w.devices.FindByMac(NewMac);
          EXPECT_EQ("bob", d.UserName);
@@ -165,8 +170,8 @@ const Case cases[] = {
          w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Username"), wxString("bob"));
          w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Password"), wxString("from the file"));
      },
-     [] { return VelEvent::DeviceResolved("New", NewTxt); },
-     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
+     [] { return Resolved("New", NewTxt); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:10:20:11:22:33,0)"},
      [](W& w) {
          const VelDevice& d = *w.devices.FindByMac(NewMac);
          EXPECT_EQ("bob", d.UserName);
@@ -176,8 +181,8 @@ const Case cases[] = {
      }},
     {"an empty stored user name stands for the guest account",
      [](W& w) { w.WriteSetting(SettingsStore::DeviceKey(NewMac, "Username"), wxString()); },
-     [] { return VelEvent::DeviceResolved("New", NewTxt); },
-     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(New,0)"},
+     [] { return Resolved("New", NewTxt); },
+     {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:10:20:11:22:33,0)"},
      [](W& w) { EXPECT_EQ("Guest", w.devices.FindByMac(NewMac)->UserName); }},
     {"LegacyDeviceFound with Vossel support off adds nothing", Nothing,
      [] { return LegacyFound("02-00-00-00-00-07"); }, {}, Unchanged},
@@ -188,17 +193,17 @@ const Case cases[] = {
          w.credentials.Store("02:00:00:00:00:07", "ann", "pw");
      },
      [] { return LegacyFound("02-00-00-00-00-07"); },
-     {"ClearNoDeviceYet", "NotifyConfiguration(127.0.0.7,0)"},
+     {"ClearNoDeviceYet", "NotifyConfiguration(02:00:00:00:00:07,0)"},
      [](W& w) {
          ASSERT_EQ(3u, w.devices.GetCount());
          const VelDevice& d = *w.devices.FindByMac("02:00:00:00:00:07");
          EXPECT_EQ("127.0.0.7", d.DeviceName);
-         EXPECT_EQ("127.0.0.7", d.IpAddress);
-         EXPECT_EQ("255.0.0.0", d.Netmask);
-         EXPECT_EQ("127.0.0.1", d.Gateway);
-         EXPECT_EQ("127.0.0.53", d.DNS);
-         EXPECT_EQ("0.0.0.0", d.WINS);
-         EXPECT_TRUE(d.DHCP);
+         EXPECT_EQ("127.0.0.7", d.Network.ip);
+         EXPECT_EQ("255.0.0.0", d.Network.mask);
+         EXPECT_EQ("127.0.0.1", d.Network.gateway);
+         EXPECT_EQ("127.0.0.53", d.Network.dns);
+         EXPECT_EQ("0.0.0.0", d.Network.wins);
+         EXPECT_TRUE(d.Network.dhcp);
          EXPECT_EQ(8, d.ModelCode);
          EXPECT_EQ("Stordeck", d.Model);
          EXPECT_EQ("n/a", d.Version);
@@ -212,9 +217,9 @@ const Case cases[] = {
     {"a device announced by DNS-SD and by LOOK is listed once", [](W& w) { w.windows.vosselEnabled = true; },
      [] { return LegacyFound("00-11-22-33-44-55"); }, {"ClearNoDeviceYet"}, Unchanged},
     {"DeviceRemoved tells the window and keeps the record", Nothing,
-     [] { return VelEvent::DeviceRemoved("Office"); }, {"NotifyConfiguration(Office,1)"}, Unchanged},
+     [] { return VelEvent::DeviceRemoved("Office"); }, {"NotifyConfiguration(00:11:22:33:44:55,1)"}, Unchanged},
     {"LegacyDeviceLost tells the window about a known MAC", Nothing,
-     [] { return VelEvent::LegacyDeviceLost(W::OfficeMac, "Office"); }, {"NotifyConfiguration(Office,1)"},
+     [] { return VelEvent::LegacyDeviceLost(W::OfficeMac, "Office"); }, {"NotifyConfiguration(00:11:22:33:44:55,1)"},
      Unchanged},
     {"LegacyDeviceLost for an unknown MAC does nothing", Nothing,
      [] { return VelEvent::LegacyDeviceLost("02:00:00:00:00:09", "Gone"); }, {}, Unchanged},
@@ -446,16 +451,11 @@ const Case cases[] = {
      [](W& w) {
          SelectOffice(w);
          w.windows.exists[Dialog::AdminPassword] = true;
-         w.windows.dhcp = false;
-         w.windows.addresses = {{Address::Ip, "127.0.0.50"},
-                                {Address::Mask, "255.0.0.0"},
-                                {Address::Gateway, "127.0.0.1"},
-                                {Address::Dns, "127.0.0.53"},
-                                {Address::Wins, "0.0.0.0"}};
          w.windows.adminPassword = "admin pw";
          w.Office().Password = "account pw";
      },
-     [] { return VelEvent::ApplyNetworkSettings("Office"); }, {"StartAdminProgress"},
+     [] { return W::ApplyToOffice(false, {"127.0.0.50", "255.0.0.0", "127.0.0.1", "127.0.0.53", "0.0.0.0"}); },
+     {"StartAdminProgress"},
      [](W& w) {
          ASSERT_EQ(1u, w.commands.size());
          std::string datagram;
@@ -466,10 +466,10 @@ const Case cases[] = {
          EXPECT_EQ("", w.windows.adminPassword) << "the typed password serves one command";
      }},
     {"the configuration command carries true when DHCP is selected", SelectOffice,
-     [] { return VelEvent::ApplyNetworkSettings("Office"); }, {},
+     [] { return W::ApplyToOffice(true); }, {},
      [](W& w) {
          ASSERT_EQ(1u, w.commands.size());
-         EXPECT_TRUE(w.commands[0].dhcp);
+         EXPECT_TRUE(w.commands[0].network.dhcp);
          EXPECT_EQ(W::OfficeMac, w.commands[0].mac);
      }},
     {"a configuration command that does not go out is shown as failed",
@@ -478,34 +478,22 @@ const Case cases[] = {
          w.windows.exists[Dialog::AdminPassword] = true;
          w.commandGoesOut = false;
      },
-     [] { return VelEvent::ApplyNetworkSettings("Office"); },
+     [] { return W::ApplyToOffice(true); },
      {"StartAdminProgress", "ShowAdminFailed(Office)"}, [](W& w) { EXPECT_EQ(1u, w.commands.size()); }},
-    {"without a current device no command is sent and the dialog says so",
-     [](W& w) { w.windows.exists[Dialog::AdminPassword] = true; },
-     [] { return VelEvent::ApplyNetworkSettings("Office"); },
-     {"StartAdminProgress", "ShowAdminFailed(Office)"}, Unchanged},
-    {"VosselFailed for the current device shows the failure",
+    {"for a device that is gone no command is sent and the dialog says so",
      [](W& w) {
          SelectOffice(w);
-         w.windows.vosselEnabled = true;
          w.windows.exists[Dialog::AdminPassword] = true;
      },
-     [] { return VelEvent::VosselFailed(W::OfficeMac); }, {"ShowAdminFailed(Office)"}, Unchanged},
-    {"VosselFailed for another device shows nothing",
-     [](W& w) {
-         w.windows.selectedMac = W::BackupMac;
-         w.windows.vosselEnabled = true;
-         w.windows.exists[Dialog::AdminPassword] = true;
-     },
-     [] { return VelEvent::VosselFailed(W::OfficeMac); }, {}, Unchanged},
-    {"VosselApplied shows the outcome and has the device's row dropped",
-     [](W& w) {
-         SelectOffice(w);
-         w.windows.vosselEnabled = true;
-         w.windows.exists[Dialog::AdminPassword] = true;
-     },
-     [] { return VelEvent::VosselApplied(W::OfficeMac); }, {"ShowAdminApplied", "NotifyConfiguration(Office,1)"},
-     Unchanged},
+     [] { return VelEvent::ApplyNetworkSettings("02:00:00:00:00:09", "Gone", NetworkSettings()); },
+     {"StartAdminProgress", "ShowAdminFailed(Gone)"}, Unchanged},
+    {"VosselFailed from the device for the command sent shows the failure", SentToOffice,
+     [] { return VelEvent::VosselFailed(W::OfficeMac, "127.0.0.2"); }, {"ShowAdminFailed(Office)"}, Unchanged},
+    {"VosselFailed for another device shows nothing", SentToOffice,
+     [] { return VelEvent::VosselFailed(W::BackupMac, "127.0.0.3"); }, {}, Unchanged},
+    {"VosselApplied shows the outcome and has the device's row dropped", SentToOffice,
+     [] { return VelEvent::VosselApplied(W::OfficeMac, "127.0.0.2"); },
+     {"ShowAdminApplied", "NotifyConfiguration(00:11:22:33:44:55,1)"}, Unchanged},
     {"MountRequest for an unknown share starts nothing", Nothing,
      [] { return VelEvent::MountRequest("Nope", "Office", true); }, {}, Unchanged},
     {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
@@ -596,17 +584,20 @@ TEST(EventDispatcher, StopsTheVosselReceiverOnlyWhenItIsNotWanted)
         world.dispatcher.Dispatch(VelEvent::QuitRequest());
         EXPECT_EQ(std::vector<std::string>{"AskToStop"}, world.receiverCalls);
     }
-    for (const VelEvent& outcome : {VelEvent::VosselFailed(W::OfficeMac), VelEvent::VosselApplied(W::OfficeMac)})
+    for (const VelEvent& outcome :
+         {VelEvent::VosselFailed(W::OfficeMac, "127.0.0.2"), VelEvent::VosselApplied(W::OfficeMac, "127.0.0.2")})
     {
         SCOPED_TRACE(outcome.Kind);
         W world;
         world.windows.vosselEnabled = true;
+        world.dispatcher.Dispatch(W::ApplyToOffice(true));
         world.dispatcher.Dispatch(outcome);
-        EXPECT_TRUE(world.receiverCalls.empty());
+        EXPECT_EQ(std::vector<std::string>{"Start"}, world.receiverCalls);
 
         world.windows.vosselEnabled = false;
+        world.dispatcher.Dispatch(W::ApplyToOffice(true));
         world.dispatcher.Dispatch(outcome);
-        EXPECT_EQ(std::vector<std::string>{"Stop"}, world.receiverCalls);
+        EXPECT_EQ((std::vector<std::string>{"Start", "Start", "Stop"}), world.receiverCalls);
     }
 }
 
@@ -620,7 +611,7 @@ TEST(EventDispatcher, AnApplyLeavesTheAccountPasswordForListingAndMounting)
     world.windows.selectedMac = W::OfficeMac;
     world.windows.exists[Dialog::AdminPassword] = true;
     world.windows.adminPassword = "admin pw";
-    world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    world.dispatcher.Dispatch(W::ApplyToOffice(true));
     ASSERT_EQ(1u, world.commands.size());
     EXPECT_EQ("admin pw", world.commands[0].password);
 
@@ -630,7 +621,7 @@ TEST(EventDispatcher, AnApplyLeavesTheAccountPasswordForListingAndMounting)
     EXPECT_EQ("account pw", world.listings[0].password);
 
     // A second command without a newly typed password carries none.
-    world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    world.dispatcher.Dispatch(W::ApplyToOffice(true));
     ASSERT_EQ(2u, world.commands.size());
     EXPECT_EQ("", world.commands[1].password);
 }

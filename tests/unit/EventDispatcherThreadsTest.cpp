@@ -159,7 +159,7 @@ TEST_F(EventDispatcherThreads, MountingAfterAnApplyUsesTheAccountPassword)
     m_world.windows.selectedMac = W::OfficeMac;
     m_world.windows.exists[DispatcherWindows::Dialog::AdminPassword] = true;
     m_world.windows.adminPassword = "admin pw";
-    m_world.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
+    m_world.dispatcher.Dispatch(W::ApplyToOffice(true));
     ASSERT_EQ(1u, m_world.commands.size());
     EXPECT_EQ("admin pw", m_world.commands[0].password);
 

@@ -2,9 +2,12 @@
 // announcements that name a device properly become records, a stored
 // account goes only to the model it was stored for, and the number of
 // records is bounded.
+#include "support/Announcements.h"
 #include "support/DispatcherWorld.h"
+#include "support/EventSink.h"
 
 #include "core/base/Diagnostics.h"
+#include "discovery/VelAvahi.h"
 #include "discovery/VelLOOKDevice.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +19,26 @@
 namespace
 {
 using W = DispatcherWorld;
+using Announcements::Resolved;
+using Announcements::Txt;
 
-wxString Txt(const wxString& model, const wxString& mac, const wxString& ip)
+// Exposes the hook the browsing thread calls.
+class HookedAvahi : public VelAvahi
 {
-    return "\"NAME=" + model + "\" \"IP=" + ip + "\" \"MAC=" + mac + "\"";
+public:
+    using VelAvahi::service_resolved;
+};
+
+// The TXT record reaches the DNS-SD browser as the library hands it over,
+// and whatever the browser posts goes to the dispatcher.
+void AnnounceThroughTheBrowser(W& w, const wxString& instance, const std::vector<wxString>& items)
+{
+    EventSink sink([&w](const VelEvent& event) { w.dispatcher.Dispatch(event); });
+    std::vector<std::string> bytes;
+    for (const wxString& item : items)
+        bytes.push_back(item.utf8_string());
+    HookedAvahi().service_resolved(instance.utf8_str(), bytes);
+    EventSink::Settle(0.05);
 }
 
 std::string SettingsText(const W& w)
@@ -49,11 +68,13 @@ TEST(HostileAnnouncement, OnlyAProperMacAndIPv4AddressMakeARecord)
         {"IPv6 address", "02:10:20:11:22:33", "::1"},
         {"address out of range", "02:10:20:11:22:33", "127.0.0.256"},
         {"no address", "02:10:20:11:22:33", ""},
+        {"no MAC", "", "127.0.0.9"},
     };
     for (const auto& c : cases)
     {
         W w;
-        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("Torvik Duo", c.mac, c.ip)));
+        EXPECT_FALSE(AnnouncedDevice::FromTxtItems(Txt("Torvik Duo", c.mac, c.ip))) << c.name;
+        AnnounceThroughTheBrowser(w, "Box", Txt("Torvik Duo", c.mac, c.ip));
         EXPECT_EQ(2u, w.devices.GetCount()) << c.name;
         EXPECT_TRUE(w.listings.empty()) << c.name;
         EXPECT_EQ(std::string::npos, SettingsText(w).find("eve")) << c.name;
@@ -64,10 +85,10 @@ TEST(HostileAnnouncement, OnlyAProperMacAndIPv4AddressMakeARecord)
 TEST(HostileAnnouncement, MacWrittenWithDashesIsTheMacWithColons)
 {
     W w;
-    w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("Torvik Duo", "02-10-20-11-22-33", "127.0.0.9")));
+    AnnounceThroughTheBrowser(w, "Box", Txt("Torvik Duo", "02-10-20-11-22-33", "127.0.0.9"));
     ASSERT_EQ(3u, w.devices.GetCount());
     EXPECT_TRUE(w.devices.HasMac("02:10:20:11:22:33"));
-    w.dispatcher.Dispatch(VelEvent::DeviceResolved("Other", Txt("Torvik Duo", "02:10:20:11:22:33", "127.0.0.8")));
+    AnnounceThroughTheBrowser(w, "Other", Txt("Torvik Duo", "02:10:20:11:22:33", "127.0.0.8"));
     EXPECT_EQ(3u, w.devices.GetCount());
 }
 
@@ -88,7 +109,7 @@ TEST(HostileAnnouncement, StoredAccountGoesOnlyToTheModelItWasStoredFor)
         w.WriteSetting(SettingsStore::DeviceKey(mac, "Username"), wxString("ann"));
         w.WriteSetting(SettingsStore::DeviceKey(mac, "modele"), wxString("Torvik Duo"));
         w.credentials.Store(mac, "ann", "secret");
-        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt(c.model, mac, "127.0.0.66")));
+        w.dispatcher.Dispatch(Resolved("Box", Txt(c.model, mac, "127.0.0.66")));
         ASSERT_EQ(3u, w.devices.GetCount()) << c.model;
         const VelDevice& device = *w.devices.FindByMac(mac);
         EXPECT_EQ(c.accountUsed ? "secret" : "", device.Password) << c.model;
@@ -123,7 +144,7 @@ TEST(HostileAnnouncement, NewDevicesBeyondTheBoundAreIgnored)
     for (size_t i = w.devices.GetCount(); i < EventDispatcher::MaxDevices + 20; ++i)
     {
         const wxString mac = wxString::Format("02:00:00:00:%02x:%02x", static_cast<int>(i / 256), static_cast<int>(i % 256));
-        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("SK mini", mac, "127.0.0.9")));
+        w.dispatcher.Dispatch(Resolved("Box", Txt("SK mini", mac, "127.0.0.9")));
     }
     EXPECT_EQ(EventDispatcher::MaxDevices, w.devices.GetCount());
     const auto look = VelLOOKDevice::FromAnswer("CONF/02:ff:00:00:00:01/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
@@ -131,29 +152,14 @@ TEST(HostileAnnouncement, NewDevicesBeyondTheBoundAreIgnored)
     EXPECT_EQ(EventDispatcher::MaxDevices, w.devices.GetCount());
 }
 
-// OK_CONF can come from anyone: it counts only for the device the password
-// dialog waits on.
-TEST(HostileAnnouncement, ConfigurationAnswerCountsOnlyForTheAwaitedDevice)
-{
-    W w;
-    w.windows.vosselEnabled = true;
-    w.windows.exists[DispatcherWindows::Dialog::AdminPassword] = true;
-    w.windows.selectedMac = W::BackupMac;
-    w.dispatcher.Dispatch(VelEvent::VosselApplied(W::OfficeMac));
-    EXPECT_TRUE(w.windows.calls.empty());
-
-    w.windows.exists[DispatcherWindows::Dialog::AdminPassword] = false;
-    w.windows.selectedMac = W::OfficeMac;
-    w.dispatcher.Dispatch(VelEvent::VosselApplied(W::OfficeMac));
-    EXPECT_TRUE(w.windows.calls.empty());
-}
-
 TEST(HostileAnnouncement, AFloodPrintsABoundedNumberOfLines)
 {
     W w;
     testing::internal::CaptureStdout();
+    HookedAvahi avahi;
+    const std::vector<std::string> refused = {"NAME=SK", "IP=127.0.0.9", "MAC=not a mac"};
     for (int i = 0; i < 500; ++i)
-        w.dispatcher.Dispatch(VelEvent::DeviceResolved("Box", Txt("SK", "not a mac", "127.0.0.9")));
+        avahi.service_resolved("Box", refused);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_LE(std::count(printed.begin(), printed.end(), '\n'), Diagnostics::MaxPerMinute + 1);
 }
@@ -165,6 +171,6 @@ TEST(HostileAnnouncement, CommandNotSentStopsTheListenerStartedForIt)
     W w;
     w.windows.selectedMac = W::OfficeMac;
     w.commandGoesOut = false;
-    w.dispatcher.Dispatch(VelEvent::ApplyNetworkSettings("Office"));
-    EXPECT_EQ(std::vector<std::string>{"Stop"}, w.receiverCalls);
+    w.dispatcher.Dispatch(W::ApplyToOffice(true));
+    EXPECT_EQ((std::vector<std::string>{"Start", "Stop"}), w.receiverCalls);
 }

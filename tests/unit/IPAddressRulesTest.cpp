@@ -9,72 +9,73 @@ namespace
 struct Verdict
 {
     const char* text;
-    bool complete, mask, host;
+    IPAddressRules::Check check;
     bool invalid;
     const char* rewritten; // null: the text stays as it was
 };
 
-constexpr bool C = true, M = true, H = true, _ = false;
+constexpr IPAddressRules::Check T = IPAddressRules::Check::WhileTyping, C = IPAddressRules::Check::Complete,
+                                H = IPAddressRules::Check::Host, M = IPAddressRules::Check::Mask;
 
 const Verdict verdicts[] = {
     // While typing: at most three dots, parts of up to three digits worth
     // at most 255, empty parts allowed.
-    {"", _, _, _, false, nullptr},
-    {".", _, _, _, false, nullptr},
-    {"1", _, _, _, false, nullptr},
-    {"192.", _, _, _, false, nullptr},
-    {"192.168", _, _, _, false, nullptr},
-    {"1..2", _, _, _, false, nullptr},
-    {"1.2.3.", _, _, _, false, nullptr},
-    {"...", _, _, _, false, nullptr},
-    {"255.255.255.255", _, _, _, false, nullptr},
-    {"000", _, _, _, false, nullptr},
-    {"1921", _, _, _, true, nullptr},
-    {"192168", _, _, _, true, nullptr},
-    {"256", _, _, _, true, nullptr},
-    {"25.256", _, _, _, true, nullptr},
-    {"1.2.3.4.", _, _, _, true, nullptr},
-    {"....", _, _, _, true, nullptr},
-    {"1a", _, _, _, true, nullptr},
-    {"1.+", _, _, _, true, nullptr},
-    {"-1", _, _, _, true, nullptr},
-    {"1 .2", _, _, _, true, nullptr},
-    {"\xc3\xa9", _, _, _, true, nullptr},
-    {"\xd9\xa1", _, _, _, true, nullptr}, // an Arabic-Indic digit one
+    {"", T, false, nullptr},
+    {".", T, false, nullptr},
+    {"1", T, false, nullptr},
+    {"192.", T, false, nullptr},
+    {"192.168", T, false, nullptr},
+    {"1..2", T, false, nullptr},
+    {"1.2.3.", T, false, nullptr},
+    {"...", T, false, nullptr},
+    {"255.255.255.255", T, false, nullptr},
+    {"000", T, false, nullptr},
+    {"1921", T, true, nullptr},
+    {"192168", T, true, nullptr},
+    {"256", T, true, nullptr},
+    {"25.256", T, true, nullptr},
+    {"1.2.3.4.", T, true, nullptr},
+    {"....", T, true, nullptr},
+    {"1a", T, true, nullptr},
+    {"1.+", T, true, nullptr},
+    {"-1", T, true, nullptr},
+    {"1 .2", T, true, nullptr},
+    {"\xc3\xa9", T, true, nullptr},
+    {"\xd9\xa1", T, true, nullptr}, // an Arabic-Indic digit one
     // Complete: exactly three dots and four parts; canonical rewrite.
-    {"", C, _, _, true, nullptr},
-    {"10.0.0.1", C, _, _, false, "10.0.0.1"},
-    {"192.168.001.010", C, _, _, false, "192.168.1.10"},
-    {"000.00.0.007", C, _, _, false, "0.0.0.7"},
-    {"10.0.0", C, _, _, true, nullptr},
-    {"10.0.0.", C, _, _, true, "10.0.0."},
-    {"10..0.1", C, _, _, true, "10..0.1"},
-    {".10.0.1", C, _, _, true, ".10.0.1"},
-    {"10.0.0.256", C, _, _, true, "10.0.0.256"},
-    {"10.0.0.1a", C, _, _, true, "10.0.0.1a"},
-    {"0010.0.0.1", C, _, _, true, "10.0.0.1"}, // four digits: refused, rewritten all the same
-    {"0.0.0.0", C, _, _, false, "0.0.0.0"},
-    {"255.255.255.255", C, _, _, false, "255.255.255.255"},
+    {"", C, true, nullptr},
+    {"10.0.0.1", C, false, "10.0.0.1"},
+    {"192.168.001.010", C, false, "192.168.1.10"},
+    {"000.00.0.007", C, false, "0.0.0.7"},
+    {"10.0.0", C, true, nullptr},
+    {"10.0.0.", C, true, "10.0.0."},
+    {"10..0.1", C, true, "10..0.1"},
+    {".10.0.1", C, true, ".10.0.1"},
+    {"10.0.0.256", C, true, "10.0.0.256"},
+    {"10.0.0.1a", C, true, "10.0.0.1a"},
+    {"0010.0.0.1", C, true, "10.0.0.1"}, // four digits: refused, rewritten all the same
+    {"0.0.0.0", C, false, "0.0.0.0"},
+    {"255.255.255.255", C, false, "255.255.255.255"},
     // The device's own address (id 0).
-    {"0.0.0.0", C, _, H, true, "0.0.0.0"},
-    {"000.0.00.0", C, _, H, true, "0.0.0.0"},
-    {"255.255.255.255", C, _, H, true, "255.255.255.255"},
-    {"0.0.0.1", C, _, H, false, "0.0.0.1"},
-    {"192.168.1.20", C, _, H, false, "192.168.1.20"},
+    {"0.0.0.0", H, true, "0.0.0.0"},
+    {"000.0.00.0", H, true, "0.0.0.0"},
+    {"255.255.255.255", H, true, "255.255.255.255"},
+    {"0.0.0.1", H, false, "0.0.0.1"},
+    {"192.168.1.20", H, false, "192.168.1.20"},
     // The subnet mask (id 1): 1 to 31 leading ones.
-    {"255.255.255.0", C, M, _, false, "255.255.255.0"},
-    {"128.0.0.0", C, M, _, false, "128.0.0.0"},
-    {"255.255.255.254", C, M, _, false, "255.255.255.254"},
-    {"255.255.252.0", C, M, _, false, "255.255.252.0"},
-    {"255.255.255.000", C, M, _, false, "255.255.255.0"},
-    {"255.255.0.255", C, M, _, true, "255.255.0.255"},
-    {"0.0.0.0", C, M, _, true, "0.0.0.0"},
-    {"255.255.255.255", C, M, _, true, "255.255.255.255"},
-    {"255.254.255.0", C, M, _, true, "255.254.255.0"},
-    {"0.255.255.255", C, M, _, true, "0.255.255.255"},
+    {"255.255.255.0", M, false, "255.255.255.0"},
+    {"128.0.0.0", M, false, "128.0.0.0"},
+    {"255.255.255.254", M, false, "255.255.255.254"},
+    {"255.255.252.0", M, false, "255.255.252.0"},
+    {"255.255.255.000", M, false, "255.255.255.0"},
+    {"255.255.0.255", M, true, "255.255.0.255"},
+    {"0.0.0.0", M, true, "0.0.0.0"},
+    {"255.255.255.255", M, true, "255.255.255.255"},
+    {"255.254.255.0", M, true, "255.254.255.0"},
+    {"0.255.255.255", M, true, "0.255.255.255"},
     // Flags without `complete` are not looked at.
-    {"0.0.0.0", _, M, H, false, nullptr},
-    {"255.255", _, M, H, false, nullptr},
+    {"0.0.0.0", T, false, nullptr},
+    {"255.255", T, false, nullptr},
 };
 
 // What a keystroke leaves: text, selection [from, to), caret, key.
@@ -125,9 +126,8 @@ TEST(IPAddressRules, EveryTextUnderEveryFlag)
     {
         const wxString original = wxString::FromUTF8(v.text);
         wxString text = original;
-        SCOPED_TRACE(testing::Message() << "'" << v.text << "' complete=" << v.complete << " mask=" << v.mask
-                                        << " host=" << v.host);
-        EXPECT_EQ(v.invalid, IPAddressRules::IsInvalid(text, v.complete, v.mask, v.host));
+        SCOPED_TRACE(testing::Message() << "'" << v.text << "' check=" << static_cast<int>(v.check));
+        EXPECT_EQ(v.invalid, IPAddressRules::IsInvalid(text, v.check));
         EXPECT_EQ(v.rewritten ? wxString::FromUTF8(v.rewritten) : original, text);
     }
 }
@@ -140,7 +140,7 @@ TEST(IPAddressRules, AcceptedMasksAreExactlyThePrefixesOneToThirtyOne)
         wxString mask = wxString::Format("%lu.%lu.%lu.%lu", value >> 24, value >> 16 & 255, value >> 8 & 255,
                                          value & 255);
         EXPECT_EQ(bits >= 1 && bits <= 31, IPAddressRules::IsContiguousMask(mask)) << mask;
-        EXPECT_EQ(!(bits >= 1 && bits <= 31), IPAddressRules::IsInvalid(mask, true, true, false)) << mask;
+        EXPECT_EQ(!(bits >= 1 && bits <= 31), IPAddressRules::IsInvalid(mask, IPAddressRules::Check::Mask)) << mask;
     }
     EXPECT_FALSE(IPAddressRules::IsContiguousMask("255.255.255"));
     EXPECT_FALSE(IPAddressRules::IsContiguousMask("255.255.255.0.0"));
@@ -174,7 +174,7 @@ TEST(IPAddressRules, TypingAnAddressKeyByKey)
     for (const auto& step : steps)
     {
         wxString after = IPAddressRules::TextAfterKey(step.before, 99, 99, 99, step.key);
-        EXPECT_EQ(!step.accepted, IPAddressRules::IsInvalid(after, false, false, false))
+        EXPECT_EQ(!step.accepted, IPAddressRules::IsInvalid(after, IPAddressRules::Check::WhileTyping))
             << "'" << step.before << "' + " << step.key;
     }
 }
@@ -202,6 +202,6 @@ TEST(IPAddressRules, PastesReplaceTheSelectionOrGoInAtTheCaret)
         SCOPED_TRACE(testing::Message() << "'" << p.pasted << "' into '" << p.text << "'");
         wxString result = IPAddressRules::TextAfterPaste(p.text, p.from, p.to, p.caret, p.pasted);
         EXPECT_EQ(wxString(p.result), result);
-        EXPECT_EQ(!p.acceptedWhileTyping, IPAddressRules::IsInvalid(result, false, false, false));
+        EXPECT_EQ(!p.acceptedWhileTyping, IPAddressRules::IsInvalid(result, IPAddressRules::Check::WhileTyping));
     }
 }

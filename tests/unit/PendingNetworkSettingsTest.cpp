@@ -3,24 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 void Report(VelDevice& device, bool dhcp)
 {
-    device.DHCP = dhcp;
-    device.IpAddress = "192.168.1.20";
-    device.Netmask = "255.255.255.0";
-    device.Gateway = "192.168.1.1";
-    device.DNS = "192.168.1.2";
-    device.WINS = "0.0.0.0";
+    device.Network.dhcp = dhcp;
+    device.Network.ip = "192.168.1.20";
+    device.Network.mask = "255.255.255.0";
+    device.Network.gateway = "192.168.1.1";
+    device.Network.dns = "192.168.1.2";
+    device.Network.wins = "0.0.0.0";
 }
 } // namespace
 
-TEST(NetworkFields, FieldsByTheIdsOfTheirControls)
+TEST(NetworkSettings, FieldsByTheIdsOfTheirControls)
 {
     VelDevice device;
     Report(device, false);
-    NetworkFields fields = NetworkFields::Reported(device);
+    NetworkSettings fields = device.Network;
     const char* expected[] = {"192.168.1.20", "255.255.255.0", "192.168.1.1", "192.168.1.2", "0.0.0.0"};
     for (int id = 0; id < AddressFieldCount; ++id)
         EXPECT_EQ(expected[id], fields.Field(id)) << id;
@@ -32,7 +34,7 @@ TEST(NetworkFields, FieldsByTheIdsOfTheirControls)
     EXPECT_EQ("192.168.1.2", fields.dns);
 }
 
-TEST(NetworkFields, WhatCountsAsAModification)
+TEST(NetworkSettings, WhatCountsAsAModification)
 {
     const struct
     {
@@ -53,42 +55,101 @@ TEST(NetworkFields, WhatCountsAsAModification)
     {
         VelDevice device;
         Report(device, c.reportedDhcp);
-        NetworkFields pending = NetworkFields::Reported(device);
+        NetworkSettings pending = device.Network;
         pending.dhcp = c.pendingDhcp;
         if (c.changedField >= 0)
             pending.SetField(c.changedField, "10.9.8.7");
-        EXPECT_EQ(c.modified, pending.Modifies(NetworkFields::Reported(device))) << c.name;
+        EXPECT_EQ(c.modified, pending.Modifies(device.Network)) << c.name;
         PendingNetworkSettings settings(device);
         settings.SetValues(pending);
         EXPECT_EQ(c.modified, settings.IsModified(device)) << c.name;
     }
 }
 
-TEST(PendingNetworkSettings, ShownValuesFollowThePendingFlag)
+// Pending means different from what the device reports: an edit undone by
+// hand, or values that went back to the reported ones, leave nothing
+// pending.
+TEST(PendingNetworkSettings, PendingMeansDifferentFromTheReportedValues)
 {
     VelDevice device;
     Report(device, true);
     PendingNetworkSettings settings(device);
-    EXPECT_FALSE(settings.HasPending());
+    EXPECT_FALSE(settings.IsModified(device));
     EXPECT_TRUE(settings.Values().dhcp);
     EXPECT_EQ("192.168.1.20", settings.Values().ip);
 
-    NetworkFields edited = settings.Values();
+    NetworkSettings edited = settings.Values();
     edited.dhcp = false;
     edited.ip = "192.168.1.99";
     settings.SetValues(edited);
-    EXPECT_TRUE(settings.Shown(device).dhcp) << "edits without the flag are not shown";
-    settings.SetHasPending(true);
-    EXPECT_FALSE(settings.Shown(device).dhcp);
-    EXPECT_EQ("192.168.1.99", settings.Shown(device).ip);
+    EXPECT_TRUE(settings.IsModified(device));
+    EXPECT_FALSE(settings.Values().dhcp);
+    EXPECT_EQ("192.168.1.99", settings.Values().ip);
 
     // The device reports new settings: the edits stay what they were.
-    device.IpAddress = "192.168.1.21";
-    EXPECT_EQ("192.168.1.99", settings.Shown(device).ip);
+    device.Network.ip = "192.168.1.21";
+    EXPECT_EQ("192.168.1.99", settings.Values().ip);
+
+    edited.dhcp = true;
+    settings.SetValues(edited);
+    EXPECT_FALSE(settings.IsModified(device)) << "addresses typed while DHCP stays chosen change nothing";
 
     settings.Discard(device);
-    EXPECT_TRUE(settings.HasPending()) << "discarding leaves the flag alone";
-    EXPECT_EQ("192.168.1.21", settings.Shown(device).ip);
-    EXPECT_TRUE(settings.Shown(device).dhcp);
+    EXPECT_EQ("192.168.1.21", settings.Values().ip);
+    EXPECT_TRUE(settings.Values().dhcp);
     EXPECT_FALSE(settings.IsModified(device));
+}
+
+// What Apply checks before anything goes out.
+TEST(NetworkSettings, RefusedFieldsBeforeSending)
+{
+    const struct
+    {
+        const char* name;
+        bool dhcp;
+        std::vector<wxString> fields;
+        std::vector<int> refused;
+    } cases[] = {
+        {"a complete manual setting", false, {"192.168.1.20", "255.255.255.0", "192.168.1.1", "192.168.1.2", ""}, {}},
+        {"a partial address", false, {"192.168.1", "255.255.255.0", "", "", ""}, {IpField}},
+        {"no IP address nor mask in Manual mode", false, {"", "", "", "", ""}, {IpField, MaskField}},
+        {"a mask that is no mask", false, {"10.0.0.2", "255.0.255.0", "", "", ""}, {MaskField}},
+        {"a host address that is none", false, {"0.0.0.0", "255.0.0.0", "", "", ""}, {IpField}},
+        {"partial gateway, DNS and WINS", false, {"10.0.0.2", "255.0.0.0", "10.0.", "1.2.3", "9"},
+         {GatewayField, DnsField, WinsField}},
+        {"DHCP refuses nothing", true, {"", "", "10.0.", "", ""}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        NetworkSettings settings;
+        settings.dhcp = c.dhcp;
+        for (int id = 0; id < AddressFieldCount; ++id)
+            settings.SetField(id, c.fields[id]);
+        EXPECT_EQ(c.refused, settings.RefusedFields()) << c.name;
+    }
+    NetworkSettings canonical;
+    canonical.ip = "010.000.000.002";
+    canonical.mask = "255.000.0.0";
+    EXPECT_TRUE(canonical.RefusedFields().empty());
+    EXPECT_EQ("10.0.0.2", canonical.ip);
+    EXPECT_EQ("255.0.0.0", canonical.mask);
+}
+
+// Where announcements come in: the IP address must name the device, the
+// other addresses are kept only when they are addresses.
+TEST(NetworkSettings, CheckAnnounced)
+{
+    NetworkSettings settings;
+    settings.ip = "10.0.0.2";
+    settings.mask = "255.0.0.0";
+    settings.gateway = "x";
+    settings.dns = "10.0.0.1/8";
+    settings.wins = "0.0.0.0";
+    EXPECT_TRUE(settings.CheckAnnounced());
+    EXPECT_EQ("255.0.0.0", settings.mask);
+    EXPECT_EQ("", settings.gateway);
+    EXPECT_EQ("", settings.dns);
+    EXPECT_EQ("0.0.0.0", settings.wins);
+    settings.ip = "evil.example";
+    EXPECT_FALSE(settings.CheckAnnounced());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -15,6 +16,13 @@ struct ParseCase
     Expected slots;
 };
 
+struct TxtCase
+{
+    const char* label;
+    std::vector<wxString> items;
+    Expected slots;
+};
+
 void ExpectSlots(const RecordSlots& slots, const Expected& expected)
 {
     for (size_t slot = 0; slot < slots.size(); ++slot)
@@ -23,44 +31,39 @@ void ExpectSlots(const RecordSlots& slots, const Expected& expected)
         EXPECT_EQ(found == expected.end() ? wxString() : found->second, slots[slot]) << "slot " << slot;
     }
 }
-
-// The dispatcher puts `" ` in front of the library's text; so do these cases.
-wxString Txt(const wxString& libraryText)
-{
-    return "\" " + libraryText;
-}
 } // namespace
 
 TEST(RecordParser, TxtRecordCases)
 {
-    const ParseCase cases[] = {
+    const TxtCase cases[] = {
         {"three items with a hyphenated MAC",
-         Txt("\"NAME=SK mini\" \"MAC=02-10-20-11-22-33\" \"DHCP=true\""),
+         {"NAME=SK mini", "MAC=02-10-20-11-22-33", "DHCP=true"},
          {{SlotName, "SK mini"}, {SlotMac, "02:10:20:11:22:33"}, {SlotDhcp, "true"}}},
         {"every key",
-         Txt("\"NAME=Torvik Duo\" \"VERSION=2.1\" \"TYPE=nas\" \"WINS=10.0.0.5\" \"DNS=10.0.0.2\" "
-             "\"GTWY=10.0.0.1\" \"MASK=255.255.255.0\" \"IP=10.0.0.20\" \"DHCP=no\" \"MAC=00:11:22:33:44:55\""),
+         {"NAME=Torvik Duo", "VERSION=2.1", "TYPE=nas", "WINS=10.0.0.5", "DNS=10.0.0.2", "GTWY=10.0.0.1",
+          "MASK=255.255.255.0", "IP=10.0.0.20", "DHCP=no", "MAC=00:11:22:33:44:55"},
          {{SlotName, "Torvik Duo"}, {SlotVersion, "2.1"}, {SlotType, "nas"}, {SlotWins, "10.0.0.5"},
           {SlotDns, "10.0.0.2"}, {SlotGateway, "10.0.0.1"}, {SlotMask, "255.255.255.0"}, {SlotIp, "10.0.0.20"},
           {SlotDhcp, "no"}, {SlotMac, "00:11:22:33:44:55"}}},
-        {"empty text", Txt(""), {}},
-        {"nothing at all, not even the prefix", "", {}},
-        {"item without equals sign", Txt("\"NAME\" \"IP=1.2.3.4\""), {{SlotIp, "1.2.3.4"}}},
-        {"value holding an equals sign", Txt("\"NAME=a=b\""), {{SlotName, "a=b"}}},
-        {"empty value", Txt("\"IP=\" \"DNS=8.8.8.8\""), {{SlotDns, "8.8.8.8"}}},
-        {"MAC already with colons", Txt("\"MAC=aa:bb:cc:dd:ee:ff\""), {{SlotMac, "aa:bb:cc:dd:ee:ff"}}},
-        {"keys are case sensitive", Txt("\"name=x\" \"Mac=1\" \"IP=1.1.1.1\""), {{SlotIp, "1.1.1.1"}}},
-        {"unknown keys ignored", Txt("\"COLOR=blue\" \"NAME=SK\""), {{SlotName, "SK"}}},
-        {"a repeated key keeps the last value", Txt("\"IP=1.1.1.1\" \"IP=2.2.2.2\""), {{SlotIp, "2.2.2.2"}}},
-        {"non-ASCII value", Txt(wxString::FromUTF8("\"NAME=Bür\xC3\xB6 \xE2\x82\xAC\"")),
+        {"one empty item", {""}, {}},
+        {"no item at all", {}, {}},
+        {"item without equals sign", {"NAME", "IP=1.2.3.4"}, {{SlotIp, "1.2.3.4"}}},
+        {"value holding an equals sign", {"NAME=a=b"}, {{SlotName, "a=b"}}},
+        {"empty value", {"IP=", "DNS=8.8.8.8"}, {{SlotDns, "8.8.8.8"}}},
+        {"MAC already with colons", {"MAC=aa:bb:cc:dd:ee:ff"}, {{SlotMac, "aa:bb:cc:dd:ee:ff"}}},
+        {"keys are case sensitive", {"name=x", "Mac=1", "IP=1.1.1.1"}, {{SlotIp, "1.1.1.1"}}},
+        {"unknown keys ignored", {"COLOR=blue", "NAME=SK"}, {{SlotName, "SK"}}},
+        {"a repeated key keeps the last value", {"IP=1.1.1.1", "IP=2.2.2.2"}, {{SlotIp, "2.2.2.2"}}},
+        {"non-ASCII value", {wxString::FromUTF8("NAME=Bür\xC3\xB6 \xE2\x82\xAC")},
          {{SlotName, wxString::FromUTF8("Bür\xC3\xB6 \xE2\x82\xAC")}}},
-        {"unterminated last item", Txt("\"IP=1.2.3.4\" \"DNS=9.9.9.9"), {{SlotIp, "1.2.3.4"}, {SlotDns, "9.9.9.9"}}},
+        {"quotes and spaces are part of the value", {"IP=1.2.3.4", "DNS=\"9.9.9.9 x"},
+         {{SlotIp, "1.2.3.4"}, {SlotDns, "\"9.9.9.9 x"}}},
     };
-    for (const ParseCase& c : cases)
+    for (const TxtCase& c : cases)
     {
         SCOPED_TRACE(c.label);
         RecordSlots slots;
-        RecordParser::ParseTxtRecord(c.text, slots);
+        RecordParser::ParseTxtItems(c.items, slots);
         ExpectSlots(slots, c.slots);
     }
 }

@@ -23,7 +23,7 @@ void Fill(VelListDevice& devices)
     {
         auto device = new VelDevice;
         device->DeviceName = name;
-        device->IpAddress = wxString("10.0.0.") + (name[0] == 'O' ? "1" : "2");
+        device->Network.ip = wxString("10.0.0.") + (name[0] == 'O' ? "1" : "2");
         device->Model = "Torvik Duo";
         device->ShareListStatus = ShareListParsed;
         devices.Append(device);
@@ -55,7 +55,7 @@ TEST(TrayMenuContent, ChangesTheMenuShowsOrActsOnChangeTheContent)
         {"a device added", [](VelListDevice& d) { d.Append(new VelDevice); }},
         {"a device gone", [](VelListDevice& d) { d.DeleteNode(d.GetLast()); }},
         {"a device renamed", [](VelListDevice& d) { First(d).DeviceName = "Office 2"; }},
-        {"a new address", [](VelListDevice& d) { First(d).IpAddress = "10.0.0.9"; }},
+        {"a new address", [](VelListDevice& d) { First(d).Network.ip = "10.0.0.9"; }},
         {"a legacy device", [](VelListDevice& d) { First(d).Model = DeviceModels::LegacyModel; }},
         {"an empty share list", [](VelListDevice& d) { d.GetLast()->GetData()->ShareListStatus = ShareListEmpty; }},
         {"a share added", [](VelListDevice& d) { AddShare(First(d), "backup"); }},
@@ -91,7 +91,7 @@ TEST(TrayMenuContent, ChangesTheMenuDoesNotShowKeepTheContent)
         {"a mount state", [](VelListDevice& d) { FirstShare(d).MountState = ShareMounted; }},
         {"a protocol choice", [](VelListDevice& d) { FirstShare(d).Protocol = "http"; }},
         {"an account", [](VelListDevice& d) { First(d).UserName = "bob", First(d).Password = "secret"; }},
-        {"a network setting", [](VelListDevice& d) { First(d).Netmask = "255.255.0.0"; }},
+        {"a network setting", [](VelListDevice& d) { First(d).Network.mask = "255.255.0.0"; }},
         {"a listing under way", [](VelListDevice& d) { First(d).ShareListStatus = ShareListRequested; }},
         {"another current model", [](VelListDevice& d) { First(d).Model = "Torvik Quint"; }},
     };

@@ -86,6 +86,7 @@ TEST(VelEventThreads, EventsPostedFromWorkersArriveWholeAndInOrder)
                 event.Name = wxString::Format("poster %d", poster);
                 event.Text = wxString::Format("\"IP=10.0.%d.%d\"", poster, i);
                 event.Detail = wxString(wxUniChar(0x00e9 + poster), 64 + i);
+                event.Record.network.ip = wxString::Format("10.0.%d.%d", poster, i);
                 event.Post();
             }
         });
@@ -113,7 +114,40 @@ TEST(VelEventThreads, EventsPostedFromWorkersArriveWholeAndInOrder)
         EXPECT_EQ(wxString::Format("poster %d", poster), event->Name);
         EXPECT_EQ(wxString::Format("\"IP=10.0.%d.%d\"", poster, i), event->Text);
         EXPECT_EQ(wxString(wxUniChar(0x00e9 + poster), 64 + i), event->Detail);
+        EXPECT_EQ(wxString::Format("10.0.%d.%d", poster, i), event->Record.network.ip);
     }
+}
+
+namespace
+{
+AnnouncedDevice Record()
+{
+    AnnouncedDevice record;
+    record.mac = "mac";
+    record.model = "SK mini";
+    record.network.ip = "10.0.0.2";
+    record.network.dhcp = true;
+    return record;
+}
+} // namespace
+
+// The record travels as a value, and only with the kinds that carry one.
+TEST(VelEvent, RecordsTravelWithTheirKinds)
+{
+    for (const VelEvent& event : {VelEvent::DeviceResolved("Office", Record()),
+                                  VelEvent::LegacyDeviceFound("Office", Record())})
+    {
+        const std::unique_ptr<wxEvent> clone(event.Clone());
+        const AnnouncedDevice& record = static_cast<const VelEvent&>(*clone).Record;
+        EXPECT_EQ("mac", record.mac);
+        EXPECT_EQ("SK mini", record.model);
+        EXPECT_EQ("10.0.0.2", record.network.ip);
+        EXPECT_TRUE(record.network.dhcp);
+    }
+    const VelEvent apply = VelEvent::ApplyNetworkSettings("mac", "Office", Record().network);
+    EXPECT_EQ("mac", apply.Record.mac);
+    EXPECT_EQ("10.0.0.2", apply.Record.network.ip);
+    EXPECT_TRUE(VelEvent::DeviceRemoved("Office").Record.mac.empty());
 }
 
 // Each named constructor puts its arguments where the dispatcher reads them.
@@ -128,8 +162,8 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         const char* name;
         int id;
     } cases[] = {
-        {VelEvent::DeviceResolved("Office", "\"IP=10.0.0.2\""), DeviceResolved, "\"IP=10.0.0.2\"", "", "Office", 0},
-        {VelEvent::LegacyDeviceFound("mac", "Office", "CONF/x"), LegacyDeviceFound, "mac", "Office", "CONF/x", 0},
+        {VelEvent::DeviceResolved("Office", Record()), DeviceResolved, "mac", "", "Office", 0},
+        {VelEvent::LegacyDeviceFound("Office", Record()), LegacyDeviceFound, "mac", "Office", "", 0},
         {VelEvent::DeviceRemoved("Office"), DeviceRemoved, "", "", "Office", 0},
         {VelEvent::LegacyDeviceLost("mac", "Office"), LegacyDeviceLost, "mac", "Office", "", 0},
         {VelEvent::DeviceResolveFailed("Office"), DeviceResolveFailed, "", "", "Office", 0},
@@ -143,9 +177,9 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::ShowPreferences(), ShowPreferences, "", "", "", 0},
         {VelEvent::VosselStatus(604), VosselStatus, "", "", "", 604},
         {VelEvent::QuitRequest(), QuitRequest, "", "", "", 0},
-        {VelEvent::ApplyNetworkSettings("Office"), ApplyNetworkSettings, "", "", "Office", 0},
-        {VelEvent::VosselFailed("mac"), VosselFailed, "mac", "", "", 0},
-        {VelEvent::VosselApplied("mac"), VosselApplied, "mac", "", "", 0},
+        {VelEvent::ApplyNetworkSettings("mac", "Office", Record().network), ApplyNetworkSettings, "mac", "", "Office", 0},
+        {VelEvent::VosselFailed("mac", "10.0.0.2"), VosselFailed, "mac", "10.0.0.2", "", 0},
+        {VelEvent::VosselApplied("mac", "10.0.0.2"), VosselApplied, "mac", "10.0.0.2", "", 0},
         {VelEvent::MountRequest("Docs", "Office", true), MountRequest, "Docs", "Office", "", OpenAfterMount},
         {VelEvent::MountRequest("Docs", "Office", false), MountRequest, "Docs", "Office", "", 0},
         {VelEvent::VolumeMounted("Docs", "Office", true), VolumeMounted, "Docs", "Office", "", OpenAfterMount},
@@ -158,6 +192,7 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::ProtocolChosen("mac", "Docs", "ftp"), ProtocolChosen, "mac", "Docs", "ftp", 0},
         {VelEvent::AutoMountChosen("mac", "Docs", true), AutoMountChosen, "mac", "Docs", "", 1},
         {VelEvent::AutoMountChosen("mac", "Docs", false), AutoMountChosen, "mac", "Docs", "", 0},
+        {VelEvent::ConfigurationTimedOut("mac", 3), ConfigurationTimedOut, "mac", "", "", 3},
     };
     for (const auto& c : cases)
     {

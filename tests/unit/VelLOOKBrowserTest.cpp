@@ -32,16 +32,14 @@ TEST(VelLOOKDevice, RecordFromAnAnswer)
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->Seen);
     EXPECT_EQ("192.168.1.9", device->Name);
-    EXPECT_EQ("192.168.1.9", device->IP);
-    EXPECT_EQ(8, device->ModelCode);
-    EXPECT_EQ("00:11:22:33:44:55", device->MAC);
-    EXPECT_FALSE(device->DHCP);
-    EXPECT_EQ("255.255.255.0", device->Mask);
-    EXPECT_EQ("192.168.1.1", device->Gateway);
-    EXPECT_EQ("192.168.1.2", device->DNS);
-    EXPECT_EQ("0.0.0.0", device->WINS);
-    EXPECT_EQ("n/a", device->Version);
-    EXPECT_EQ("Legacy", device->Type);
+    EXPECT_EQ("192.168.1.9", device->Record.network.ip);
+    EXPECT_EQ("00:11:22:33:44:55", device->Record.mac);
+    EXPECT_FALSE(device->Record.network.dhcp);
+    EXPECT_EQ("255.255.255.0", device->Record.network.mask);
+    EXPECT_EQ("192.168.1.1", device->Record.network.gateway);
+    EXPECT_EQ("192.168.1.2", device->Record.network.dns);
+    EXPECT_EQ("0.0.0.0", device->Record.network.wins);
+    EXPECT_TRUE(device->Record.model.empty()) << "a LOOK answer names no model";
 }
 
 TEST(VelLOOKDevice, OnlyTheWordTrueMeansDhcp)
@@ -56,7 +54,7 @@ TEST(VelLOOKDevice, OnlyTheWordTrueMeansDhcp)
         const auto device =
             VelLOOKDevice::FromAnswer(wxString::Format("CONF/00:11:22:33:44:55/%s/10.0.0.2", c.dhcp));
         ASSERT_TRUE(device) << c.dhcp;
-        EXPECT_EQ(c.expected, device->DHCP) << c.dhcp;
+        EXPECT_EQ(c.expected, device->Record.network.dhcp) << c.dhcp;
     }
 }
 
@@ -82,10 +80,10 @@ TEST(VelLOOKDevice, OddAddressFieldsAreLeftEmptyAndExtraFieldsIgnored)
     const auto device =
         VelLOOKDevice::FromAnswer("CONF/00:11:22:33:44:55/true/10.0.0.2/255.0.0.0/x/y/z/ninth/tenth");
     ASSERT_TRUE(device);
-    EXPECT_EQ("255.0.0.0", device->Mask);
-    EXPECT_TRUE(device->Gateway.empty());
-    EXPECT_TRUE(device->DNS.empty());
-    EXPECT_TRUE(device->WINS.empty());
+    EXPECT_EQ("255.0.0.0", device->Record.network.mask);
+    EXPECT_TRUE(device->Record.network.gateway.empty());
+    EXPECT_TRUE(device->Record.network.dns.empty());
+    EXPECT_TRUE(device->Record.network.wins.empty());
 }
 
 TEST(VelLOOKDevice, FoundEventCarriesAWholeCopy)
@@ -97,21 +95,21 @@ TEST(VelLOOKDevice, FoundEventCarriesAWholeCopy)
     EXPECT_EQ(LegacyDeviceFound, event.Kind);
     EXPECT_EQ("aa:bb:cc:dd:ee:ff", event.Text);
     EXPECT_EQ("10.1.2.3", event.Detail);
+    EXPECT_TRUE(event.Name.empty()) << "the answer is not carried as text";
 
     const auto copy = VelLOOKDevice::FromEvent(event);
     ASSERT_TRUE(copy);
-    EXPECT_EQ("aa:bb:cc:dd:ee:ff", copy->MAC);
-    EXPECT_TRUE(copy->DHCP);
-    EXPECT_EQ("10.1.2.3", copy->IP);
+    EXPECT_EQ("aa:bb:cc:dd:ee:ff", copy->Record.mac);
+    EXPECT_TRUE(copy->Record.network.dhcp);
+    EXPECT_EQ("10.1.2.3", copy->Record.network.ip);
     EXPECT_EQ("10.1.2.3", copy->Name);
-    EXPECT_EQ("255.255.0.0", copy->Mask);
-    EXPECT_EQ("10.1.0.1", copy->Gateway);
-    EXPECT_EQ("10.1.0.2", copy->DNS);
-    EXPECT_TRUE(copy->WINS.empty());
+    EXPECT_EQ("255.255.0.0", copy->Record.network.mask);
+    EXPECT_EQ("10.1.0.1", copy->Record.network.gateway);
+    EXPECT_EQ("10.1.0.2", copy->Record.network.dns);
+    EXPECT_TRUE(copy->Record.network.wins.empty());
 
-    VelEvent other;
+    VelEvent other = event;
     other.Kind = LegacyDeviceLost;
-    other.Name = event.Name;
     EXPECT_FALSE(VelLOOKDevice::FromEvent(other));
 }
 
@@ -120,7 +118,7 @@ TEST_F(BrowserTest, SameMacWithDashesOrColonsIsOneDevice)
     Answer(OfficeAnswer);
     Answer("CONF/00:11:22:33:44:55/true/192.168.1.77/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0");
     ASSERT_EQ(1u, browser.Devices().size());
-    EXPECT_EQ("192.168.1.9", browser.Devices()[0].IP); // the first answer is kept as it was
+    EXPECT_EQ("192.168.1.9", browser.Devices()[0].Record.network.ip); // the first answer is kept as it was
     EXPECT_EQ(1u, listener.CountOf(LegacyDeviceFound));
     const VelEvent* found = listener.Find(LegacyDeviceFound);
     ASSERT_TRUE(found);
@@ -160,7 +158,7 @@ TEST_F(BrowserTest, StopLookingReportsEveryDeviceLostInOrder)
     {
         const auto device = VelLOOKDevice::FromEvent(found[i]);
         ASSERT_TRUE(device);
-        EXPECT_EQ(macs[i], device->MAC);
+        EXPECT_EQ(macs[i], device->Record.mac);
     }
 }
 
@@ -218,7 +216,7 @@ TEST_F(BrowserTest, AForgottenDeviceIsFoundAgainByItsNextAnswer)
 
     browser.Forget("00:11:22:33:44:55");
     ASSERT_EQ(1u, browser.Devices().size());
-    EXPECT_EQ("00:00:00:00:00:02", browser.Devices()[0].MAC);
+    EXPECT_EQ("00:00:00:00:00:02", browser.Devices()[0].Record.mac);
     // The device answers only when asked: a request is due again.
     ASSERT_TRUE(browser.SendTimer().IsRunning());
     EXPECT_GE(browser.SendTimer().GetInterval(), 31000);
@@ -228,8 +226,8 @@ TEST_F(BrowserTest, AForgottenDeviceIsFoundAgainByItsNextAnswer)
     ASSERT_EQ(3u, listener.CountOf(LegacyDeviceFound));
     const auto again = VelLOOKDevice::FromEvent(*listener.events.back());
     ASSERT_TRUE(again);
-    EXPECT_EQ("192.168.1.30", again->IP) << "the new answer's settings, not the forgotten ones";
-    EXPECT_TRUE(again->DHCP);
+    EXPECT_EQ("192.168.1.30", again->Record.network.ip) << "the new answer's settings, not the forgotten ones";
+    EXPECT_TRUE(again->Record.network.dhcp);
     browser.StopLooking();
 }
 

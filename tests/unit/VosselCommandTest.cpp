@@ -4,24 +4,24 @@
 
 namespace
 {
-NetworkSettings FixedAddressSettings()
+ConfigurationCommand FixedAddressSettings()
 {
-    NetworkSettings settings;
+    ConfigurationCommand settings;
     settings.mac = "00:11:22:AA:bb:55";
-    settings.dhcp = false;
+    settings.network.dhcp = false;
     settings.password = "s3cret";
-    settings.ip = "192.168.1.9";
-    settings.mask = "255.255.255.0";
-    settings.gateway = "192.168.1.1";
-    settings.dns = "192.168.1.2";
-    settings.wins = "0.0.0.0";
+    settings.network.ip = "192.168.1.9";
+    settings.network.mask = "255.255.255.0";
+    settings.network.gateway = "192.168.1.1";
+    settings.network.dns = "192.168.1.2";
+    settings.network.wins = "0.0.0.0";
     return settings;
 }
 
 // The length the command has with an empty password.
 size_t LengthWithoutPassword()
 {
-    NetworkSettings settings = FixedAddressSettings();
+    ConfigurationCommand settings = FixedAddressSettings();
     settings.password.clear();
     std::string datagram;
     EXPECT_TRUE(VosselCommand::Build(settings, datagram));
@@ -39,8 +39,8 @@ TEST(VosselCommand, FieldsComeInTheProtocolOrder)
 
 TEST(VosselCommand, DhcpChoiceIsSpelledTrue)
 {
-    NetworkSettings settings = FixedAddressSettings();
-    settings.dhcp = true;
+    ConfigurationCommand settings = FixedAddressSettings();
+    settings.network.dhcp = true;
     std::string datagram;
     ASSERT_TRUE(VosselCommand::Build(settings, datagram));
     EXPECT_EQ(0u, datagram.find("CONF/00:11:22:AA:bb:55/true/s3cret/"));
@@ -48,7 +48,7 @@ TEST(VosselCommand, DhcpChoiceIsSpelledTrue)
 
 TEST(VosselCommand, PasswordIsSentAsUtf8AsTyped)
 {
-    NetworkSettings settings = FixedAddressSettings();
+    ConfigurationCommand settings = FixedAddressSettings();
     settings.password = wxString::FromUTF8("p\xC3\xA4ss/w\xE2\x82\xAC rd");
     std::string datagram;
     ASSERT_TRUE(VosselCommand::Build(settings, datagram));
@@ -68,7 +68,7 @@ TEST(VosselCommand, BuiltOnlyWhenItFitsTheDatagramBound)
     const Case cases[] = {{room - 1, true}, {room, true}, {room + 1, false}, {5000, false}};
     for (const Case& c : cases)
     {
-        NetworkSettings settings = FixedAddressSettings();
+        ConfigurationCommand settings = FixedAddressSettings();
         settings.password = wxString('x', c.passwordLength);
         std::string datagram = "left over";
         EXPECT_EQ(c.built, VosselCommand::Build(settings, datagram)) << c.passwordLength;
@@ -84,7 +84,7 @@ TEST(VosselCommand, BuiltOnlyWhenItFitsTheDatagramBound)
 TEST(VosselCommand, BoundCountsUtf8Bytes)
 {
     const size_t room = VosselCommand::MaxLength - LengthWithoutPassword();
-    NetworkSettings settings = FixedAddressSettings();
+    ConfigurationCommand settings = FixedAddressSettings();
     settings.password = wxString(wxUniChar(0x20AC), room / 3 + 1); // 3 bytes each
     std::string datagram;
     EXPECT_FALSE(VosselCommand::Build(settings, datagram));
@@ -95,23 +95,23 @@ TEST(VosselCommand, FieldsThatWouldChangeTheCommandAreRefused)
     struct Case
     {
         const char* what;
-        void (*spoil)(NetworkSettings&);
+        void (*spoil)(ConfigurationCommand&);
     };
     const Case cases[] = {
-        {"dashes in MAC", [](NetworkSettings& s) { s.mac = "00-11-22-33-44-55"; }},
-        {"empty MAC", [](NetworkSettings& s) { s.mac.clear(); }},
-        {"slash in MAC", [](NetworkSettings& s) { s.mac = "00:11:22:33:44/5"; }},
-        {"slash in IP", [](NetworkSettings& s) { s.ip = "1.2.3.4/true"; }},
-        {"slash in mask", [](NetworkSettings& s) { s.mask = "255/255"; }},
-        {"slash in gateway", [](NetworkSettings& s) { s.gateway = "/"; }},
-        {"slash in DNS", [](NetworkSettings& s) { s.dns = "a/b"; }},
-        {"slash in WINS", [](NetworkSettings& s) { s.wins = "0.0.0.0/"; }},
-        {"NUL in password", [](NetworkSettings& s) { s.password = wxString("ab\0cd", 5); }},
-        {"NUL in IP", [](NetworkSettings& s) { s.ip = wxString("1.2.3.4\0", 8); }},
+        {"dashes in MAC", [](ConfigurationCommand& s) { s.mac = "00-11-22-33-44-55"; }},
+        {"empty MAC", [](ConfigurationCommand& s) { s.mac.clear(); }},
+        {"slash in MAC", [](ConfigurationCommand& s) { s.mac = "00:11:22:33:44/5"; }},
+        {"slash in IP", [](ConfigurationCommand& s) { s.network.ip = "1.2.3.4/true"; }},
+        {"slash in mask", [](ConfigurationCommand& s) { s.network.mask = "255/255"; }},
+        {"slash in gateway", [](ConfigurationCommand& s) { s.network.gateway = "/"; }},
+        {"slash in DNS", [](ConfigurationCommand& s) { s.network.dns = "a/b"; }},
+        {"slash in WINS", [](ConfigurationCommand& s) { s.network.wins = "0.0.0.0/"; }},
+        {"NUL in password", [](ConfigurationCommand& s) { s.password = wxString("ab\0cd", 5); }},
+        {"NUL in IP", [](ConfigurationCommand& s) { s.network.ip = wxString("1.2.3.4\0", 8); }},
     };
     for (const Case& c : cases)
     {
-        NetworkSettings settings = FixedAddressSettings();
+        ConfigurationCommand settings = FixedAddressSettings();
         c.spoil(settings);
         std::string datagram;
         EXPECT_FALSE(VosselCommand::Build(settings, datagram)) << c.what;
@@ -121,7 +121,7 @@ TEST(VosselCommand, FieldsThatWouldChangeTheCommandAreRefused)
 
 TEST(VosselCommand, TooLongCommandIsNotSent)
 {
-    NetworkSettings settings = FixedAddressSettings();
+    ConfigurationCommand settings = FixedAddressSettings();
     settings.password = wxString('x', VosselCommand::MaxLength);
     EXPECT_FALSE(VosselCommand::Send(settings));
 }

@@ -43,6 +43,8 @@ def build_parser():
     parser.add_argument("--refuse-conf", action="store_true",
                         help="answer a command with the right password with ERR_CONF")
     parser.add_argument("--mac-dashes", action="store_true", help="write the MAC with '-' between the groups")
+    parser.add_argument("--answer-mac-lower-dashes", action="store_true",
+                        help="answer configuration commands with the MAC in lower case, '-' between the groups")
     parser.add_argument("--txt", action="append", default=[], metavar="KEY=VALUE",
                         help="extra TXT item, sent as given (repeatable; a repeated key overrides)")
     parser.add_argument("--service-port", type=int, default=80, help="port in the DNS-SD announcement")
@@ -80,7 +82,8 @@ def device_from(arguments):
     return Device(name=arguments.name, mac=arguments.mac.replace("-", ":"), ip=arguments.ip,
                   model=arguments.model, version=arguments.firmware, dhcp=arguments.dhcp,
                   mask=arguments.mask, gateway=arguments.gateway, dns=arguments.dns, wins=arguments.wins,
-                  admin_password=arguments.admin_password, mac_dashes=arguments.mac_dashes)
+                  admin_password=arguments.admin_password, mac_dashes=arguments.mac_dashes,
+                  answer_mac_lower_dashes=arguments.answer_mac_lower_dashes)
 
 
 def write_ready(path):

@@ -23,9 +23,14 @@ class Device:
     wins: str = "0.0.0.0"
     admin_password: str = "admin"
     mac_dashes: bool = False  # write the MAC with "-" between the groups
+    answer_mac_lower_dashes: bool = False  # answer commands with the MAC as "aa-bb-..."
 
     def written_mac(self):
         return self.mac.replace(":", "-") if self.mac_dashes else self.mac
+
+    def answer_mac(self):
+        """The MAC as the answers to configuration commands write it."""
+        return self.mac.replace(":", "-").lower() if self.answer_mac_lower_dashes else self.mac
 
     def txt_items(self):
         """The TXT record of the DNS-SD announcement, as "KEY=VALUE" texts."""

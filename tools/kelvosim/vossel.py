@@ -56,7 +56,7 @@ class Responder:
         # The password is what lies between the DHCP field and the five
         # addresses, "/" included.
         dhcp, password, addresses = fields[2], "/".join(fields[3:-5]), fields[-5:]
-        mac = self.device.mac
+        mac = self.device.answer_mac()
         if password != self.device.admin_password:
             return "ERR_PASS/" + mac
         if self.refuse_conf:

@@ -24,16 +24,6 @@ public:
     // shown, unless the user finished it meanwhile.
     static constexpr int LoginSuspended = 33;
 
-    // The five address fields of the Network page.
-    enum class Address
-    {
-        Ip,
-        Mask,
-        Gateway,
-        Dns,
-        Wins,
-    };
-
     virtual ~DispatcherWindows() = default;
 
     // Configuration window.
@@ -41,18 +31,18 @@ public:
     // The MAC address of the configuration window's current device; empty
     // when no device is current.
     virtual wxString SelectedDeviceMac() const = 0;
+    // The current device's share list changed: its Volumes page is loaded
+    // again (the Network page, which may hold edits, stays as it is).
     virtual void RefreshCurrentDevice() = 0;
     virtual bool VolumeListHasRows() const = 0;
     virtual void ClearVolumeRows() = 0;
     virtual void RefreshVolumeList() = 0;
     // The "Authentication…" and reload buttons, while a list is asked for.
     virtual void DisableListingButtons() = 0;
-    virtual bool IsDhcpSelected() const = 0;
-    virtual wxString AddressText(Address field) const = 0;
     virtual void ShowConfiguration() = 0;
-    // DeviceListChanged to the configuration window: the device named
-    // `name` was added (or updated), or went away.
-    virtual void NotifyConfiguration(const wxString& name, DeviceListChange change) = 0;
+    // DeviceListChanged to the configuration window: the device with the
+    // MAC address `mac` was added (or updated), or went away.
+    virtual void NotifyConfiguration(const wxString& mac, DeviceListChange change) = 0;
     // DeviceListChanged to the tray icon, which blinks.
     virtual void NotifyTray() = 0;
     // A notice whose parent is the configuration window; `text` is already

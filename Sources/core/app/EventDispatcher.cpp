@@ -2,10 +2,10 @@
 
 #include "core/credentials/CredentialStore.h"
 #include "core/base/Diagnostics.h"
+#include "core/app/DelayedEvent.h"
 #include "core/app/DispatcherWindows.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
-#include "core/model/RecordParser.h"
 #include "core/settings/DeviceChoices.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/ShareListParser.h"
@@ -15,7 +15,6 @@
 #include "core/volumes/VolumeJobs.h"
 #include "core/base/AddressText.h"
 #include "core/model/DeviceModels.h"
-#include "discovery/VelLOOKDevice.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"
 #include "listing/ListingRequest.h"
@@ -23,6 +22,7 @@
 
 #include <wx/intl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +42,14 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
             VelVossel& receiver = VelVossel::Instance();
             receiver.RequestStop(true);
             receiver.Join();
+        };
+    if (!services.startReceiver)
+        services.startReceiver = [] {
+            using namespace std::chrono_literals;
+            VelVossel& receiver = VelVossel::Instance();
+            // Binding two local sockets takes a moment, not a network wait.
+            if (receiver.Start() && !receiver.WaitUntilListening(300ms))
+                Diagnostics::Print("vossel", "The Vossel receiver is not listening: the answer may be missed");
         };
     if (!services.forgetLegacyDevice)
         services.forgetLegacyDevice = [](const wxString&) {};
@@ -64,7 +72,13 @@ EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& creden
                                  Services services)
     : m_devices(devices), m_credentials(credentials), m_windows(windows), m_services(Completed(std::move(services)))
 {
+    if (!m_services.postLater)
+        m_services.postLater = [this](const VelEvent& event, int milliseconds) {
+            m_timeout = std::make_unique<DelayedEvent>(event, milliseconds);
+        };
 }
+
+EventDispatcher::~EventDispatcher() = default;
 
 void EventDispatcher::Dispatch(const VelEvent& event)
 {
@@ -72,7 +86,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     {
     case DeviceResolved: OnDeviceResolved(event); break;
     case LegacyDeviceFound: OnLegacyDeviceFound(event); break;
-    case DeviceRemoved: m_windows.NotifyConfiguration(event.Name, DeviceGone); break;
+    case DeviceRemoved: OnDeviceRemoved(event); break;
     case LegacyDeviceLost: OnLegacyDeviceLost(event); break;
     case DeviceForgotten: OnDeviceForgotten(event); break;
     case ShareListReceived: OnShareListReceived(event); break;
@@ -85,8 +99,9 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case VosselStatus: m_windows.ShowVosselStatus(event.GetId()); break;
     case QuitRequest: OnQuitRequest(); break;
     case ApplyNetworkSettings: OnApplyNetworkSettings(event); break;
-    case VosselFailed: OnVosselFailed(event); break;
-    case VosselApplied: OnVosselApplied(event); break;
+    case VosselFailed:
+    case VosselApplied: OnVosselAnswer(event); break;
+    case ConfigurationTimedOut: OnConfigurationTimedOut(event); break;
     case MountRequest: OnMountRequest(event); break;
     case VolumeMounted: OnVolumeMounted(event); break;
     case UnmountRequest: OnUnmountRequest(event); break;
@@ -118,7 +133,7 @@ void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
     const int variant = DeviceModels::ListingVariant(model);
     WithPassword(device, [this, variant](VelDevice& ready) {
         m_services.startListing(
-            ListingRequest{ready.MacAddress, ready.IpAddress, ready.UserName, ready.Password, variant});
+            ListingRequest{ready.MacAddress, ready.Network.ip, ready.UserName, ready.Password, variant});
     });
 }
 
@@ -146,30 +161,25 @@ void EventDispatcher::WithPassword(VelDevice& device, std::function<void(VelDevi
     });
 }
 
+// The record was read and checked where the announcement came in.
 void EventDispatcher::OnDeviceResolved(const VelEvent& event)
 {
     m_windows.ClearNoDeviceYet();
-    RecordSlots slots;
-    RecordParser::ParseTxtRecord("\" " + event.Text, slots);
-    const wxString& mac = slots[SlotMac];
+    const AnnouncedDevice& record = event.Record;
+    const wxString& mac = record.mac;
     // The first announcement of a MAC address wins; later ones (renamed,
     // readdressed or from LOOK discovery) change nothing.
-    if (mac.empty() || !AnnouncementIsValid(mac, slots[SlotIp]) || m_devices.HasMac(mac) || !HasRoomForDevice())
+    if (m_devices.HasMac(mac) || !HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
-    device->IpAddress = slots[SlotIp];
-    device->ModelCode = DeviceModels::ModelCode(slots[SlotName], device->ModelCode);
-    device->DHCP = slots[SlotDhcp] == "true" || slots[SlotDhcp] == "yes";
-    device->DNS = slots[SlotDns];
+    device->Network = record.network;
+    device->ModelCode = DeviceModels::ModelCode(record.model, device->ModelCode);
     device->MacAddress = mac;
-    device->WINS = slots[SlotWins];
-    device->Netmask = slots[SlotMask];
-    device->Gateway = slots[SlotGateway];
-    device->Version = slots[SlotVersion];
-    device->Model = slots[SlotName];
+    device->Version = record.version;
+    device->Model = record.model;
     device->DeviceName = event.Name;
-    device->ModelFamily = DeviceModels::ModelClass(slots[SlotName], device->ModelFamily);
+    device->ModelFamily = DeviceModels::ModelClass(record.model, device->ModelFamily);
 
     SettingsStore settings;
     // A device announcing another model than the one stored for its MAC
@@ -185,7 +195,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     VelDevice& added = *device;
     m_devices.Append(device.release());
     RequestShareList(added, false);
-    AnnounceNewDevice(event.Name, settings);
+    AnnounceNewDevice(mac, settings);
 }
 
 void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
@@ -193,19 +203,14 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     if (!m_windows.IsVosselEnabled())
         return;
     m_windows.ClearNoDeviceYet();
-    const std::optional<VelLOOKDevice> found = VelLOOKDevice::FromEvent(event);
-    if (!found || found->MAC.empty() || m_devices.HasMac(found->MAC) || !HasRoomForDevice())
+    const AnnouncedDevice& record = event.Record;
+    if (m_devices.HasMac(record.mac) || !HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
-    device->IpAddress = found->IP;
-    device->MacAddress = found->MAC;
-    device->Netmask = found->Mask;
-    device->Gateway = found->Gateway;
-    device->DNS = found->DNS;
-    device->WINS = found->WINS;
-    device->DeviceName = found->Name;
-    device->DHCP = found->DHCP;
+    device->Network = record.network;
+    device->MacAddress = record.mac;
+    device->DeviceName = event.Detail;
     device->ModelCode = DeviceModels::ModelCode(DeviceModels::LegacyModel, device->ModelCode);
     device->Version = "n/a";
     device->Model = DeviceModels::LegacyModel;
@@ -213,15 +218,7 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     SettingsStore settings;
     DeviceChoices(settings, m_credentials).LoadAccount(*device, false);
     m_devices.Append(device.release());
-    AnnounceNewDevice(found->Name, settings);
-}
-
-bool EventDispatcher::AnnouncementIsValid(const wxString& mac, const wxString& ip) const
-{
-    if (AddressText::IsMac(mac) && AddressText::IsIPv4(ip))
-        return true;
-    Diagnostics::Print("announcement", "Announcement without a valid MAC and IPv4 address ignored");
-    return false;
+    AnnounceNewDevice(record.mac, settings);
 }
 
 bool EventDispatcher::HasRoomForDevice() const
@@ -233,19 +230,28 @@ bool EventDispatcher::HasRoomForDevice() const
     return false;
 }
 
-void EventDispatcher::AnnounceNewDevice(const wxString& name, SettingsStore& settings)
+void EventDispatcher::AnnounceNewDevice(const wxString& mac, SettingsStore& settings)
 {
     if (settings.Config().ReadBool(SettingsEntry::ActivateBuble, false))
         m_windows.NotifyTray();
-    m_windows.NotifyConfiguration(name, DeviceAdded);
+    m_windows.NotifyConfiguration(mac, DeviceAdded);
 }
 
 void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
 {
+    if (m_devices.HasMac(event.Text))
+        m_windows.NotifyConfiguration(event.Text, DeviceGone);
+}
+
+// DNS-SD names the instance that went, and the instance name is the
+// device's name.
+void EventDispatcher::OnDeviceRemoved(const VelEvent& event)
+{
     for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
     {
-        if (node->GetData()->MacAddress == event.Text)
-            m_windows.NotifyConfiguration(event.Detail, DeviceGone);
+        const VelDevice& device = *node->GetData();
+        if (device.DeviceName == event.Name)
+            m_windows.NotifyConfiguration(device.MacAddress, DeviceGone);
     }
 }
 
@@ -302,7 +308,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         }
         m_windows.RefreshVolumeList();
 
-        const bool mounted = VolumeJobs::IsMounted(mountTable, device.IpAddress, device.DeviceName, added.ShareName);
+        const bool mounted = VolumeJobs::IsMounted(mountTable, device.Network.ip, device.DeviceName, added.ShareName);
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
         // Once the share is in the list with its state, so that the mount
         // shows as under way.
@@ -420,59 +426,81 @@ void EventDispatcher::OnQuitRequest()
     m_windows.ExitMainLoop();
 }
 
+// The device and the settings were fixed when Apply was pressed: the
+// command goes to that device, and not at all once its record is gone. The
+// receiver listens before the command goes out.
 void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
 {
-    using Address = DispatcherWindows::Address;
     const bool dialogExists = m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword);
     if (dialogExists)
         m_windows.StartAdminProgress();
-    const VelDevice* device = SelectedDevice();
-    bool sent = false;
+    m_awaited.reset();
+    const VelDevice* device = m_devices.FindByMac(event.Text);
     if (device)
     {
-        NetworkSettings settings;
-        settings.mac = device->MacAddress;
-        settings.dhcp = m_windows.IsDhcpSelected();
+        m_services.startReceiver();
+        ConfigurationCommand command;
+        command.mac = event.Text;
         // The administration password, typed for this command only; the
         // record's password is the account's, for listing and mounting.
-        settings.password = m_windows.TakeAdminPassword();
-        settings.ip = m_windows.AddressText(Address::Ip);
-        settings.mask = m_windows.AddressText(Address::Mask);
-        settings.gateway = m_windows.AddressText(Address::Gateway);
-        settings.dns = m_windows.AddressText(Address::Dns);
-        settings.wins = m_windows.AddressText(Address::Wins);
-        sent = m_services.sendCommand(settings);
+        command.password = m_windows.TakeAdminPassword();
+        command.network = event.Record.network;
+        if (m_services.sendCommand(command))
+        {
+            m_awaited = AwaitedAnswer{++m_commandsSent, event.Text, event.Name, device->Network.ip,
+                                      event.Record.network.ip};
+            m_services.postLater(VelEvent::ConfigurationTimedOut(event.Text, m_awaited->command), AnswerTimeoutMs);
+            return;
+        }
     }
-    if (sent)
-        return;
     // No answer will come for a command that did not go out: say so now
     // rather than leave the dialog waiting, and stop a listener started
     // only to hear that answer.
     if (dialogExists)
-        m_windows.ShowAdminFailed(device ? device->DeviceName : event.Name);
+        m_windows.ShowAdminFailed(event.Name);
     StopVosselUnlessEnabled();
 }
 
-void EventDispatcher::OnVosselFailed(const VelEvent& event)
+// Anyone on the network hears the broadcast command and can answer it: only
+// the first answer counts, only while the command waits, only for its
+// device (its MAC address however written) and only from the device's
+// address or the one being applied. The outcome holds after a Cancel too:
+// an applied device goes, to come back at its new address.
+void EventDispatcher::OnVosselAnswer(const VelEvent& event)
 {
-    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
-        m_windows.ShowAdminFailed(m_devices.NameForMac(event.Text));
-    StopVosselUnlessEnabled();
-}
-
-// Anyone on the network can send OK_CONF: it counts as applied only for the
-// device the password dialog waits on (like a failure, in 118).
-void EventDispatcher::OnVosselApplied(const VelEvent& event)
-{
-    if (m_windows.DialogExists(DispatcherWindows::Dialog::AdminPassword) && m_windows.SelectedDeviceMac() == event.Text)
+    if (!IsAwaitedAnswer(event))
+    {
+        Diagnostics::Print("answer", "Configuration answer that no command waits on ignored");
+        return;
+    }
+    const AwaitedAnswer answered = *m_awaited;
+    m_awaited.reset();
+    m_timeout.reset();
+    if (event.Kind == VosselApplied)
     {
         m_windows.ShowAdminApplied();
-        m_windows.NotifyConfiguration(m_devices.NameForMac(event.Text), DeviceGone);
+        m_windows.NotifyConfiguration(answered.mac, DeviceGone);
     }
     else
     {
-        Diagnostics::Print("applied", "Configuration answer for a device no dialog waits on ignored");
+        m_windows.ShowAdminFailed(answered.deviceName);
     }
+    StopVosselUnlessEnabled();
+}
+
+bool EventDispatcher::IsAwaitedAnswer(const VelEvent& event) const
+{
+    return m_awaited && AddressText::SameMac(event.Text, m_awaited->mac) &&
+           (event.Detail == m_awaited->knownAddress || event.Detail == m_awaited->appliedAddress);
+}
+
+void EventDispatcher::OnConfigurationTimedOut(const VelEvent& event)
+{
+    if (!m_awaited || m_awaited->command != event.GetId())
+        return;
+    const wxString deviceName = m_awaited->deviceName;
+    m_awaited.reset();
+    m_windows.ShowAdminFailed(deviceName);
     StopVosselUnlessEnabled();
 }
 
@@ -496,7 +524,7 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
     WithPassword(device, [this, share, openAfter](VelDevice& ready) {
         MountStruct request;
         request.Device = ready.DeviceName;
-        request.Ip = ready.IpAddress;
+        request.Ip = ready.Network.ip;
         request.Share = share;
         request.User = ready.UserName;
         request.Password = ready.Password;
@@ -527,7 +555,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
     if (!share)
         return;
-    if (!VolumeJobs::IsMounted(device->IpAddress, device->DeviceName, share->ShareName))
+    if (!VolumeJobs::IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
     {
         // The job ended but the volume is not in the mount table.
         if (share->MountState == ShareMounting)
@@ -562,7 +590,7 @@ void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
         return;
     MountStruct request;
     request.Device = device->DeviceName;
-    request.Ip = device->IpAddress;
+    request.Ip = device->Network.ip;
     request.Share = event.Text;
     if (!VolumeJobs::StartOpenVolume(request))
         m_windows.ShowMessage(VolumeNotMounted(event.Text));

@@ -6,15 +6,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct ListedShare;
 
 struct ListingRequest;
 class CredentialStore;
+class DelayedEvent;
 class DispatcherWindows;
 class SettingsStore;
-struct NetworkSettings;
+struct ConfigurationCommand;
 class VelDevice;
 class VelEvent;
 class VelListDevice;
@@ -24,7 +26,8 @@ class VelListDevice;
 // for share lists, starts mounts, unmounts and openings, stores the choices
 // the user makes for a device (DeviceChoices), sends the network
 // configuration command and quits; it tells windows what changed through
-// DispatcherWindows. It keeps nothing between two events.
+// DispatcherWindows. Between two events it keeps only the configuration
+// command that awaits its answer.
 class EventDispatcher
 {
 public:
@@ -38,7 +41,13 @@ public:
         std::function<void(const ListingRequest&)> startListing;
         // Broadcasts the network configuration command; false when it did
         // not go out.
-        std::function<bool(const NetworkSettings&)> sendCommand;
+        std::function<bool(const ConfigurationCommand&)> sendCommand;
+        // Starts the Vossel receiver and returns once it listens (or could
+        // not), so that the answer to a command sent next is heard.
+        std::function<void()> startReceiver;
+        // Posts `event` after `milliseconds`, in place of any event still
+        // waiting to be posted this way.
+        std::function<void(const VelEvent& event, int milliseconds)> postLater;
         // Asks the Vossel receiver to stop, without waiting for it.
         std::function<void()> askReceiverToStop;
         // Stops the Vossel receiver and waits until it has ended.
@@ -57,6 +66,11 @@ public:
     // anyone on the network can announce new MAC addresses.
     static constexpr size_t MaxDevices = 256;
 
+    // How long a configuration command waits for its answer.
+    static constexpr int AnswerTimeoutMs = 10000;
+
+    ~EventDispatcher();
+
     void Dispatch(const VelEvent& event);
 
     // Asks for a device's share list when its model has one (status 902,
@@ -67,6 +81,7 @@ private:
     void OnDeviceResolved(const VelEvent& event);
     void OnLegacyDeviceFound(const VelEvent& event);
     void OnLegacyDeviceLost(const VelEvent& event);
+    void OnDeviceRemoved(const VelEvent& event);
     void OnDeviceForgotten(const VelEvent& event);
     void OnShareListReceived(const VelEvent& event);
     void OnDeviceSelected(const VelEvent& event);
@@ -78,8 +93,8 @@ private:
     void OnShowPreferences();
     void OnQuitRequest();
     void OnApplyNetworkSettings(const VelEvent& event);
-    void OnVosselFailed(const VelEvent& event);
-    void OnVosselApplied(const VelEvent& event);
+    void OnVosselAnswer(const VelEvent& event);
+    void OnConfigurationTimedOut(const VelEvent& event);
     void OnMountRequest(const VelEvent& event);
     void OnVolumeMounted(const VelEvent& event);
     void OnUnmountRequest(const VelEvent& event);
@@ -95,9 +110,8 @@ private:
     // failure code and leaves the shares as they were.)
     void FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed);
 
-    bool AnnouncementIsValid(const wxString& mac, const wxString& ip) const;
     bool HasRoomForDevice() const;
-    void AnnounceNewDevice(const wxString& name, SettingsStore& settings);
+    void AnnounceNewDevice(const wxString& mac, SettingsStore& settings);
     void StartMount(VelDevice& device, const wxString& share, bool openAfter);
     void MarkMounting(VelDevice& device, const wxString& shareName);
     void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
@@ -106,11 +120,28 @@ private:
     void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
     VelDevice* SelectedDevice() const;
     void StopVosselUnlessEnabled();
+    bool IsAwaitedAnswer(const VelEvent& event) const;
+
+    // A configuration command sent, until its first answer from the device
+    // or its time-out.
+    struct AwaitedAnswer
+    {
+        int command = 0; // numbers the commands, for their time-outs
+        wxString mac;
+        wxString deviceName;
+        // Where the answer may come from: the device's address, or the one
+        // it is being given.
+        wxString knownAddress;
+        wxString appliedAddress;
+    };
 
     VelListDevice& m_devices;
     CredentialStore& m_credentials;
     DispatcherWindows& m_windows;
     Services m_services;
+    std::optional<AwaitedAnswer> m_awaited;
+    int m_commandsSent = 0;
+    std::unique_ptr<DelayedEvent> m_timeout;
     // Answers of the credential store that come after this dispatcher is
     // gone are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -50,3 +50,12 @@ bool AddressText::IsIPv4(const wxString& text)
     }
     return true;
 }
+
+bool AddressText::SameMac(const wxString& one, const wxString& other)
+{
+    const auto normalized = [](wxString mac) {
+        mac.Replace("-", ":");
+        return mac.Upper();
+    };
+    return normalized(one) == normalized(other);
+}

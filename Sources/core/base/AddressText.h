@@ -15,4 +15,8 @@ public:
     // Dotted-decimal IPv4: four decimal numbers from 0 to 255, at most three
     // digits each, nothing else.
     static bool IsIPv4(const wxString& text);
+
+    // Whether two MAC address texts name the same address, whatever their
+    // separators ("-" or ":") and the case of their letters.
+    static bool SameMac(const wxString& one, const wxString& other);
 };

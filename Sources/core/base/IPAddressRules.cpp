@@ -83,8 +83,9 @@ wxString Replaced(const wxString& text, long from, long to, const wxString& inse
 }
 } // namespace
 
-bool IPAddressRules::IsInvalid(wxString& text, bool complete, bool mask, bool host)
+bool IPAddressRules::IsInvalid(wxString& text, Check check)
 {
+    const bool complete = check != Check::WhileTyping;
     const size_t dots = text.Freq('.');
     if (complete ? dots != MaxDots : dots > MaxDots)
         return true;
@@ -95,9 +96,9 @@ bool IPAddressRules::IsInvalid(wxString& text, bool complete, bool mask, bool ho
 
     invalid = invalid || parts < MaxDots + 1;
     text = Canonical(text);
-    if (host)
+    if (check == Check::Host)
         invalid = invalid || text == "0.0.0.0" || text == "255.255.255.255";
-    if (mask)
+    if (check == Check::Mask)
         invalid = invalid || !IsContiguousMask(text);
     return invalid;
 }

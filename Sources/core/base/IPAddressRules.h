@@ -9,19 +9,28 @@
 class IPAddressRules
 {
 public:
+    // How a text is judged.
+    enum class Check
+    {
+        // The partial test while typing: at most three dots, every part
+        // empty or of at most three digits '0'-'9' worth at most 255.
+        WhileTyping,
+        // A complete address: exactly three dots and four non-empty such
+        // parts; the text is then rewritten in canonical form (every part of
+        // digits written without leading zeros), whatever the verdict.
+        Complete,
+        // A complete address that can be a host's: not 0.0.0.0 nor
+        // 255.255.255.255.
+        Host,
+        // A complete address that is a contiguous network mask of 1 to 31
+        // bits.
+        Mask,
+    };
+
     // The text of a dotted-decimal address is judged part by part (a part
-    // is what lies before, between or after the dots).
-    //
-    // Without `complete` (the partial test while typing): at most three
-    // dots, every part empty or of at most three digits '0'-'9' worth at
-    // most 255. With `complete`: exactly three dots and four non-empty such
-    // parts; the text is then rewritten in canonical form (every part of
-    // digits written without leading zeros), whatever the verdict. With
-    // `host` too, 0.0.0.0 and 255.255.255.255 are refused; with `mask` too,
-    // the address must be a contiguous network mask of 1 to 31 bits.
-    //
-    // True when the text is refused.
-    static bool IsInvalid(wxString& text, bool complete, bool mask, bool host);
+    // is what lies before, between or after the dots). True when the text
+    // is refused.
+    static bool IsInvalid(wxString& text, Check check);
 
     // The canonical address as 32 bits: ones first, then zeros, at least
     // one of each.

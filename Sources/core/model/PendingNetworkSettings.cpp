@@ -1,20 +1,17 @@
 #include "core/model/PendingNetworkSettings.h"
 
-PendingNetworkSettings::PendingNetworkSettings(const VelDevice& device) : m_values(NetworkFields::Reported(device))
-{
-}
+#include "core/model/VelDevice.h"
 
-NetworkFields PendingNetworkSettings::Shown(const VelDevice& device) const
+PendingNetworkSettings::PendingNetworkSettings(const VelDevice& device) : m_values(device.Network)
 {
-    return m_hasPending ? m_values : NetworkFields::Reported(device);
 }
 
 void PendingNetworkSettings::Discard(const VelDevice& device)
 {
-    m_values = NetworkFields::Reported(device);
+    m_values = device.Network;
 }
 
 bool PendingNetworkSettings::IsModified(const VelDevice& device) const
 {
-    return m_values.Modifies(NetworkFields::Reported(device));
+    return m_values.Modifies(device.Network);
 }

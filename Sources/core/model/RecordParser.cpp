@@ -40,15 +40,10 @@ wxString RecordParser::NormalizeMac(const wxString& mac)
     return normalized;
 }
 
-void RecordParser::ParseTxtRecord(const wxString& text, RecordSlots& slots)
+void RecordParser::ParseTxtItems(const std::vector<wxString>& items, RecordSlots& slots)
 {
-    wxString rest(text);
-    while (!rest.empty())
-    {
-        StoreTxtItem(rest.BeforeFirst('"'), slots);
-        // Skip this item's closing quote and the next item's opening quote.
-        rest = rest.AfterFirst('"').AfterFirst('"');
-    }
+    for (const wxString& item : items)
+        StoreTxtItem(item, slots);
 }
 
 void RecordParser::ParseLookReply(const wxString& text, RecordSlots& slots)

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <array>
+#include <vector>
 
 // The fields a device reports about itself, by slot: 0 NAME (model),
 // 1 VERSION, 2 TYPE, 3 WINS, 4 DNS, 5 GTWY, 6 MASK, 7 IP, 8 DHCP, 9 MAC.
@@ -25,12 +26,13 @@ enum RecordSlot
 
 // Parsers of the two texts in which devices describe themselves: the TXT
 // record of a DNS-SD announcement and the answer to a LOOK request.
+// AnnouncedDevice makes a checked record of the slots.
 class RecordParser
 {
 public:
-    // `text` is the TXT record in Avahi's text form (items in double quotes,
-    // separated by one space) with `" ` put in front by the caller.
-    static void ParseTxtRecord(const wxString& text, RecordSlots& slots);
+    // `items` are the TXT record's items as the device sent them, each
+    // "KEY=value" (an item without "=" is all key).
+    static void ParseTxtItems(const std::vector<wxString>& items, RecordSlots& slots);
 
     // `text` is a LOOK answer: "CONF/MAC/DHCP/IP/MASK/GATEWAY/DNS/WINS".
     static void ParseLookReply(const wxString& text, RecordSlots& slots);

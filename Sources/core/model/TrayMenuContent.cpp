@@ -16,7 +16,7 @@ void AppendText(wxString& content, const wxString& text)
 void AppendDevice(wxString& content, const VelDevice& device)
 {
     AppendText(content, device.DeviceName);
-    AppendText(content, device.IpAddress);
+    AppendText(content, device.Network.ip);
     content << (device.Model == DeviceModels::LegacyModel ? 'L' : 'C')
             << (device.ShareListStatus == ShareListEmpty ? 'E' : 'S');
     content << device.Shares->GetCount() << '[';

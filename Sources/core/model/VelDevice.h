@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/NetworkSettings.h"
 #include "core/model/ShareListCode.h"
 #include "core/model/VelListShare.h"
 
@@ -21,14 +22,10 @@ public:
     bool Remember = false;
     bool AuthenAsGuest = false;
     wxString DeviceName;
-    wxString IpAddress;
+    // The settings the device reported; `Network.ip` is where it is reached.
+    NetworkSettings Network;
     int ModelCode = 0;
     wxString MacAddress; // six hexadecimal pairs joined by ":"
-    bool DHCP = false;
-    wxString Netmask;
-    wxString Gateway;
-    wxString DNS;
-    wxString WINS;
     wxString Version;
     wxString Model;
     int ModelFamily = 0;

@@ -25,6 +25,18 @@ std::vector<ListedShare> DeepCopy(const std::vector<ListedShare>& shares)
                           ::DeepCopy(share.Samba)});
     return copies;
 }
+
+AnnouncedDevice DeepCopy(const AnnouncedDevice& record)
+{
+    AnnouncedDevice copy;
+    copy.mac = ::DeepCopy(record.mac);
+    copy.model = ::DeepCopy(record.model);
+    copy.version = ::DeepCopy(record.version);
+    copy.network.dhcp = record.network.dhcp;
+    for (int id = 0; id < AddressFieldCount; ++id)
+        copy.network.SetField(id, ::DeepCopy(record.network.Field(id)));
+    return copy;
+}
 } // namespace
 
 wxString DeepCopy(const wxString& text)
@@ -45,7 +57,8 @@ VelEvent::VelEvent(const VelEvent& other)
       Name(DeepCopy(other.Name)),
       Shares(DeepCopy(other.Shares)),
       Account{DeepCopy(other.Account.UserName), DeepCopy(other.Account.Password), other.Account.Guest,
-              other.Account.Remember}
+              other.Account.Remember},
+      Record(DeepCopy(other.Record))
 {
 }
 
@@ -91,14 +104,18 @@ VelEvent VelEvent::Make(int kind, const wxString& text, const wxString& detail, 
     return event;
 }
 
-VelEvent VelEvent::DeviceResolved(const wxString& instance, const wxString& txt)
+VelEvent VelEvent::DeviceResolved(const wxString& instance, const AnnouncedDevice& record)
 {
-    return Make(::DeviceResolved, txt, {}, instance);
+    VelEvent event = Make(::DeviceResolved, record.mac, {}, instance);
+    event.Record = record;
+    return event;
 }
 
-VelEvent VelEvent::LegacyDeviceFound(const wxString& mac, const wxString& name, const wxString& answer)
+VelEvent VelEvent::LegacyDeviceFound(const wxString& name, const AnnouncedDevice& record)
 {
-    return Make(::LegacyDeviceFound, mac, name, answer);
+    VelEvent event = Make(::LegacyDeviceFound, record.mac, name);
+    event.Record = record;
+    return event;
 }
 
 VelEvent VelEvent::DeviceRemoved(const wxString& instance)
@@ -170,19 +187,23 @@ VelEvent VelEvent::QuitRequest()
     return Make(::QuitRequest);
 }
 
-VelEvent VelEvent::ApplyNetworkSettings(const wxString& deviceName)
+VelEvent VelEvent::ApplyNetworkSettings(const wxString& mac, const wxString& deviceName,
+                                        const NetworkSettings& settings)
 {
-    return Make(::ApplyNetworkSettings, {}, {}, deviceName);
+    VelEvent event = Make(::ApplyNetworkSettings, mac, {}, deviceName);
+    event.Record.mac = mac;
+    event.Record.network = settings;
+    return event;
 }
 
-VelEvent VelEvent::VosselFailed(const wxString& mac)
+VelEvent VelEvent::VosselFailed(const wxString& mac, const wxString& sender)
 {
-    return Make(::VosselFailed, mac);
+    return Make(::VosselFailed, mac, sender);
 }
 
-VelEvent VelEvent::VosselApplied(const wxString& mac)
+VelEvent VelEvent::VosselApplied(const wxString& mac, const wxString& sender)
 {
-    return Make(::VosselApplied, mac);
+    return Make(::VosselApplied, mac, sender);
 }
 
 VelEvent VelEvent::MountRequest(const wxString& share, const wxString& device, bool openAfter)
@@ -233,4 +254,9 @@ VelEvent VelEvent::ProtocolChosen(const wxString& mac, const wxString& share, co
 VelEvent VelEvent::AutoMountChosen(const wxString& mac, const wxString& share, bool on)
 {
     return Make(::AutoMountChosen, mac, share, {}, on ? 1 : 0);
+}
+
+VelEvent VelEvent::ConfigurationTimedOut(const wxString& mac, int command)
+{
+    return Make(::ConfigurationTimedOut, mac, {}, {}, command);
 }

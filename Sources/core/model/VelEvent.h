@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/AccountChoice.h"
+#include "core/model/AnnouncedDevice.h"
 #include "core/model/ListedShare.h"
 
 #include <wx/event.h>
@@ -17,8 +18,10 @@ class wxCommandEvent;
 // VelEvent below, which fill exactly these fields:
 //
 //   kind                     Text            Detail          Name            id
-//   100 DeviceResolved       TXT record      -               instance name   -
-//   101 LegacyDeviceFound    MAC             device name     CONF answer     -
+//   100 DeviceResolved       MAC             -               instance name   -
+//                            Record: the TXT record, read and checked
+//   101 LegacyDeviceFound    MAC             device name     -               -
+//                            Record: the LOOK answer, read and checked
 //   102 DeviceRemoved        -               -               instance name   -
 //   103 LegacyDeviceLost     MAC             device name     -               -
 //   104 DeviceResolveFailed  -               -               instance name   -
@@ -34,9 +37,10 @@ class wxCommandEvent;
 //   114 ShowPreferences      -               -               -               -
 //   115 VosselStatus         -               -               -               VosselState
 //   116 QuitRequest          -               -               -               -
-//   117 ApplyNetworkSettings -               -               device name     -
-//   118 VosselFailed         MAC             -               -               -
-//   119 VosselApplied        MAC             -               -               -
+//   117 ApplyNetworkSettings MAC             -               device name     -
+//                            Record: the MAC and the settings to send
+//   118 VosselFailed         MAC             sender's IPv4   -               -
+//   119 VosselApplied        MAC             sender's IPv4   -               -
 //   120 MountRequest         share           device name     -               OpenAfterMount or 0
 //   121 VolumeMounted        share           device name     -               OpenAfterMount or 0
 //   122 UnmountRequest       device name     share           -               -
@@ -47,6 +51,7 @@ class wxCommandEvent;
 //   127 UnmountFailed        share           device name     -               -
 //   128 ProtocolChosen       MAC             share           protocol        -
 //   129 AutoMountChosen      MAC             share           -               1 (on) or 0
+//   130 ConfigurationTimedOut MAC            -               -               the command's number
 //
 // The mount and unmount workers name the device their volume belongs to, so
 // that their results mark the right device's share.
@@ -80,6 +85,7 @@ enum VelEventKind
     UnmountFailed = 127,
     ProtocolChosen = 128,
     AutoMountChosen = 129,
+    ConfigurationTimedOut = 130,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -94,8 +100,8 @@ constexpr int OpenAfterMount = 1;
 // configuration window).
 inline const wxEventTypeTag<wxCommandEvent> ConfirmDismissedEvent(wxEVT_USER_FIRST + 1);
 constexpr int ConfirmDismissedId = 6000;
-// DeviceListChanged: string = a device name, int = a DeviceListChange (to
-// the configuration window and the tray icon).
+// DeviceListChanged: string = a device's MAC address, int = a
+// DeviceListChange (to the configuration window and the tray icon).
 inline const wxEventTypeTag<wxCommandEvent> DeviceListChangedEvent(wxEVT_USER_FIRST + 2);
 constexpr int DeviceListChangedId = 6001;
 // A configuration answer heard by the Vossel receiver (string = the answer).
@@ -140,8 +146,8 @@ public:
     static void CloseChannel();
 
     // One named constructor per kind; see the table at VelEventKind.
-    static VelEvent DeviceResolved(const wxString& instance, const wxString& txt);
-    static VelEvent LegacyDeviceFound(const wxString& mac, const wxString& name, const wxString& answer);
+    static VelEvent DeviceResolved(const wxString& instance, const AnnouncedDevice& record);
+    static VelEvent LegacyDeviceFound(const wxString& name, const AnnouncedDevice& record);
     static VelEvent DeviceRemoved(const wxString& instance);
     static VelEvent LegacyDeviceLost(const wxString& mac, const wxString& name);
     static VelEvent DeviceResolveFailed(const wxString& instance);
@@ -155,9 +161,10 @@ public:
     static VelEvent ShowPreferences();
     static VelEvent VosselStatus(int state);
     static VelEvent QuitRequest();
-    static VelEvent ApplyNetworkSettings(const wxString& deviceName);
-    static VelEvent VosselFailed(const wxString& mac);
-    static VelEvent VosselApplied(const wxString& mac);
+    static VelEvent ApplyNetworkSettings(const wxString& mac, const wxString& deviceName,
+                                         const NetworkSettings& settings);
+    static VelEvent VosselFailed(const wxString& mac, const wxString& sender);
+    static VelEvent VosselApplied(const wxString& mac, const wxString& sender);
     static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter);
     static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter);
     static VelEvent UnmountRequest(const wxString& device, const wxString& share);
@@ -168,6 +175,7 @@ public:
     static VelEvent UnmountFailed(const wxString& share, const wxString& device);
     static VelEvent ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol);
     static VelEvent AutoMountChosen(const wxString& mac, const wxString& share, bool on);
+    static VelEvent ConfigurationTimedOut(const wxString& mac, int command);
 
     wxString Text;
     wxString Detail;
@@ -179,6 +187,9 @@ public:
     // CredentialsChanged: the account the login dialog's OK chose (copied
     // deeply, like the texts).
     AccountChoice Account;
+    // DeviceResolved, LegacyDeviceFound and ApplyNetworkSettings: the
+    // device's record (copied deeply too).
+    AnnouncedDevice Record;
 
 private:
     static VelEvent Make(int kind, const wxString& text = {}, const wxString& detail = {}, const wxString& name = {},

@@ -35,7 +35,7 @@ void VelListDevice::RemoveByMac(const wxString& mac)
 wxString VelListDevice::IpForMac(const wxString& mac) const
 {
     const VelDevice* device = FindByMac(mac);
-    return device ? device->IpAddress : wxString();
+    return device ? device->Network.ip : wxString();
 }
 
 wxString VelListDevice::NameForMac(const wxString& mac) const

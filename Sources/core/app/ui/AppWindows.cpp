@@ -7,7 +7,6 @@
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"
 #include "dialogs/VelBoxPreferences.h"
-#include "dialogs/VelIPTextCtrl.h"
 #include "dialogs/VelMessage.h"
 #include "dialogs/VelWakeOnLan.h"
 #include "dialogs/VelWakeOnLanMessage.h"
@@ -15,29 +14,15 @@
 #include "tray/VelTaskbar.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/radiobut.h>
 
 namespace
 {
-wxCommandEvent DeviceListChanged(const wxString& name, DeviceListChange change)
+wxCommandEvent DeviceListChanged(const wxString& mac, DeviceListChange change)
 {
     wxCommandEvent event(DeviceListChangedEvent, DeviceListChangedId);
-    event.SetString(name);
+    event.SetString(mac);
     event.SetInt(change);
     return event;
-}
-
-AddressField AddressFieldOf(DispatcherWindows::Address field)
-{
-    switch (field)
-    {
-    case DispatcherWindows::Address::Ip: return IpField;
-    case DispatcherWindows::Address::Mask: return MaskField;
-    case DispatcherWindows::Address::Gateway: return GatewayField;
-    case DispatcherWindows::Address::Dns: return DnsField;
-    case DispatcherWindows::Address::Wins: return WinsField;
-    }
-    return IpField;
 }
 } // namespace
 
@@ -59,7 +44,7 @@ wxString AppWindows::SelectedDeviceMac() const
 
 void AppWindows::RefreshCurrentDevice()
 {
-    m_windows.configuration->RefreshCurrentDevice();
+    m_windows.configuration->RefreshVolumes();
 }
 
 bool AppWindows::VolumeListHasRows() const
@@ -83,24 +68,14 @@ void AppWindows::DisableListingButtons()
     m_windows.configuration->GetReloadButton()->Disable();
 }
 
-bool AppWindows::IsDhcpSelected() const
-{
-    return m_windows.configuration->GetDhcpRadio()->GetValue();
-}
-
-wxString AppWindows::AddressText(Address field) const
-{
-    return m_windows.configuration->GetAddressCtrl(static_cast<int>(AddressFieldOf(field)))->GetValue();
-}
-
 void AppWindows::ShowConfiguration()
 {
     m_windows.configuration->ShowAndRaise();
 }
 
-void AppWindows::NotifyConfiguration(const wxString& name, DeviceListChange change)
+void AppWindows::NotifyConfiguration(const wxString& mac, DeviceListChange change)
 {
-    wxCommandEvent event = DeviceListChanged(name, change);
+    wxCommandEvent event = DeviceListChanged(mac, change);
     m_windows.configuration->GetEventHandler()->AddPendingEvent(event);
 }
 

@@ -37,10 +37,8 @@ public:
     void ClearVolumeRows() override;
     void RefreshVolumeList() override;
     void DisableListingButtons() override;
-    bool IsDhcpSelected() const override;
-    wxString AddressText(Address field) const override;
     void ShowConfiguration() override;
-    void NotifyConfiguration(const wxString& name, DeviceListChange change) override;
+    void NotifyConfiguration(const wxString& mac, DeviceListChange change) override;
     void NotifyTray() override;
     void ShowMessage(const wxString& text) override;
 

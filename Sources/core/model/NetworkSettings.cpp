@@ -1,0 +1,81 @@
+#include "core/model/NetworkSettings.h"
+
+#include "core/base/AddressText.h"
+
+namespace
+{
+// The member that holds each AddressField, in the fields' order.
+wxString NetworkSettings::* const AddressMembers[AddressFieldCount] = {
+    &NetworkSettings::ip, &NetworkSettings::mask, &NetworkSettings::gateway, &NetworkSettings::dns,
+    &NetworkSettings::wins,
+};
+
+bool IsAddressField(int id)
+{
+    return id >= 0 && id < AddressFieldCount;
+}
+} // namespace
+
+wxString NetworkSettings::Field(int id) const
+{
+    return IsAddressField(id) ? this->*AddressMembers[id] : wxString();
+}
+
+void NetworkSettings::SetField(int id, const wxString& text)
+{
+    if (IsAddressField(id))
+        this->*AddressMembers[id] = text;
+}
+
+bool NetworkSettings::Modifies(const NetworkSettings& reported) const
+{
+    if (dhcp != reported.dhcp)
+        return true;
+    if (dhcp)
+        return false;
+    for (int id = 0; id < AddressFieldCount; ++id)
+    {
+        if (Field(id) != reported.Field(id))
+            return true;
+    }
+    return false;
+}
+
+IPAddressRules::Check NetworkSettings::CheckOf(int id)
+{
+    switch (id)
+    {
+    case IpField: return IPAddressRules::Check::Host;
+    case MaskField: return IPAddressRules::Check::Mask;
+    default: return IPAddressRules::Check::Complete;
+    }
+}
+
+std::vector<int> NetworkSettings::RefusedFields()
+{
+    std::vector<int> refused;
+    if (dhcp)
+        return refused;
+    for (int id = 0; id < AddressFieldCount; ++id)
+    {
+        wxString text = Field(id);
+        const bool required = id == IpField || id == MaskField;
+        if (text.empty() ? required : IPAddressRules::IsInvalid(text, CheckOf(id)))
+            refused.push_back(id);
+        else
+            SetField(id, text);
+    }
+    return refused;
+}
+
+bool NetworkSettings::CheckAnnounced()
+{
+    if (!AddressText::IsIPv4(ip))
+        return false;
+    for (int id = MaskField; id < AddressFieldCount; ++id)
+    {
+        if (!AddressText::IsIPv4(Field(id)))
+            SetField(id, wxString());
+    }
+    return true;
+}
