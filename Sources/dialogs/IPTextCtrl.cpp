@@ -36,7 +36,7 @@ void IPTextCtrl::OnText(wxCommandEvent& event)
 {
     const wxString text = GetValue();
     wxString judged = text;
-    if (m_setByProgram || !IPAddressRules::IsInvalid(judged, false, false, false))
+    if (m_setByProgram || !IPAddressRules::IsInvalid(judged, IPAddressRules::Check::WhileTyping))
     {
         m_plausible = text;
         event.Skip();
