@@ -165,9 +165,9 @@ void VelShareItem::Open()
     if (protocol == "samba")
     {
         if (IsMounted())
-            VelEvent::VolumeMounted(m_share->ShareName, m_device->DeviceName, true).Post();
+            VelEvent::VolumeMounted(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
         else
-            VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, true).Post();
+            VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
     }
     else if (protocol == "http")
     {
@@ -216,7 +216,7 @@ void VelShareItem::TakeAutoMount()
         settings.Config().Write(SettingsStore::AutoMountKey(m_device->MacAddress, m_share->ShareName), checked);
     }
     if (checked)
-        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
+        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false, m_device->MacAddress).Post();
 }
 
 void VelShareItem::OnVolumeMenu(int id)
@@ -226,7 +226,7 @@ void VelShareItem::OnVolumeMenu(int id)
     switch (id)
     {
     case VelMenuProtocol::MountId:
-        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
+        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false, m_device->MacAddress).Post();
         break;
     case VelMenuProtocol::HttpId: ChooseProtocol(id, "http", NetworkPicture, false); break;
     case VelMenuProtocol::FtpId: ChooseProtocol(id, "ftp", NetworkPicture, false); break;

@@ -349,7 +349,7 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         std::remove((m_tools.Folder() + "/calls").c_str());
         std::remove((m_tools.Folder() + "/order").c_str());
         FileManagers::SetPathsForTests(c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus);
-        VolumeJobs::OpenMountedFolder("Office", "My Share");
+        VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
         ASSERT_TRUE(WaitForCalls(1));
         if (c.konqueror)
             EventSink::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });

@@ -94,6 +94,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case MountPointFailed: OnMountPointFailed(event); break;
     case MountFailed: OnMountFailed(event); break;
     case UnmountFailed: OnUnmountFailed(event); break;
+    case MountsChanged: OnMountsChanged(); break;
     default: break;
     }
 }
@@ -467,9 +468,16 @@ void EventDispatcher::StopVosselUnlessEnabled()
     m_services.stopReceiver();
 }
 
+// The device a volume event names: by its MAC address where the event
+// carries one, else by name.
+VelDevice* EventDispatcher::VolumeDevice(const VelEvent& event) const
+{
+    return event.Name.empty() ? m_devices.FindByName(event.Detail) : m_devices.FindByMac(event.Name);
+}
+
 void EventDispatcher::OnMountRequest(const VelEvent& event)
 {
-    VelDevice* device = m_devices.FindByName(event.Detail);
+    VelDevice* device = VolumeDevice(event);
     if (device && device->Shares->FindByName(event.Text))
         StartMount(*device, event.Text, event.GetId() != 0);
 }
@@ -506,7 +514,7 @@ void EventDispatcher::MarkMounting(VelDevice& device, const wxString& shareName)
 
 void EventDispatcher::OnVolumeMounted(const VelEvent& event)
 {
-    const VelDevice* device = m_devices.FindByName(event.Detail);
+    const VelDevice* device = VolumeDevice(event);
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
     if (!share)
         return;
@@ -521,7 +529,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     if (event.GetId() == OpenAfterMount)
-        VolumeJobs::OpenMountedFolder(device->DeviceName, share->ShareName);
+        VolumeJobs::OpenMountedFolder(device->IpAddress, device->DeviceName, share->ShareName);
 }
 
 void EventDispatcher::OnUnmountRequest(const VelEvent& event)
@@ -529,6 +537,8 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     UnmountStruct request;
     request.Device = event.Text;
     request.Share = event.Detail;
+    if (const VelDevice* device = m_devices.FindByName(event.Text))
+        request.Ip = device->IpAddress;
     if (!VolumeJobs::StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);
 }
@@ -568,6 +578,32 @@ void EventDispatcher::OnMountFailed(const VelEvent& event)
 void EventDispatcher::OnUnmountFailed(const VelEvent& event)
 {
     m_windows.ShowMessage(wxString::Format(_("The volume %s has not been correctly unmounted."), event.Text));
+}
+
+// A mount came or went outside the program (the file manager, a server
+// gone): every settled share takes the state the mounts give it now.
+void EventDispatcher::OnMountsChanged()
+{
+    bool changed = false;
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+    {
+        const VelDevice& device = *node->GetData();
+        for (auto shareNode = device.Shares->GetFirst(); shareNode; shareNode = shareNode->GetNext())
+        {
+            VelShare& share = *shareNode->GetData();
+            if (share.MountState == ShareMounting)
+                continue;
+            const bool mounted = VolumeJobs::IsMounted(device.IpAddress, device.DeviceName, share.ShareName);
+            if (mounted == (share.MountState == ShareMounted))
+                continue;
+            share.Mounted = mounted;
+            share.MountState = mounted ? ShareMounted : ShareNotMounted;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    m_windows.RefreshVolumeList();
 }
 
 // The workers name the device their volume belongs to; an event without that

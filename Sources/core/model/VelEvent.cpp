@@ -181,14 +181,14 @@ VelEvent VelEvent::VosselApplied(const wxString& mac)
     return Make(::VosselApplied, mac);
 }
 
-VelEvent VelEvent::MountRequest(const wxString& share, const wxString& device, bool openAfter)
+VelEvent VelEvent::MountRequest(const wxString& share, const wxString& device, bool openAfter, const wxString& mac)
 {
-    return Make(::MountRequest, share, device, {}, openAfter ? OpenAfterMount : 0);
+    return Make(::MountRequest, share, device, mac, openAfter ? OpenAfterMount : 0);
 }
 
-VelEvent VelEvent::VolumeMounted(const wxString& share, const wxString& device, bool openAfter)
+VelEvent VelEvent::VolumeMounted(const wxString& share, const wxString& device, bool openAfter, const wxString& mac)
 {
-    return Make(::VolumeMounted, share, device, {}, openAfter ? OpenAfterMount : 0);
+    return Make(::VolumeMounted, share, device, mac, openAfter ? OpenAfterMount : 0);
 }
 
 VelEvent VelEvent::UnmountRequest(const wxString& device, const wxString& share)
@@ -219,4 +219,9 @@ VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, 
 VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device)
 {
     return Make(::UnmountFailed, share, device);
+}
+
+VelEvent VelEvent::MountsChanged()
+{
+    return Make(::MountsChanged);
 }

@@ -35,15 +35,20 @@ class wxCommandEvent;
 //   117 ApplyNetworkSettings -               -               device name     -
 //   118 VosselFailed         MAC             -               -               -
 //   119 VosselApplied        MAC             -               -               -
-//   120 MountRequest         share           device name     -               OpenAfterMount or 0
-//   121 VolumeMounted        share           device name     -               OpenAfterMount or 0
+//   120 MountRequest         share           device name     MAC or empty    OpenAfterMount or 0
+//   121 VolumeMounted        share           device name     MAC or empty    OpenAfterMount or 0
 //   122 UnmountRequest       device name     share           -               -
 //   123 UnmountDone          share           device name     -               -
 //   124 FtpOpenRequest       share           device name     -               -
 //   125 MountPointFailed     //IP/share      mount folder    device name     -
 //   126 MountFailed          //IP/share      mount folder    device name     -
 //   127 UnmountFailed        share           device name     -               -
+//   128 MountsChanged        -               -               -               -
 //
+// A MountRequest or VolumeMounted that names the MAC address is for that
+// device (two devices may share a name); without it, for the device of
+// that name. MountsChanged: the session's user-space mounts changed (a
+// volume mounted or unmounted by anyone, a server gone).
 // The mount and unmount workers name the device their volume belongs to, so
 // that their results mark the right device's share.
 enum VelEventKind
@@ -74,6 +79,7 @@ enum VelEventKind
     MountPointFailed = 125,
     MountFailed = 126,
     UnmountFailed = 127,
+    MountsChanged = 128,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -152,14 +158,17 @@ public:
     static VelEvent ApplyNetworkSettings(const wxString& deviceName);
     static VelEvent VosselFailed(const wxString& mac);
     static VelEvent VosselApplied(const wxString& mac);
-    static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter);
-    static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter);
+    static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter,
+                                 const wxString& mac = {});
+    static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter,
+                                  const wxString& mac = {});
     static VelEvent UnmountRequest(const wxString& device, const wxString& share);
     static VelEvent UnmountDone(const wxString& share, const wxString& device);
     static VelEvent FtpOpenRequest(const wxString& share, const wxString& device);
     static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);
     static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& device);
     static VelEvent UnmountFailed(const wxString& share, const wxString& device);
+    static VelEvent MountsChanged();
 
     wxString Text;
     wxString Detail;
