@@ -58,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        VolumeJobs::SetToolsFolderForTests("");
         MountTable::SetPathForTests("");
         FileManagers::SetPathsForTests("", "");
     }
@@ -170,6 +171,7 @@ TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
 TEST_F(VolumeJobsThreads, MissingToolReportsMountFailed)
 {
     ::setenv("PATH", "/nonexistent", 1);
+    VolumeJobs::SetToolsFolderForTests("/nonexistent");
     ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("", "", false)));
     ASSERT_TRUE(m_events.WaitFor(1));
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);

@@ -4,6 +4,7 @@
 #include "core/volumes/GioVolumes.h"
 #include "core/volumes/MountLink.h"
 #include "core/base/InFlight.h"
+#include "core/base/InstallPaths.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
 #include "core/base/PathComponent.h"
@@ -17,6 +18,7 @@
 #include <wx/utils.h>
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -26,6 +28,26 @@ const char* const MountTool = "smbmount";
 const char* const UnmountTool = "smbumount";
 
 std::atomic<int> method{MountMethod::Cifs};
+
+std::mutex toolsMutex;
+std::string toolsFolder; // empty: <prefix>/libexec/vantrel
+
+std::string ToolsFolder()
+{
+    std::lock_guard<std::mutex> lock(toolsMutex);
+    return toolsFolder.empty() ? NativeText::From(InstallPaths::Prefix()) + "/libexec/vantrel" : toolsFolder;
+}
+
+// The tool found on PATH (an administrator's replacement), else the
+// program's own from its private folder.
+ToolRunner::Command PrepareTool(std::vector<std::string> arguments, const std::string* password = nullptr)
+{
+    ToolRunner::Command command = ToolRunner::Prepare(arguments, password);
+    if (!command.program.empty())
+        return command;
+    arguments.front() = ToolsFolder() + "/" + arguments.front();
+    return ToolRunner::Prepare(arguments, password);
+}
 
 bool UsesGio()
 {
@@ -89,6 +111,12 @@ void VolumeJobs::UseMethod(MountMethod::Kind used)
     method = used;
 }
 
+void VolumeJobs::SetToolsFolderForTests(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(toolsMutex);
+    toolsFolder = folder;
+}
+
 MountMethod::Kind VolumeJobs::Method()
 {
     return static_cast<MountMethod::Kind>(method.load());
@@ -149,13 +177,14 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
     }
     if (request.User.empty())
     {
-        job.command = ToolRunner::Prepare({MountTool, nativeAddress, job.folder, "-o", "guest"});
+        job.command = PrepareTool({MountTool, nativeAddress, job.folder, "-o", "guest"});
     }
     else
     {
         const std::string password = NativeText::From(request.Password);
-        job.command = ToolRunner::Prepare(
-            {MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)}, &password);
+        job.command =
+            PrepareTool({MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)},
+                        &password);
     }
     return WorkerThread::Start([job]() mutable { RunMount(job); }) ? Start::Started : Start::Refused;
 }
@@ -168,7 +197,7 @@ bool VolumeJobs::StartUnmount(const UnmountStruct& request)
         return true;
     }
     const ToolRunner::Command command =
-        ToolRunner::Prepare({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
+        PrepareTool({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
     return WorkerThread::Start([command, share, device] {

@@ -23,6 +23,9 @@ public:
     // The method of every job from now on (Gio or Cifs; Cifs until set).
     static void UseMethod(MountMethod::Kind method);
     static MountMethod::Kind Method();
+    // Where smbmount and smbumount are taken from when PATH has none; empty
+    // restores the program's private folder, <prefix>/libexec/vantrel.
+    static void SetToolsFolderForTests(const std::string& folder);
 
     // "//IP/SHARE", the volume's SMB address.
     static wxString SmbAddress(const wxString& ip, const wxString& share);
@@ -43,7 +46,8 @@ public:
         Refused,        // the system refused the thread
     };
 
-    // Creates the mount folder (owner-only) and runs
+    // Creates the mount folder (owner-only) and runs (the first on PATH,
+    // else the program's own)
     // `smbmount //IP/SHARE FOLDER -o guest|username=USER`, the password going
     // only into the tool's environment as PASSWD. An IP or share name that
     // SmbName refuses runs nothing and is reported as MountFailed; a share
