@@ -59,6 +59,7 @@ protected:
     void TearDown() override
     {
         VolumeJobs::SetToolsFolderForTests("");
+        FileManagers::SetDefaultHandlerForTests("");
         MountTable::SetPathForTests("");
         FileManagers::SetPathsForTests("", "");
     }
@@ -362,6 +363,26 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         EXPECT_EQ(c.expected, calls[0].program);
         EXPECT_EQ(std::vector<std::string>{Utf8(VolumeJobs::MountFolder("Office", "My Share"))}, calls[0].arguments);
     }
+}
+
+// Neither known file manager (Dolphin, Thunar, Caja, Nemo desktops): the
+// desktop's default handler gets the folder and the FTP location, each as
+// one argument.
+TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
+{
+    const std::string opener = m_tools.Add("opener");
+    FileManagers::SetPathsForTests(m_tools.Folder() + "/none", m_tools.Folder() + "/none");
+    FileManagers::SetDefaultHandlerForTests(opener);
+    VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
+    ASSERT_TRUE(WaitForCalls(1));
+    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    ASSERT_TRUE(WaitForCalls(2));
+    const auto calls = m_tools.Calls();
+    EXPECT_EQ("opener", calls[0].program);
+    EXPECT_EQ((std::vector<std::string>{"open", Utf8(VolumeJobs::MountFolder("Office", "My Share"))}),
+              calls[0].arguments);
+    EXPECT_EQ("opener", calls[1].program);
+    EXPECT_EQ((std::vector<std::string>{"open", "ftp://192.168.1.20/My Share"}), calls[1].arguments);
 }
 
 // Share names (and addresses) the device chose so that they would steer the
