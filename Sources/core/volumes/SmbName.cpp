@@ -45,7 +45,7 @@ bool SmbName::IsShare(const wxString& share)
 
 std::string SmbName::Location(const wxString& ip, const wxString& share)
 {
-    GText escaped(g_uri_escape_string(share.utf8_str(), nullptr, TRUE), &g_free);
+    GText escaped(g_uri_escape_string(share.utf8_str(), nullptr, FALSE), &g_free);
     return "smb://" + ip.utf8_string() + "/" + escaped.get();
 }
 
