@@ -171,6 +171,9 @@ void End(MountJob* job)
 {
     if (job->timeout)
         g_source_remove(job->timeout);
+    // gvfs may keep the operation a while longer: it must not find the job.
+    if (job->operation)
+        g_signal_handlers_disconnect_by_data(job->operation.get(), job);
     Shared().running.erase(job);
     delete job;
 }
