@@ -81,7 +81,8 @@ double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Mount and open through the program, then `gio mount` and list, `runs`
+// Mount and open through the program, then `gio mount` (anonymous, as the
+// program mounts the guest volume) and list, `runs`
 // times each, alternately.
 int Compare(const std::string& home, int runs)
 {
@@ -91,7 +92,8 @@ int Compare(const std::string& home, int runs)
     ::chmod(opener.c_str(), 0755);
     FileManagers::SetPathsForTests(home + "/none", home + "/none");
     FileManagers::SetDefaultHandlerForTests(opener);
-    const std::string reference = std::string("gio mount ") + Location + " && gio list " + Location + " >/dev/null";
+    const std::string reference =
+        std::string("gio mount -a ") + Location + " </dev/null && gio list " + Location + " >/dev/null";
     std::vector<double> program, gio;
     for (int run = 0; run < runs; ++run)
     {
