@@ -24,9 +24,14 @@ TEST(MountMethodSetting, ReadsTheEntryAndResolvesAutoByWhatGioOffers)
         bool gioCanMount;
         MountMethod::Kind used;
     } cases[] = {
-        {"auto", true, MountMethod::Gio},    {"auto", false, MountMethod::Cifs}, {"", true, MountMethod::Gio},
-        {"nonsense", false, MountMethod::Cifs}, {" GIO ", false, MountMethod::Gio}, {"gio", true, MountMethod::Gio},
-        {"cifs", true, MountMethod::Cifs},   {"Cifs", false, MountMethod::Cifs},
+        {"auto", true, MountMethod::Gio},
+        {"auto", false, MountMethod::Cifs},
+        {"", true, MountMethod::Gio},
+        {"nonsense", false, MountMethod::Cifs},
+        {" GIO ", false, MountMethod::Gio},
+        {"gio", true, MountMethod::Gio},
+        {"cifs", true, MountMethod::Cifs},
+        {"Cifs", false, MountMethod::Cifs},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.used, MountMethod::Resolve(MountMethod::Parse(c.entry), c.gioCanMount))

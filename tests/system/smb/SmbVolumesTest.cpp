@@ -130,7 +130,10 @@ protected:
         FileManagers::SetDefaultHandlerForTests("");
     }
 
-    static std::string Server(const std::string& share) { return Environment("VANTREL_SMB_SERVER_FOLDER") + "/" + share; }
+    static std::string Server(const std::string& share)
+    {
+        return Environment("VANTREL_SMB_SERVER_FOLDER") + "/" + share;
+    }
 
     FakeTools m_tools;
     std::string m_opener;
