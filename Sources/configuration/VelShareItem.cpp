@@ -236,7 +236,7 @@ void VelShareItem::OnVolumeMenu(int id)
         break;
     case VelMenuProtocol::UnmountId:
         if (IsMounted())
-            VelEvent::UnmountRequest(m_device->DeviceName, m_share->ShareName).Post();
+            VelEvent::UnmountRequest(m_device->DeviceName, m_share->ShareName, m_device->MacAddress).Post();
         break;
     default: break;
     }

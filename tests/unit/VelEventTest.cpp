@@ -141,6 +141,10 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::MountPointFailed("//ip/Docs", "/m", "Office"), MountPointFailed, "//ip/Docs", "/m", "Office", 0},
         {VelEvent::MountFailed("//ip/Docs", "/m", "Office"), MountFailed, "//ip/Docs", "/m", "Office", 0},
         {VelEvent::UnmountFailed("Docs", "Office"), UnmountFailed, "Docs", "Office", "", 0},
+        {VelEvent::MountRequest("Docs", "Office", true, "mac"), MountRequest, "Docs", "Office", "mac", OpenAfterMount},
+        {VelEvent::VolumeMounted("Docs", "Office", false, "mac"), VolumeMounted, "Docs", "Office", "mac", 0},
+        {VelEvent::UnmountRequest("Office", "Docs", "mac"), UnmountRequest, "Office", "Docs", "mac", 0},
+        {VelEvent::MountsChanged(), MountsChanged, "", "", "", 0},
     };
     for (const auto& c : cases)
     {

@@ -537,7 +537,8 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     UnmountStruct request;
     request.Device = event.Text;
     request.Share = event.Detail;
-    if (const VelDevice* device = m_devices.FindByName(event.Text))
+    const VelDevice* device = event.Name.empty() ? m_devices.FindByName(event.Text) : m_devices.FindByMac(event.Name);
+    if (device)
         request.Ip = device->IpAddress;
     if (!VolumeJobs::StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);

@@ -191,9 +191,9 @@ VelEvent VelEvent::VolumeMounted(const wxString& share, const wxString& device, 
     return Make(::VolumeMounted, share, device, mac, openAfter ? OpenAfterMount : 0);
 }
 
-VelEvent VelEvent::UnmountRequest(const wxString& device, const wxString& share)
+VelEvent VelEvent::UnmountRequest(const wxString& device, const wxString& share, const wxString& mac)
 {
-    return Make(::UnmountRequest, device, share);
+    return Make(::UnmountRequest, device, share, mac);
 }
 
 VelEvent VelEvent::UnmountDone(const wxString& share, const wxString& device)

@@ -37,7 +37,7 @@ class wxCommandEvent;
 //   119 VosselApplied        MAC             -               -               -
 //   120 MountRequest         share           device name     MAC or empty    OpenAfterMount or 0
 //   121 VolumeMounted        share           device name     MAC or empty    OpenAfterMount or 0
-//   122 UnmountRequest       device name     share           -               -
+//   122 UnmountRequest       device name     share           MAC or empty    -
 //   123 UnmountDone          share           device name     -               -
 //   124 FtpOpenRequest       share           device name     -               -
 //   125 MountPointFailed     //IP/share      mount folder    device name     -
@@ -45,10 +45,11 @@ class wxCommandEvent;
 //   127 UnmountFailed        share           device name     -               -
 //   128 MountsChanged        -               -               -               -
 //
-// A MountRequest or VolumeMounted that names the MAC address is for that
-// device (two devices may share a name); without it, for the device of
-// that name. MountsChanged: the session's user-space mounts changed (a
-// volume mounted or unmounted by anyone, a server gone).
+// A MountRequest, VolumeMounted or UnmountRequest that names the MAC
+// address is for that device (two devices may share a name); without it,
+// for the device of that name. MountsChanged: the session's user-space
+// mounts changed (a volume mounted or unmounted by anyone, a server gone).
+//
 // The mount and unmount workers name the device their volume belongs to, so
 // that their results mark the right device's share.
 enum VelEventKind
@@ -162,7 +163,7 @@ public:
                                  const wxString& mac = {});
     static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter,
                                   const wxString& mac = {});
-    static VelEvent UnmountRequest(const wxString& device, const wxString& share);
+    static VelEvent UnmountRequest(const wxString& device, const wxString& share, const wxString& mac = {});
     static VelEvent UnmountDone(const wxString& share, const wxString& device);
     static VelEvent FtpOpenRequest(const wxString& share, const wxString& device);
     static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);

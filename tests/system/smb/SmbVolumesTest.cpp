@@ -175,9 +175,11 @@ TEST_F(SmbVolumes, UnmountingRemovesTheLinkAndTheMountAndAWrongPasswordFailsOnce
 {
     ASSERT_TRUE(YieldUntil([] { return StateOf(AccountMac, "Docs") == ShareMounted; }, 60));
     const std::string folder = Folder("Office", "Docs");
-    VelEvent::UnmountRequest("Office", "Docs").Post();
+    VelEvent::UnmountRequest("Office", "Docs", AccountMac).Post();
+    // The session may tell of the mount's end a moment before the unmount
+    // itself answers and the link goes.
     ASSERT_TRUE(YieldUntil([] { return StateOf(AccountMac, "Docs") == ShareNotMounted; }, 30));
-    EXPECT_FALSE(IsLink(folder)) << "the link went with the mount";
+    EXPECT_TRUE(YieldUntil([&] { return !IsLink(folder); }, 10)) << "the link went with the mount";
     EXPECT_FALSE(GioVolumes::IsMounted("192.0.2.3", "Docs")) << "no GIO mount is left";
     EXPECT_EQ(0, Messages());
 
