@@ -162,9 +162,9 @@ void VelShareItem::Open()
     if (protocol == "samba")
     {
         if (IsMounted())
-            VelEvent::VolumeMounted(m_share->ShareName, m_device->DeviceName, true).Post();
+            VelEvent::VolumeMounted(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
         else
-            VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, true).Post();
+            VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
     }
     else if (protocol == "http")
     {
@@ -210,7 +210,7 @@ void VelShareItem::TakeAutoMount()
     const bool checked = m_autoMount->GetValue();
     VelEvent::AutoMountChosen(m_device->MacAddress, m_share->ShareName, checked).Post();
     if (checked)
-        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
+        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false, m_device->MacAddress).Post();
 }
 
 void VelShareItem::OnVolumeMenu(int id)
@@ -220,7 +220,7 @@ void VelShareItem::OnVolumeMenu(int id)
     switch (id)
     {
     case VelMenuProtocol::MountId:
-        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false).Post();
+        VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false, m_device->MacAddress).Post();
         break;
     case VelMenuProtocol::HttpId: ChooseProtocol(id, "http"); break;
     case VelMenuProtocol::FtpId: ChooseProtocol(id, "ftp"); break;
@@ -228,7 +228,7 @@ void VelShareItem::OnVolumeMenu(int id)
     case VelMenuProtocol::SmbId: ChooseProtocol(id, "samba"); break;
     case VelMenuProtocol::UnmountId:
         if (IsMounted())
-            VelEvent::UnmountRequest(m_device->DeviceName, m_share->ShareName).Post();
+            VelEvent::UnmountRequest(m_device->DeviceName, m_share->ShareName, m_device->MacAddress).Post();
         break;
     default: break;
     }

@@ -304,9 +304,9 @@ void VelTaskbar::OnVolumeItem(wxCommandEvent& event)
     }
     const MountStruct& volume = *found->second;
     if (VolumeJobs::IsMounted(volume.Ip, volume.Device, volume.Share))
-        VelEvent::VolumeMounted(volume.Share, volume.Device, volume.OpenAfter).Post();
+        VelEvent::VolumeMounted(volume.Share, volume.Device, volume.OpenAfter, volume.Mac).Post();
     else
-        VelEvent::MountRequest(volume.Share, volume.Device, volume.OpenAfter).Post();
+        VelEvent::MountRequest(volume.Share, volume.Device, volume.OpenAfter, volume.Mac).Post();
 }
 
 void VelTaskbar::StartBlinking(wxCommandEvent&)

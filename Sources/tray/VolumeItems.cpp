@@ -17,6 +17,7 @@ std::unique_ptr<MountStruct> VolumeRecord(const VelDevice& device, const wxStrin
     record->Share = share;
     record->Device = device.DeviceName;
     record->Ip = device.Network.ip;
+    record->Mac = device.MacAddress;
     record->OpenAfter = true;
     return record;
 }

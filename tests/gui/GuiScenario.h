@@ -25,6 +25,16 @@ struct GuiScenario
             return {name, "", false, true};
         if (name == "keyring-locked")
             return {name, "[02:10:20:11:22:78]\nUsername=dave\nPassword=old-file-pw\n", false, false, false, true};
+        // The SMB volume tests (tests/system/smb): the account device's
+        // remembered account and automatic mount, and the mount method.
+        const std::string account = "[02:10:20:00:5b:02]\nUsername=bob\nPassword=secret\nRemember=1\n"
+                                    "[02:10:20:00:5b:02/Docs]\nautomountstr=1\n";
+        if (name == "smb-gio")
+            return {name, "MountMethod=auto\n" + account, false, false};
+        if (name == "smb-cifs")
+            return {name, "MountMethod=cifs\n" + account, false, false};
+        if (name == "smb-no-gvfs")
+            return {name, "MountMethod=auto\n" + account, false, false};
         return {"absent", "", false, false};
     }
 

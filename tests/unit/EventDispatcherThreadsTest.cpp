@@ -170,3 +170,44 @@ TEST_F(EventDispatcherThreads, MountingAfterAnApplyUsesTheAccountPassword)
     EXPECT_EQ("pw", mounts[0].password);
     EXPECT_EQ("username=bob", mounts[0].arguments.back());
 }
+
+// Two devices answer to one name: the volume item's MAC address chooses the
+// device, its address and its folder.
+TEST_F(EventDispatcherThreads, AVolumeIsChosenByItsDeviceMacNotByItsName)
+{
+    const wxString twinMac = "02:00:00:00:00:77";
+    m_world.AddDevice("Office", twinMac, "127.0.0.9", "Torvik Duo", {"Docs"});
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", false, twinMac));
+    EXPECT_EQ(ShareMounting, m_world.devices.FindByMac(twinMac)->Shares->FindByName("Docs")->MountState);
+    EXPECT_EQ(ShareNotMounted, m_world.Office().Shares->FindByName("Docs")->MountState) << "the first one's is left";
+    DispatchWorkerEvents(1);
+    const auto mounts = CallsOf("smbmount");
+    ASSERT_EQ(1u, mounts.size());
+    EXPECT_EQ("//127.0.0.9/Docs", mounts[0].arguments.front());
+}
+
+// A mount that comes or goes outside the program: every settled share
+// takes the state the mounts give it, and the volume list is refreshed;
+// a mount under way is left to its job.
+TEST_F(EventDispatcherThreads, MountsChangedSettlesEveryShareByTheMountsOfNow)
+{
+    VelShare& docs = *m_world.Office().Shares->FindByName("Docs");
+    VelShare& media = *m_world.Office().Shares->FindByName("Media");
+    media.MountState = ShareMounting;
+    m_world.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
+    m_world.AddMountEntry("//127.0.0.2/Media", VolumeJobs::MountFolder("Office", "Media"));
+    m_world.windows.calls.clear();
+    m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
+    EXPECT_EQ(ShareMounted, docs.MountState);
+    EXPECT_TRUE(docs.Mounted);
+    EXPECT_EQ(ShareMounting, media.MountState);
+    EXPECT_EQ(std::vector<std::string>{"RefreshVolumeList"}, m_world.windows.calls);
+
+    std::ofstream(m_world.mountTable).flush();
+    m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
+    EXPECT_EQ(ShareNotMounted, docs.MountState) << "unmounted behind the program's back";
+    EXPECT_FALSE(docs.Mounted);
+    m_world.windows.calls.clear();
+    m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
+    EXPECT_TRUE(m_world.windows.calls.empty()) << "nothing changed, nothing refreshed";
+}

@@ -193,6 +193,10 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::AutoMountChosen("mac", "Docs", true), AutoMountChosen, "mac", "Docs", "", 1},
         {VelEvent::AutoMountChosen("mac", "Docs", false), AutoMountChosen, "mac", "Docs", "", 0},
         {VelEvent::ConfigurationTimedOut("mac", 3), ConfigurationTimedOut, "mac", "", "", 3},
+        {VelEvent::MountRequest("Docs", "Office", true, "mac"), MountRequest, "Docs", "Office", "mac", OpenAfterMount},
+        {VelEvent::VolumeMounted("Docs", "Office", false, "mac"), VolumeMounted, "Docs", "Office", "mac", 0},
+        {VelEvent::UnmountRequest("Office", "Docs", "mac"), UnmountRequest, "Office", "Docs", "mac", 0},
+        {VelEvent::MountsChanged(), MountsChanged, "", "", "", 0},
     };
     for (const auto& c : cases)
     {

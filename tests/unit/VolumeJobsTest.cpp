@@ -58,6 +58,8 @@ protected:
     }
     void TearDown() override
     {
+        VolumeJobs::SetToolsFolderForTests("");
+        FileManagers::SetDefaultHandlerForTests("");
         MountTable::SetPathForTests("");
         FileManagers::SetPathsForTests("", "");
     }
@@ -170,6 +172,7 @@ TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
 TEST_F(VolumeJobsThreads, MissingToolReportsMountFailed)
 {
     ::setenv("PATH", "/nonexistent", 1);
+    VolumeJobs::SetToolsFolderForTests("/nonexistent");
     ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("", "", false)));
     ASSERT_TRUE(m_events.WaitFor(1));
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
@@ -349,7 +352,7 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         std::remove((m_tools.Folder() + "/calls").c_str());
         std::remove((m_tools.Folder() + "/order").c_str());
         FileManagers::SetPathsForTests(c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus);
-        VolumeJobs::OpenMountedFolder("Office", "My Share");
+        VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
         ASSERT_TRUE(WaitForCalls(1));
         if (c.konqueror)
             EventSink::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });
@@ -360,6 +363,26 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         EXPECT_EQ(c.expected, calls[0].program);
         EXPECT_EQ(std::vector<std::string>{Utf8(VolumeJobs::MountFolder("Office", "My Share"))}, calls[0].arguments);
     }
+}
+
+// Neither known file manager (Dolphin, Thunar, Caja, Nemo desktops): the
+// desktop's default handler gets the folder and the FTP location, each as
+// one argument.
+TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
+{
+    const std::string opener = m_tools.Add("opener");
+    FileManagers::SetPathsForTests(m_tools.Folder() + "/none", m_tools.Folder() + "/none");
+    FileManagers::SetDefaultHandlerForTests(opener);
+    VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
+    ASSERT_TRUE(WaitForCalls(1));
+    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    ASSERT_TRUE(WaitForCalls(2));
+    const auto calls = m_tools.Calls();
+    EXPECT_EQ("opener", calls[0].program);
+    EXPECT_EQ((std::vector<std::string>{"open", Utf8(VolumeJobs::MountFolder("Office", "My Share"))}),
+              calls[0].arguments);
+    EXPECT_EQ("opener", calls[1].program);
+    EXPECT_EQ((std::vector<std::string>{"open", "ftp://192.168.1.20/My Share"}), calls[1].arguments);
 }
 
 // Share names (and addresses) the device chose so that they would steer the

@@ -112,6 +112,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case UnmountFailed: OnUnmountFailed(event); break;
     case ProtocolChosen: OnProtocolChosen(event); break;
     case AutoMountChosen: OnAutoMountChosen(event); break;
+    case MountsChanged: OnMountsChanged(); break;
     default: break;
     }
 }
@@ -512,9 +513,16 @@ void EventDispatcher::StopVosselUnlessEnabled()
     m_services.stopReceiver();
 }
 
+// The device a volume event names: by its MAC address where the event
+// carries one, else by name.
+VelDevice* EventDispatcher::VolumeDevice(const VelEvent& event) const
+{
+    return event.Name.empty() ? m_devices.FindByName(event.Detail) : m_devices.FindByMac(event.Name);
+}
+
 void EventDispatcher::OnMountRequest(const VelEvent& event)
 {
-    VelDevice* device = m_devices.FindByName(event.Detail);
+    VelDevice* device = VolumeDevice(event);
     if (device && device->Shares->FindByName(event.Text))
         StartMount(*device, event.Text, event.GetId() != 0);
 }
@@ -551,7 +559,7 @@ void EventDispatcher::MarkMounting(VelDevice& device, const wxString& shareName)
 
 void EventDispatcher::OnVolumeMounted(const VelEvent& event)
 {
-    const VelDevice* device = m_devices.FindByName(event.Detail);
+    const VelDevice* device = VolumeDevice(event);
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
     if (!share)
         return;
@@ -566,7 +574,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     if (event.GetId() == OpenAfterMount)
-        VolumeJobs::OpenMountedFolder(device->DeviceName, share->ShareName);
+        VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName);
 }
 
 void EventDispatcher::OnUnmountRequest(const VelEvent& event)
@@ -574,6 +582,9 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     UnmountStruct request;
     request.Device = event.Text;
     request.Share = event.Detail;
+    const VelDevice* device = event.Name.empty() ? m_devices.FindByName(event.Text) : m_devices.FindByMac(event.Name);
+    if (device)
+        request.Ip = device->Network.ip;
     if (!VolumeJobs::StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);
 }
@@ -613,6 +624,32 @@ void EventDispatcher::OnMountFailed(const VelEvent& event)
 void EventDispatcher::OnUnmountFailed(const VelEvent& event)
 {
     m_windows.ShowMessage(wxString::Format(_("The volume %s has not been correctly unmounted."), event.Text));
+}
+
+// A mount came or went outside the program (the file manager, a server
+// gone): every settled share takes the state the mounts give it now.
+void EventDispatcher::OnMountsChanged()
+{
+    bool changed = false;
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+    {
+        const VelDevice& device = *node->GetData();
+        for (auto shareNode = device.Shares->GetFirst(); shareNode; shareNode = shareNode->GetNext())
+        {
+            VelShare& share = *shareNode->GetData();
+            if (share.MountState == ShareMounting)
+                continue;
+            const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+            if (mounted == (share.MountState == ShareMounted))
+                continue;
+            share.Mounted = mounted;
+            share.MountState = mounted ? ShareMounted : ShareNotMounted;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    m_windows.RefreshVolumeList();
 }
 
 // The workers name the device their volume belongs to; an event without that

@@ -103,6 +103,8 @@ private:
     void OnMountPointFailed(const VelEvent& event);
     void OnMountFailed(const VelEvent& event);
     void OnUnmountFailed(const VelEvent& event);
+    void OnMountsChanged();
+    VelDevice* VolumeDevice(const VelEvent& event) const;
 
     // The shares a listing read from the device's document: rebuilds the
     // device's shares, starts the automatic mounts and marks the shares

@@ -5,14 +5,26 @@
 
 namespace
 {
-std::mutex mutex;
-std::set<std::string> claimed;
+struct Claims
+{
+    std::mutex mutex;
+    std::set<std::string> keys;
+};
+
+// Never destroyed: a worker still running at exit releases its claim into
+// it after the program's statics are gone.
+Claims& Claimed()
+{
+    static Claims* const claims = new Claims;
+    return *claims;
+}
 
 void Release(std::string* key)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        claimed.erase(*key);
+        Claims& claimed = Claimed();
+        std::lock_guard<std::mutex> lock(claimed.mutex);
+        claimed.keys.erase(*key);
     }
     delete key;
 }
@@ -21,8 +33,9 @@ void Release(std::string* key)
 InFlight::Claim InFlight::Take(const std::string& key)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!claimed.insert(key).second)
+        Claims& claimed = Claimed();
+        std::lock_guard<std::mutex> lock(claimed.mutex);
+        if (!claimed.keys.insert(key).second)
             return nullptr;
     }
     // The claim holds its key, released with the last copy.

@@ -2,18 +2,55 @@
 
 #include <pthread.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace
 {
+// Never destroyed: a job that ends while the program exits still finds it.
+struct Count
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+Count& Jobs()
+{
+    static Count* const count = new Count;
+    return *count;
+}
+
+void Add(int change)
+{
+    Count& jobs = Jobs();
+    std::lock_guard<std::mutex> lock(jobs.mutex);
+    jobs.running += change;
+    if (jobs.running == 0)
+        jobs.ended.notify_all();
+}
+
 void* RunJob(void* argument)
 {
-    std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(argument));
-    (*job)();
+    {
+        std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(argument));
+        (*job)();
+    }
+    // Counted out once the job and all it held are gone.
+    Add(-1);
     return nullptr;
 }
 } // namespace
+
+bool WorkerThread::WaitForAll(int seconds)
+{
+    Count& jobs = Jobs();
+    std::unique_lock<std::mutex> lock(jobs.mutex);
+    return jobs.ended.wait_for(lock, std::chrono::seconds(seconds), [&] { return jobs.running == 0; });
+}
 
 // Detached, so that a finished job's thread is freed without a join. The
 // attributes are only the preferred way to detach it: when they cannot be
@@ -32,11 +69,15 @@ bool WorkerThread::Start(std::function<void()> job)
     else
         detachedByAttributes = true;
     pthread_t thread;
+    Add(1);
     const bool started = ::pthread_create(&thread, haveAttributes ? &attributes : nullptr, RunJob, owned.get()) == 0;
     if (haveAttributes)
         ::pthread_attr_destroy(&attributes);
     if (!started)
+    {
+        Add(-1);
         return false;
+    }
     owned.release();
     if (!detachedByAttributes)
         ::pthread_detach(thread);

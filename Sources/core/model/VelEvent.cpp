@@ -206,19 +206,19 @@ VelEvent VelEvent::VosselApplied(const wxString& mac, const wxString& sender)
     return Make(::VosselApplied, mac, sender);
 }
 
-VelEvent VelEvent::MountRequest(const wxString& share, const wxString& device, bool openAfter)
+VelEvent VelEvent::MountRequest(const wxString& share, const wxString& device, bool openAfter, const wxString& mac)
 {
-    return Make(::MountRequest, share, device, {}, openAfter ? OpenAfterMount : 0);
+    return Make(::MountRequest, share, device, mac, openAfter ? OpenAfterMount : 0);
 }
 
-VelEvent VelEvent::VolumeMounted(const wxString& share, const wxString& device, bool openAfter)
+VelEvent VelEvent::VolumeMounted(const wxString& share, const wxString& device, bool openAfter, const wxString& mac)
 {
-    return Make(::VolumeMounted, share, device, {}, openAfter ? OpenAfterMount : 0);
+    return Make(::VolumeMounted, share, device, mac, openAfter ? OpenAfterMount : 0);
 }
 
-VelEvent VelEvent::UnmountRequest(const wxString& device, const wxString& share)
+VelEvent VelEvent::UnmountRequest(const wxString& device, const wxString& share, const wxString& mac)
 {
-    return Make(::UnmountRequest, device, share);
+    return Make(::UnmountRequest, device, share, mac);
 }
 
 VelEvent VelEvent::UnmountDone(const wxString& share, const wxString& device)
@@ -259,4 +259,9 @@ VelEvent VelEvent::AutoMountChosen(const wxString& mac, const wxString& share, b
 VelEvent VelEvent::ConfigurationTimedOut(const wxString& mac, int command)
 {
     return Make(::ConfigurationTimedOut, mac, {}, {}, command);
+}
+
+VelEvent VelEvent::MountsChanged()
+{
+    return Make(::MountsChanged);
 }

@@ -41,9 +41,9 @@ class wxCommandEvent;
 //                            Record: the MAC and the settings to send
 //   118 VosselFailed         MAC             sender's IPv4   -               -
 //   119 VosselApplied        MAC             sender's IPv4   -               -
-//   120 MountRequest         share           device name     -               OpenAfterMount or 0
-//   121 VolumeMounted        share           device name     -               OpenAfterMount or 0
-//   122 UnmountRequest       device name     share           -               -
+//   120 MountRequest         share           device name     MAC or empty    OpenAfterMount or 0
+//   121 VolumeMounted        share           device name     MAC or empty    OpenAfterMount or 0
+//   122 UnmountRequest       device name     share           MAC or empty    -
 //   123 UnmountDone          share           device name     -               -
 //   124 FtpOpenRequest       share           device name     -               -
 //   125 MountPointFailed     //IP/share      mount folder    device name     -
@@ -52,6 +52,12 @@ class wxCommandEvent;
 //   128 ProtocolChosen       MAC             share           protocol        -
 //   129 AutoMountChosen      MAC             share           -               1 (on) or 0
 //   130 ConfigurationTimedOut MAC            -               -               the command's number
+//   131 MountsChanged        -               -               -               -
+//
+// A MountRequest, VolumeMounted or UnmountRequest that names the MAC
+// address is for that device (two devices may share a name); without it,
+// for the device of that name. MountsChanged: the session's user-space
+// mounts changed (a volume mounted or unmounted by anyone, a server gone).
 //
 // The mount and unmount workers name the device their volume belongs to, so
 // that their results mark the right device's share.
@@ -86,6 +92,7 @@ enum VelEventKind
     ProtocolChosen = 128,
     AutoMountChosen = 129,
     ConfigurationTimedOut = 130,
+    MountsChanged = 131,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -165,9 +172,11 @@ public:
                                          const NetworkSettings& settings);
     static VelEvent VosselFailed(const wxString& mac, const wxString& sender);
     static VelEvent VosselApplied(const wxString& mac, const wxString& sender);
-    static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter);
-    static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter);
-    static VelEvent UnmountRequest(const wxString& device, const wxString& share);
+    static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter,
+                                 const wxString& mac = {});
+    static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter,
+                                  const wxString& mac = {});
+    static VelEvent UnmountRequest(const wxString& device, const wxString& share, const wxString& mac = {});
     static VelEvent UnmountDone(const wxString& share, const wxString& device);
     static VelEvent FtpOpenRequest(const wxString& share, const wxString& device);
     static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);
@@ -176,6 +185,7 @@ public:
     static VelEvent ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol);
     static VelEvent AutoMountChosen(const wxString& mac, const wxString& share, bool on);
     static VelEvent ConfigurationTimedOut(const wxString& mac, int command);
+    static VelEvent MountsChanged();
 
     wxString Text;
     wxString Detail;

@@ -78,6 +78,7 @@ namespace SettingsEntry
 constexpr const char* Vossel = "/Vossel";
 constexpr const char* ActivateBuble = "/ActivateBuble";
 constexpr const char* LoadAtOpenSession = "/LoadAtOpenSession";
+constexpr const char* MountMethod = "/MountMethod"; // auto, gio or cifs
 constexpr const char* Username = "Username";
 constexpr const char* Password = "Password";
 constexpr const char* AuthenAs = "AuthenAs";

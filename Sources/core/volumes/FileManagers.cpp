@@ -1,6 +1,5 @@
 #include "core/volumes/FileManagers.h"
 
-#include "core/base/ToolRunner.h"
 #include "core/base/WorkerThread.h"
 
 #include <sys/stat.h>
@@ -12,9 +11,11 @@ namespace
 {
 const char* const Konqueror = "/usr/bin/konqueror";
 const char* const Nautilus = "/usr/bin/nautilus";
+const char* const DefaultOpener = "gio";
 
 std::mutex pathsMutex;
 std::array<std::string, 2> paths = {Konqueror, Nautilus};
+std::string opener = DefaultOpener;
 
 bool IsFile(const std::string& path)
 {
@@ -35,14 +36,23 @@ std::vector<std::string> FileManagers::Present()
     return present;
 }
 
+ToolRunner::Command FileManagers::DefaultHandler(const std::string& location)
+{
+    std::string program;
+    {
+        std::lock_guard<std::mutex> lock(pathsMutex);
+        program = opener;
+    }
+    return ToolRunner::Prepare({program, "open", location});
+}
+
 void FileManagers::OpenFolder(const std::string& folder)
 {
     const std::vector<std::string> present = Present();
-    if (present.empty())
-        return;
     // A thread of its own waits for the program, so that it leaves no zombie
     // behind, while the caller goes on at once.
-    const ToolRunner::Command command = ToolRunner::Prepare({present.front(), folder});
+    const ToolRunner::Command command =
+        present.empty() ? DefaultHandler(folder) : ToolRunner::Prepare({present.front(), folder});
     WorkerThread::Start([command] { ToolRunner::Run(command); });
 }
 
@@ -50,4 +60,10 @@ void FileManagers::SetPathsForTests(const std::string& konqueror, const std::str
 {
     std::lock_guard<std::mutex> lock(pathsMutex);
     paths = {konqueror.empty() ? Konqueror : konqueror, nautilus.empty() ? Nautilus : nautilus};
+}
+
+void FileManagers::SetDefaultHandlerForTests(const std::string& program)
+{
+    std::lock_guard<std::mutex> lock(pathsMutex);
+    opener = program.empty() ? DefaultOpener : program;
 }

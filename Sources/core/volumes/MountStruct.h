@@ -14,5 +14,6 @@ public:
     wxString Share;
     wxString Device;
     wxString Ip;
+    wxString Mac; // the device's: two devices may share a name
     bool OpenAfter = false; // open the volume in the file manager once mounted
 };

@@ -3,10 +3,12 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
-// What an unmount asks for: one volume of one device.
+// What an unmount asks for: one volume of one device (the address finds
+// the volume's GIO mount).
 class UnmountStruct : public wxObject
 {
 public:
     wxString Device;
     wxString Share;
+    wxString Ip;
 };

@@ -1,7 +1,10 @@
 #include "core/volumes/VolumeJobs.h"
 
 #include "core/volumes/FileManagers.h"
+#include "core/volumes/GioVolumes.h"
+#include "core/volumes/MountLink.h"
 #include "core/base/InFlight.h"
+#include "core/base/InstallPaths.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
 #include "core/base/PathComponent.h"
@@ -14,6 +17,8 @@
 
 #include <wx/utils.h>
 
+#include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -21,6 +26,33 @@ namespace
 {
 const char* const MountTool = "smbmount";
 const char* const UnmountTool = "smbumount";
+
+std::atomic<int> method{MountMethod::Cifs};
+
+std::mutex toolsMutex;
+std::string toolsFolder; // empty: <prefix>/libexec/vantrel
+
+std::string ToolsFolder()
+{
+    std::lock_guard<std::mutex> lock(toolsMutex);
+    return toolsFolder.empty() ? NativeText::From(InstallPaths::Prefix()) + "/libexec/vantrel" : toolsFolder;
+}
+
+// The tool found on PATH (an administrator's replacement), else the
+// program's own from its private folder.
+ToolRunner::Command PrepareTool(std::vector<std::string> arguments, const std::string* password = nullptr)
+{
+    ToolRunner::Command command = ToolRunner::Prepare(arguments, password);
+    if (!command.program.empty())
+        return command;
+    arguments.front() = ToolsFolder() + "/" + arguments.front();
+    return ToolRunner::Prepare(arguments, password);
+}
+
+bool UsesGio()
+{
+    return method == MountMethod::Gio;
+}
 
 // Texts cross to the worker as UTF-8 bytes (for the events it posts) or
 // native bytes (for the system), never as wxStrings shared with this thread.
@@ -74,6 +106,22 @@ void RunMount(MountJob& job)
 }
 } // namespace
 
+void VolumeJobs::UseMethod(MountMethod::Kind used)
+{
+    method = used;
+}
+
+void VolumeJobs::SetToolsFolderForTests(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(toolsMutex);
+    toolsFolder = folder;
+}
+
+MountMethod::Kind VolumeJobs::Method()
+{
+    return static_cast<MountMethod::Kind>(method.load());
+}
+
 wxString VolumeJobs::SmbAddress(const wxString& ip, const wxString& share)
 {
     return "//" + ip + "/" + share;
@@ -86,11 +134,15 @@ wxString VolumeJobs::MountFolder(const wxString& device, const wxString& share)
 
 bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)
 {
+    if (UsesGio())
+        return GioVolumes::IsMounted(ip, share);
     return IsMounted(MountTable(), ip, device, share);
 }
 
 bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share)
 {
+    if (UsesGio())
+        return GioVolumes::IsMounted(ip, share);
     return table.Holds(NativeText::From(SmbAddress(ip, share)), NativeText::From(MountFolder(device, share)));
 }
 
@@ -101,7 +153,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
     const std::string nativeAddress = NativeText::From(address);
     MountJob job;
     job.folder = NativeText::From(folder);
-    if (MountTable::IsMounted(nativeAddress, job.folder))
+    if (IsMounted(request.Ip, request.Device, request.Share))
         return Start::AlreadyMounted;
     job.share = request.Share.utf8_string();
     job.device = request.Device.utf8_string();
@@ -118,23 +170,34 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
     job.claim = InFlight::Take("mount " + job.folder);
     if (!job.claim)
         return Start::AlreadyMounted;
+    if (UsesGio())
+    {
+        GioVolumes::StartMount(request, std::move(job.claim));
+        return Start::Started;
+    }
     if (request.User.empty())
     {
-        job.command = ToolRunner::Prepare({MountTool, nativeAddress, job.folder, "-o", "guest"});
+        job.command = PrepareTool({MountTool, nativeAddress, job.folder, "-o", "guest"});
     }
     else
     {
         const std::string password = NativeText::From(request.Password);
-        job.command = ToolRunner::Prepare(
-            {MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)}, &password);
+        job.command =
+            PrepareTool({MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)},
+                        &password);
     }
     return WorkerThread::Start([job]() mutable { RunMount(job); }) ? Start::Started : Start::Refused;
 }
 
 bool VolumeJobs::StartUnmount(const UnmountStruct& request)
 {
+    if (UsesGio())
+    {
+        GioVolumes::StartUnmount(request);
+        return true;
+    }
     const ToolRunner::Command command =
-        ToolRunner::Prepare({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
+        PrepareTool({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
     return WorkerThread::Start([command, share, device] {
@@ -151,6 +214,8 @@ bool VolumeJobs::StartOpenVolume(const MountStruct& request)
     std::vector<ToolRunner::Command> commands;
     for (const std::string& program : FileManagers::Present())
         commands.push_back(ToolRunner::Prepare({program, location}));
+    if (commands.empty())
+        commands.push_back(FileManagers::DefaultHandler(location));
     // One after the other: the next file manager opens once the previous one
     // has been closed.
     return WorkerThread::Start([commands] {
@@ -159,7 +224,11 @@ bool VolumeJobs::StartOpenVolume(const MountStruct& request)
     });
 }
 
-void VolumeJobs::OpenMountedFolder(const wxString& device, const wxString& share)
+void VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share)
 {
-    FileManagers::OpenFolder(NativeText::From(MountFolder(device, share)));
+    const std::string folder = NativeText::From(MountFolder(device, share));
+    if (UsesGio() && MountLink::LiveTarget(folder).empty())
+        FileManagers::OpenFolder(SmbName::Location(ip, share));
+    else
+        FileManagers::OpenFolder(folder);
 }

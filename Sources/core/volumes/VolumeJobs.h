@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/volumes/MountMethod.h"
+
 #include <wx/string.h>
 
 #include <string>
@@ -8,21 +10,31 @@ class MountStruct;
 class MountTable;
 class UnmountStruct;
 
-// Mounting, unmounting and opening volumes. Each job runs on a detached
-// thread of its own with copies of the texts it needs, and reports back with
-// VelEvents: VolumeMounted, MountPointFailed or MountFailed for a mount,
-// UnmountDone or UnmountFailed for an unmount; opening reports nothing.
-// The starters run on the user-interface thread.
+// Mounting, unmounting and opening volumes, by one of two methods: the
+// smbmount/smbumount tools (kernel mounts; each job on a detached thread of
+// its own with copies of the texts it needs) or GIO in user space
+// (GioVolumes). Either reports back with VelEvents: VolumeMounted,
+// MountPointFailed or MountFailed for a mount, UnmountDone or UnmountFailed
+// for an unmount; opening reports nothing. The starters run on the
+// user-interface thread.
 class VolumeJobs
 {
 public:
+    // The method of every job from now on (Gio or Cifs; Cifs until set).
+    static void UseMethod(MountMethod::Kind method);
+    static MountMethod::Kind Method();
+    // Where smbmount and smbumount are taken from when PATH has none; empty
+    // restores the program's private folder, <prefix>/libexec/vantrel.
+    static void SetToolsFolderForTests(const std::string& folder);
+
     // "//IP/SHARE", the volume's SMB address.
     static wxString SmbAddress(const wxString& ip, const wxString& share);
     // "$HOME/kelvo_mount/<device>/<share>". Names come from the network, so
     // each is kept to one path component: "/" and NUL are escaped, as are
     // names that are "." or "..".
     static wxString MountFolder(const wxString& device, const wxString& share);
-    // The mount table test for one volume of a device.
+    // Whether the volume is mounted: with the tools, the mount table holds
+    // it on its folder; with GIO, the session holds a mount of its location.
     static bool IsMounted(const wxString& ip, const wxString& device, const wxString& share);
     // The same against a table read once, for many volumes in a row.
     static bool IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share);
@@ -34,17 +46,21 @@ public:
         Refused,        // the system refused the thread
     };
 
-    // Creates the mount folder (owner-only) and runs
+    // Creates the mount folder (owner-only) and runs (the first on PATH,
+    // else the program's own)
     // `smbmount //IP/SHARE FOLDER -o guest|username=USER`, the password going
     // only into the tool's environment as PASSWD. An IP or share name that
     // SmbName refuses runs nothing and is reported as MountFailed; a share
     // being mounted is not mounted a second time.
     static Start StartMount(const MountStruct& request);
-    // Runs `smbumount FOLDER`. False when the thread was refused.
+    // Runs `smbumount FOLDER` (or unmounts the GIO mount and removes the
+    // folder's link). False when the thread was refused.
     static bool StartUnmount(const UnmountStruct& request);
     // Opens "ftp://IP/SHARE" in each file manager present, one after the
-    // other. False when the thread was refused.
+    // other (or with the desktop's default handler). False when the thread
+    // was refused.
     static bool StartOpenVolume(const MountStruct& request);
-    // Opens a mounted volume's folder in the first file manager present.
-    static void OpenMountedFolder(const wxString& device, const wxString& share);
+    // Opens a mounted volume's folder in the first file manager present;
+    // a GIO mount without a local path opens by its "smb://" location.
+    static void OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share);
 };

@@ -8,9 +8,13 @@
 #include "core/app/EventDispatcher.h"
 #include "core/model/IconNames.h"
 #include "core/base/InstallPaths.h"
+#include "core/base/WorkerThread.h"
 #include "core/settings/SettingsStore.h"
 #include "core/app/SingleInstance.h"
 #include "core/model/VelListDevice.h"
+#include "core/volumes/GioVolumes.h"
+#include "core/volumes/MountMethod.h"
+#include "core/volumes/VolumeJobs.h"
 #include "dialogs/Images.h"
 #include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"
@@ -110,6 +114,7 @@ bool VelApp::OnInit()
         m_lookBrowser = std::make_unique<VelLOOKBrowser>();
         m_preferences->SetVosselSwitch([this](bool on) { SwitchVossel(on); });
         ApplyVosselSetting(settings.Config().ReadLong(SettingsEntry::Vossel, 0));
+        ChooseMountMethod(settings.Config().Read(SettingsEntry::MountMethod, "auto"));
 
         m_configuration->Bind(DeviceListChangedEvent, &VelBoxConfiguration::OnDeviceListChanged,
                               m_configuration.get(), DeviceListChangedId);
@@ -208,6 +213,19 @@ void VelApp::ApplyVosselSetting(int vossel)
     }
 }
 
+// GIO where it can mount SMB volumes for this user, unless the settings ask
+// for the kernel tools (or for GIO whatever it offers).
+void VelApp::ChooseMountMethod(const wxString& entry)
+{
+    const MountMethod::Kind setting = MountMethod::Parse(entry);
+    const MountMethod::Kind used =
+        MountMethod::Resolve(setting, setting == MountMethod::Auto && GioVolumes::CanMount());
+    std::fputs(MountMethod::Announcement(used), stderr);
+    VolumeJobs::UseMethod(used);
+    if (used == MountMethod::Gio)
+        GioVolumes::Watch();
+}
+
 int VelApp::OnExit()
 {
     // Results of jobs still running, and the LegacyDeviceLost events of
@@ -216,6 +234,10 @@ int VelApp::OnExit()
     VelEvent::CloseChannel();
     m_dispatcher.reset();
     m_windows.reset();
+    // Jobs still running get a moment to end before what they use goes.
+    if (VolumeJobs::Method() == MountMethod::Gio)
+        GioVolumes::StopWatching(WorkerWaitSeconds);
+    WorkerThread::WaitForAll(WorkerWaitSeconds);
     // StopLooking joins the Vossel receiver, which ends only on request.
     VelVossel::Instance().RequestStop(true);
     if (m_lookBrowser)

@@ -55,6 +55,9 @@ private:
     void InitLocale();
     static void KeepUtf8Text();
     void ApplyVosselSetting(int vossel);
+    void ChooseMountMethod(const wxString& entry);
+    // How long the exit waits for mount, unmount, open and listing jobs.
+    static constexpr int WorkerWaitSeconds = 3;
     void SwitchVossel(bool on);
     // Hands the two texts to the Wake-on-LAN result dialog and runs it.
     void ShowWakeOnLanResult(const wxString& headline, const wxString& detail);
