@@ -185,7 +185,8 @@ int main(int argc, char** argv)
         VelListDevice devices;
         auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices);
         {
-            VelTaskbar taskbar(wxIcon(), wxIcon(), devices, *configuration);
+            VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
+                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); });
             if (!RunUntil(loop, [&] { return taskbar.IsStatusNotifierItem(); }, 10))
             {
                 std::fputs("no StatusNotifierWatcher on the session bus\n", stderr);

@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     {
         VelListDevice devices;
         auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices);
-        VelTaskbar taskbar(wxIcon(), wxIcon(), devices, *configuration);
+        VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
+                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); });
 
         AddDevices(devices, Devices);
         std::vector<double> tray, plain;
