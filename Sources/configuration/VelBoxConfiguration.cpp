@@ -114,6 +114,27 @@ void VelBoxConfiguration::SetCredentials(CredentialStore* credentials)
     m_login->SetCredentials(credentials);
 }
 
+bool VelBoxConfiguration::HasVolumeRows() const
+{
+    return m_volumeList->HasRows();
+}
+
+void VelBoxConfiguration::ClearVolumeRows()
+{
+    m_volumeList->ClearRows();
+}
+
+void VelBoxConfiguration::RefreshVolumeRows()
+{
+    m_volumeList->RefreshRows();
+}
+
+void VelBoxConfiguration::EnableListingButtons(bool enable)
+{
+    m_authButton->Enable(enable);
+    m_reloadButton->Enable(enable);
+}
+
 // The guest account is stored by its untranslated name.
 void VelBoxConfiguration::ShowAccount(const wxString& userName)
 {

@@ -109,6 +109,14 @@ public:
     // The DHCP choice and the five texts as the page shows them.
     NetworkSettings PageFields() const;
 
+    // Volumes page: its rows, and the login and reload buttons, which wait
+    // while a listing runs.
+    bool HasVolumeRows() const;
+    void ClearVolumeRows();
+    void RefreshVolumeRows();
+    void EnableListingButtons(bool enable);
+
+    // The controls, for the tests that drive them.
     wxStaticText* GetAuthLabel() const { return m_authLabel; }
     wxStaticText* GetMacValue() const { return m_macValue; }
     wxStaticText* GetModelValue() const { return m_modelValue; }

@@ -136,8 +136,7 @@ void VelShareOnList::ShowStateParts()
         return;
     }
     m_spinner->StopAndHide();
-    m_owner->GetAuthButton()->Enable();
-    m_owner->GetReloadButton()->Enable();
+    m_owner->EnableListingButtons(true);
 }
 
 void VelShareOnList::ClearRows()

@@ -1,7 +1,6 @@
 #include "core/app/ui/AppWindows.h"
 
 #include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelShareOnList.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "configuration/VelBox.h"
@@ -13,7 +12,6 @@
 #include "listing/ui/VelAuthentificationForShareListing.h"
 #include "tray/VelTaskbar.h"
 
-#include <wx/bmpbuttn.h>
 
 namespace
 {
@@ -49,23 +47,22 @@ void AppWindows::RefreshCurrentDevice()
 
 bool AppWindows::VolumeListHasRows() const
 {
-    return m_windows.configuration->GetVolumeList()->HasRows();
+    return m_windows.configuration->HasVolumeRows();
 }
 
 void AppWindows::ClearVolumeRows()
 {
-    m_windows.configuration->GetVolumeList()->ClearRows();
+    m_windows.configuration->ClearVolumeRows();
 }
 
 void AppWindows::RefreshVolumeList()
 {
-    m_windows.configuration->GetVolumeList()->RefreshRows();
+    m_windows.configuration->RefreshVolumeRows();
 }
 
 void AppWindows::DisableListingButtons()
 {
-    m_windows.configuration->GetAuthButton()->Disable();
-    m_windows.configuration->GetReloadButton()->Disable();
+    m_windows.configuration->EnableListingButtons(false);
 }
 
 void AppWindows::ShowConfiguration()
