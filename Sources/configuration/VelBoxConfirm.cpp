@@ -39,10 +39,12 @@ VelBoxConfirm::VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wx
 {
     FixedClientSize::Apply(*this, wxSize(400, 160));
     // The protocol carries the password as it is, to every host on the
-    // local network: the user is told before typing it.
+    // local network: the user is told before typing it. The question ends
+    // with the device's name, so the two sentences are joined by a full
+    // stop of their own.
     m_prompt = new wxStaticText(
         this, wxID_ANY,
-        wxString::Format(_("Please enter the administration password for %s"), m_target.deviceName) + " " +
+        wxString::Format(_("Please enter the administration password for %s"), m_target.deviceName) + ". " +
             _("It is sent across the local network in clear."),
         wxPoint(80, 15), wxSize(300, 50));
     m_prompt->Wrap(PromptWrap);

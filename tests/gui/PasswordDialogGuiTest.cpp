@@ -34,7 +34,7 @@ bool PromptNames(const VelBoxConfirm& dialog, const wxString& device)
 {
     return Unwrapped(dialog.GetPrompt()->GetLabel()) ==
            "Please enter the administration password for " + device +
-               " It is sent across the local network in clear.";
+               ". It is sent across the local network in clear.";
 }
 
 bool InPasswordState(const VelBoxConfirm& dialog)
