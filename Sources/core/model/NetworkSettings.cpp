@@ -2,13 +2,16 @@
 
 #include "core/base/AddressText.h"
 
+#include <iterator>
+
 namespace
 {
 // The member that holds each AddressField, in the fields' order.
-wxString NetworkSettings::* const AddressMembers[AddressFieldCount] = {
+wxString NetworkSettings::* const AddressMembers[] = {
     &NetworkSettings::ip, &NetworkSettings::mask, &NetworkSettings::gateway, &NetworkSettings::dns,
     &NetworkSettings::wins,
 };
+static_assert(std::size(AddressMembers) == AddressFieldCount, "one member for every AddressField");
 
 bool IsAddressField(int id)
 {
