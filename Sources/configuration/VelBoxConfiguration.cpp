@@ -1,5 +1,6 @@
 #include "configuration/VelBoxConfiguration.h"
 
+#include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "configuration/VelDeviceOnList.h"
 #include "configuration/VelElement.h"
@@ -96,12 +97,14 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxIcon& ic
     m_volumesPage = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     m_notebook->AddPage(m_networkPage, _("Network"), true);
     m_notebook->AddPage(m_volumesPage, _("Volumes"));
+    Accessible::SetName(m_notebook, _("Device settings"));
     BuildNetworkPage();
     // The volume list enables the Volumes page's buttons.
     m_authButton = new wxButton(m_volumesPage, AuthenticationId, _("Authentication…"), wxDefaultPosition,
                                 wxSize(120, 25), 0, wxDefaultValidator, "button");
     m_reloadButton = new wxBitmapButton(m_volumesPage, ReloadId, Images::Load("reload.png"), wxDefaultPosition,
                                         wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator, "button");
+    Accessible::SetName(m_reloadButton, _("Reload volumes"));
     BuildVolumesPage();
     Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
     m_deviceList = new VelDeviceOnList(this, wxID_ANY, wxPoint(0, 0), wxSize(VelDeviceOnList::Width, WindowHeight), 0);
@@ -207,9 +210,11 @@ void VelBoxConfiguration::BuildNetworkPage()
     auto addresses = new wxGridSizer(AddressFieldCount, 2, 0, 0);
     for (int id = 0; id < AddressFieldCount; ++id)
     {
-        addresses->Add(Label(page, wxGetTranslation(AddressLabels[id]), wxALIGN_RIGHT), 0, wxALIGN_RIGHT, 0);
+        wxStaticText* label = Label(page, wxGetTranslation(AddressLabels[id]), wxALIGN_RIGHT);
+        addresses->Add(label, 0, wxALIGN_RIGHT, 0);
         m_addressCtrls[id] =
             new VelIPTextCtrl(this, page, id, wxString(), wxDefaultPosition, AddressSize, 0, *m_validator);
+        Accessible::SetLabel(m_addressCtrls[id], label);
         addresses->Add(m_addressCtrls[id], 0, wxALL, AddressBorder);
     }
     auto addressRow = new wxBoxSizer(wxHORIZONTAL);

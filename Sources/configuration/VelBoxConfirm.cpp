@@ -1,5 +1,6 @@
 #include "configuration/VelBoxConfirm.h"
 
+#include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "dialogs/KvProgressIndicator.h"
@@ -51,6 +52,7 @@ VelBoxConfirm::VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wx
     m_passwordLabel = new wxStaticText(this, wxID_ANY, _("Admin password:"), wxPoint(80, 70), wxSize(140, 20));
     m_passwordBox = new wxTextCtrl(this, PasswordId, wxString(), wxPoint(225, 65), wxSize(150, 25),
                                    wxTE_PASSWORD | wxTE_PROCESS_ENTER);
+    Accessible::SetLabel(m_passwordBox, m_passwordLabel);
     // The close button lies under the send button until the outcome.
     m_closeButton = new wxButton(this, CloseId, _("OK"), OkPosition, ButtonSize);
     m_closeButton->Disable();

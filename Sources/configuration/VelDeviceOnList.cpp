@@ -1,5 +1,6 @@
 #include "configuration/VelDeviceOnList.h"
 
+#include "accessibility/Accessible.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelElement.h"
 #include "core/model/VelDevice.h"
@@ -25,6 +26,7 @@ VelDeviceOnList::VelDeviceOnList(VelBoxConfiguration* window, wxWindowID id, con
     m_emptyText = new wxStaticText(this, wxID_ANY, _("No Stordecks Available"), wxPoint(5, 200), wxDefaultSize, 0,
                                    "staticText");
     m_emptyText->Wrap(size.GetWidth() - EmptyTextMargin);
+    Accessible::MarkAsList(this, _("Devices"));
     Show();
 }
 

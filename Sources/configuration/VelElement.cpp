@@ -1,6 +1,8 @@
 #include "configuration/VelElement.h"
 
+#include "accessibility/Accessible.h"
 #include "configuration/VelDeviceOnList.h"
+#include "core/model/SpokenText.h"
 #include "core/model/VelDevice.h"
 #include "dialogs/Images.h"
 
@@ -32,17 +34,21 @@ VelElement::VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice
       m_list(list)
 {
     SetBackgroundColour(*wxWHITE);
+    Accessible::MarkAsListItem(this, [this] { m_list->ChooseRow(this); });
+    Accessible::SetName(this, SpokenText::DeviceRow(*device));
 }
 
 void VelElement::Select()
 {
     m_selected = true;
+    Accessible::SetSelected(this, true);
     Refresh();
 }
 
 void VelElement::Deselect()
 {
     m_selected = false;
+    Accessible::SetSelected(this, false);
     Refresh();
 }
 

@@ -1,7 +1,9 @@
 #include "configuration/VelShareItem.h"
 
+#include "accessibility/Accessible.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelShareOnList.h"
+#include "core/model/SpokenText.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelShare.h"
@@ -45,6 +47,8 @@ VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelSha
     m_autoMount = new wxCheckBox(this, 0, wxString(), wxPoint(340, 15), wxDefaultSize, 0, wxDefaultValidator, "check");
     m_progress = new KvProgressIndicator(this, Images::Load("progress_16x16.png"), wxPoint(35, 30));
     m_autoMount->SetValue(share->AutoMount);
+    Accessible::SetName(m_autoMount, SpokenText::AutoMountBox(share->ShareName));
+    Accessible::MarkAsListItem(this, [this] { SelectRow(); });
     ShowMountState();
 }
 
@@ -67,12 +71,14 @@ wxColour VelShareItem::BackgroundColour() const
 void VelShareItem::Select()
 {
     m_selected = true;
+    Accessible::SetSelected(this, true);
     Refresh();
 }
 
 void VelShareItem::Deselect()
 {
     m_selected = false;
+    Accessible::SetSelected(this, false);
     Refresh();
 }
 
@@ -105,6 +111,7 @@ void VelShareItem::ShowMountState()
 {
     if (!m_share)
         return;
+    Describe();
     const wxString& protocol = m_share->Protocol;
     m_autoMount->Enable(protocol == "samba");
     if (protocol != "samba")
@@ -122,6 +129,12 @@ void VelShareItem::ShowMountState()
     }
     else
         m_progress->StopAndHide();
+}
+
+// Readers hear of a change only when the text differs.
+void VelShareItem::Describe()
+{
+    Accessible::SetName(this, SpokenText::VolumeRow(*m_share, m_autoMount->GetValue()));
 }
 
 void VelShareItem::OnPaint(wxPaintEvent&)
@@ -208,6 +221,7 @@ void VelShareItem::TakeAutoMount()
         return;
     SelectRow();
     const bool checked = m_autoMount->GetValue();
+    Describe();
     VelEvent::AutoMountChosen(m_device->MacAddress, m_share->ShareName, checked).Post();
     if (checked)
         VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, false, m_device->MacAddress).Post();

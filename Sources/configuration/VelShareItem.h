@@ -76,6 +76,8 @@ private:
     // its entry in the popup menu.
     void ChooseProtocol(int menuId, const wxString& protocol);
     bool IsMounted() const;
+    // The row's text for screen readers: what the row shows.
+    void Describe();
 
     VelShare* m_share;
     VelDevice* m_device;

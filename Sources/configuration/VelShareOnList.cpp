@@ -1,5 +1,6 @@
 #include "configuration/VelShareOnList.h"
 
+#include "accessibility/Accessible.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelShareItem.h"
 #include "core/volumes/FileManagers.h"
@@ -77,6 +78,9 @@ VelShareOnList::VelShareOnList(VelBoxConfiguration* owner, wxWindow* parent, wxW
         "staticBitmap");
     m_spinner = new KvProgressIndicator(this, Images::Load("progress_32x32.png"), SpinnerPosition);
     m_spinner->StopAndHide();
+    Accessible::SetName(m_spinner, _("Listing volumes"));
+    Accessible::SetName(m_errorIcon, _("Volumes could not be listed"));
+    Accessible::MarkAsList(this, _("Volumes"));
 
     const wxString connectLabel = _("Connect manually…");
     const int labelWidth = GetTextExtent(connectLabel).GetWidth();

@@ -1,5 +1,7 @@
 #include "dialogs/KvProgressIndicator.h"
 
+#include "accessibility/Accessible.h"
+
 #include <wx/dcclient.h>
 
 namespace
@@ -25,17 +27,21 @@ KvProgressIndicator::KvProgressIndicator(wxWindow* parent, const wxBitmap& pictu
         SetBackgroundColour(parent->GetBackgroundColour());
     // The toolkit paints no background of its own under the picture.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Its owner may give it a name that says what is being waited for.
+    Accessible::MarkAsBusyIndicator(this, _("In progress"));
     Hide();
 }
 
 void KvProgressIndicator::Start()
 {
     m_timer.Start(TickMs);
+    Accessible::SetBusy(this, true);
 }
 
 void KvProgressIndicator::Stop()
 {
     m_timer.Stop();
+    Accessible::SetBusy(this, false);
 }
 
 void KvProgressIndicator::Run(bool turn)

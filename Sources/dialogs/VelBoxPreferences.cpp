@@ -1,5 +1,6 @@
 #include "dialogs/VelBoxPreferences.h"
 
+#include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "core/base/InstallPaths.h"
@@ -47,8 +48,9 @@ VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxIcon& icon)
     SetIcon(icon);
     m_autostartBox = new wxCheckBox(this, AutostartId, _("Start Vantrel at login"), wxPoint(20, 25));
     m_blinkBox = new wxCheckBox(this, BlinkId, _("Make menu item icon blink when a device appears"), wxPoint(20, 55));
-    new wxStaticText(this, wxID_ANY, _("Vossel Support:"), wxPoint(20, 105));
+    auto vosselLabel = new wxStaticText(this, wxID_ANY, _("Vossel Support:"), wxPoint(20, 105));
     m_vosselButton = new wxButton(this, VosselId, wxEmptyString, wxPoint(140, 100), wxSize(100, 25));
+    Accessible::SetLabel(m_vosselButton, vosselLabel);
     m_statusIcon = new wxStaticBitmap(this, wxID_ANY, Images::Load("grey_16x16.png"), wxPoint(260, 105));
     m_statusText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxPoint(40, 135));
     m_statusText->SetFont(SmallFont(wxFONTSTYLE_ITALIC));
@@ -77,6 +79,7 @@ void VelBoxPreferences::ShowVosselStatus(int status)
     }
     m_statusText->SetLabel(text);
     m_statusIcon->SetBitmap(Images::Load(picture));
+    Accessible::SetName(m_statusIcon, text);
     // 320 pixels rather than 300: with GTK3's fonts the longer sentences
     // would otherwise take a third line and run into the separator.
     m_statusText->Wrap(StatusWidth);

@@ -1,5 +1,6 @@
 #include "dialogs/VelWakeOnLan.h"
 
+#include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "core/wake/MagicPacket.h"
 #include "core/wake/WakeChoice.h"
@@ -59,6 +60,7 @@ void VelWakeOnLan::LayOut()
     auto label = new wxStaticText(this, wxID_ANY, _("Device to wake up:"));
     label->SetFont(TextFont());
     m_deviceBox = new wxComboBox(this, DeviceBoxId, wxEmptyString, wxDefaultPosition, wxSize(DeviceBoxWidth, 20));
+    Accessible::SetLabel(m_deviceBox, label);
     const int labelWidth = label->GetBestSize().GetWidth();
     m_width = std::max(m_width, labelWidth + DeviceBoxWidth + 50);
 

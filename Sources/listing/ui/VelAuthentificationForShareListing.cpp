@@ -1,5 +1,6 @@
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
+#include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "listing/ui/LoginDialogOwner.h"
 #include "core/credentials/CredentialStore.h"
@@ -45,11 +46,14 @@ VelAuthentificationForShareListing::VelAuthentificationForShareListing(LoginDial
     new wxStaticText(this, wxID_ANY, _("Connect as:"), wxPoint(80, 73));
     m_guest = new wxRadioButton(this, GuestId, _("Guest"), wxPoint(230, 70), wxDefaultSize, wxRB_GROUP);
     m_registered = new wxRadioButton(this, RegisteredId, _("Registered User"), wxPoint(230, 90));
-    new wxStaticText(this, wxID_ANY, _("Name:"), wxPoint(80, 115), LabelSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    auto nameLabel = new wxStaticText(this, wxID_ANY, _("Name:"), wxPoint(80, 115), LabelSize,
+                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_name = new wxTextCtrl(this, NameId, wxString(), wxPoint(220, 115));
-    new wxStaticText(this, wxID_ANY, _("Password:"), wxPoint(80, 145), LabelSize,
-                     wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    Accessible::SetLabel(m_name, nameLabel);
+    auto passwordLabel = new wxStaticText(this, wxID_ANY, _("Password:"), wxPoint(80, 145), LabelSize,
+                                          wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_password = new wxTextCtrl(this, wxID_ANY, wxString(), wxPoint(220, 145), wxDefaultSize, wxTE_PASSWORD);
+    Accessible::SetLabel(m_password, passwordLabel);
     m_remember = new wxCheckBox(this, wxID_ANY, _("Remember password"), wxPoint(80, 175));
     m_cancelButton = new wxButton(this, CancelId, _("Cancel"), wxPoint(150, 210), ButtonSize);
     m_okButton = new wxButton(this, OkId, _("OK"), wxPoint(276, 210), ButtonSize);
