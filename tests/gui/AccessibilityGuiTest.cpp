@@ -4,7 +4,10 @@
 // runs, and acts on it as a reader's user does.
 #include "VolumesWorld.h"
 
+#include "configuration/VelBox.h"
+#include "configuration/VelBoxConfirm.h"
 #include "dialogs/VelBoxPreferences.h"
+#include "dialogs/VelWakeOnLanMessage.h"
 #include "dialogs/VelWakeOnLan.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
@@ -297,4 +300,29 @@ TEST_F(Accessibility, TheDialogsReadWithTheirLabels)
     }
     for (const char* title : {"Velmora", "Vantrel"})
         EXPECT_FALSE(WithRole(objects, "frame").empty()) << title;
+}
+
+// The message, the administration password, the unsaved-changes question
+// and the Wake-on-LAN result.
+TEST_F(Accessibility, TheMessagesAndQuestionsReadWithTheirLabels)
+{
+    VelDevice* office = AnnounceOffice();
+    auto password = new VelBoxConfirm(Window(), wxID_ANY, "Velmora", {office->MacAddress, "Office", office->Network});
+    password->Show();
+    Window()->GetUnsaved()->SetModifiedCount(2);
+    Window()->GetUnsaved()->Show();
+    new VelMessage(Window(), "The volume could not be mounted.");
+    App().GetWakeOnLanMessage()->Show();
+    Settle(200);
+    const std::vector<Seen> objects = ReadTree();
+    password->Destroy();
+    Window()->GetUnsaved()->Hide();
+    App().GetWakeOnLanMessage()->Hide();
+
+    ExpectEveryFocusableNamed(objects);
+    const Seen* entry = Named(objects, "Admin password");
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ("password text", entry->role);
+    for (const char* button : {"Discard Changes", "Review Changes…", "OK", "Cancel"})
+        EXPECT_NE(nullptr, Named(objects, button)) << button;
 }

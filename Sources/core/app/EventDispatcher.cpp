@@ -286,6 +286,10 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
     for (const ListedShare& share : listed)
         parsed.push_back(ShareListParser::ToRecord(share));
     VelListShare& shares = *device.Shares;
+    // The rows of the old list go first: the list refreshes them as each
+    // new share comes, and none may read a record cleared under it.
+    if (&device == SelectedDevice() && m_windows.VolumeListHasRows())
+        m_windows.ClearVolumeRows();
     {
         const auto lock = shares.Lock();
         shares.Clear();
