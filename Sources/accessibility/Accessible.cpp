@@ -57,15 +57,6 @@ void Accessible::SetName(wxWindow* window, const wxString& name)
     });
 }
 
-void Accessible::SetDescription(wxWindow* window, const wxString& description)
-{
-    const wxScopedCharBuffer text = description.utf8_str();
-    AtkObject* object = gtk_widget_get_accessible(ContentOf(window));
-    atk_object_set_description(object, text.data());
-    if (ATK_IS_IMAGE(object))
-        atk_image_set_image_description(ATK_IMAGE(object), text.data());
-}
-
 void Accessible::MarkAsList(wxWindow* window, const wxString& name)
 {
     atk_object_set_role(gtk_widget_get_accessible(ContentOf(window)), ATK_ROLE_LIST);

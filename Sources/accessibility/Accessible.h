@@ -15,7 +15,6 @@ public:
     // The name read for the window; set again whenever the text it stands
     // for changes (readers are told).
     static void SetName(wxWindow* window, const wxString& name);
-    static void SetDescription(wxWindow* window, const wxString& description);
     // A window that holds the rows of a list.
     static void MarkAsList(wxWindow* window, const wxString& name);
     // A text entry (or any control) whose label is the text before it: it
