@@ -243,17 +243,51 @@ TEST_F(Accessibility, ADeviceChosenThroughItsActionIsSelectedInTheWindow)
     EXPECT_FALSE(office->Has("selected"));
 }
 
-// The spinner of a listing under way is a busy progress bar, named.
-TEST_F(Accessibility, TheListingSpinnerIsABusyIndicator)
+// A volume row's action selects it, as a click does.
+TEST_F(Accessibility, AVolumeChosenThroughItsActionIsSelectedInTheWindow)
+{
+    ShowTwoDevices();
+    const char* const web = "Web, opened over the network, protocol http, not mounted automatically";
+    bool acted = false;
+    ReadTree(web, &acted);
+    EXPECT_TRUE(acted);
+    ASSERT_TRUE(YieldUntil([&] { return Window()->GetCurrentVolume() == Row(1); }));
+    EXPECT_TRUE(Row(1)->IsSelected());
+    EXPECT_FALSE(Row(0)->IsSelected());
+    const std::vector<Seen> objects = ReadTree();
+    const Seen* seen = Named(objects, web);
+    ASSERT_NE(nullptr, seen);
+    EXPECT_TRUE(seen->Has("selected"));
+}
+
+// What the volume list shows instead of rows: the spinner of a listing
+// under way is a busy progress bar; the error picture of a failure has a
+// text of its own.
+TEST_F(Accessibility, TheListingStatesSayWhatTheyShow)
 {
     AnnounceOffice();
-    VolumeList()->SetState(ShareListRequested, wxString());
-    const std::vector<Seen> objects = ReadTree();
-    const Seen* spinner = Named(objects, "Listing volumes");
-    ASSERT_NE(nullptr, spinner);
-    EXPECT_EQ("progress bar", spinner->role);
-    EXPECT_TRUE(spinner->Has("busy"));
-    EXPECT_TRUE(spinner->Has("indeterminate"));
+    const struct
+    {
+        int state;
+        const char* name;
+        const char* role;
+        bool busy;
+    } cases[] = {
+        {ShareListRequested, "Listing volumes", "progress bar", true},
+        {ShareListUnavailable, "Volumes could not be listed", "icon", false},
+    };
+    for (const auto& c : cases)
+    {
+        VolumeList()->SetState(c.state, wxString());
+        Settle(50);
+        const std::vector<Seen> objects = ReadTree();
+        const Seen* seen = Named(objects, c.name);
+        ASSERT_NE(nullptr, seen) << c.name;
+        EXPECT_EQ(c.role, seen->role) << c.name;
+        EXPECT_TRUE(seen->Has("showing")) << c.name;
+        EXPECT_EQ(c.busy, seen->Has("busy")) << c.name;
+        EXPECT_EQ(c.busy, seen->Has("indeterminate")) << c.name;
+    }
     VolumeList()->SetState(ShareListParsed, wxString());
 }
 
