@@ -37,13 +37,18 @@ wxString WithoutColon(wxString text)
     return text.Trim();
 }
 
-// Rows and indicators mark themselves as they are created, so their object
-// is the custom one; were it not, they would read as plain containers.
+// Lists, rows and indicators mark themselves as they are created, so their
+// object is the custom one; one made earlier stays a plain container, which
+// takes the role and name but has no states or action.
 CustomAccessible* CustomOf(wxWindow* window)
 {
-    CustomAccessible* custom = CustomAccessible::Of(ContentOf(window), window);
-    wxASSERT_MSG(custom, "a window marked after its accessible object was made");
-    return custom;
+    return CustomAccessible::Of(ContentOf(window), window);
+}
+
+void SetRole(wxWindow* window, AtkRole role)
+{
+    const CustomAccessible* custom = CustomOf(window);
+    atk_object_set_role(custom ? custom->Object() : gtk_widget_get_accessible(ContentOf(window)), role);
 }
 } // namespace
 
@@ -57,9 +62,12 @@ void Accessible::SetName(wxWindow* window, const wxString& name)
     });
 }
 
+// The list's own object is custom too: its rows, whose objects may be made
+// the moment they join it (a listening reader asks for them at once), are
+// then of the custom type from the start.
 void Accessible::MarkAsList(wxWindow* window, const wxString& name)
 {
-    atk_object_set_role(gtk_widget_get_accessible(ContentOf(window)), ATK_ROLE_LIST);
+    SetRole(window, ATK_ROLE_LIST);
     SetName(window, name);
 }
 
@@ -74,10 +82,10 @@ void Accessible::SetLabel(wxWindow* control, wxWindow* label)
 
 void Accessible::MarkAsListItem(wxWindow* row, std::function<void()> choose)
 {
+    SetRole(row, ATK_ROLE_LIST_ITEM);
     CustomAccessible* custom = CustomOf(row);
     if (!custom)
         return;
-    atk_object_set_role(custom->Object(), ATK_ROLE_LIST_ITEM);
     custom->SetSelectable(true);
     custom->SetAction("select", std::move(choose));
 }
@@ -90,8 +98,7 @@ void Accessible::SetSelected(wxWindow* row, bool selected)
 
 void Accessible::MarkAsBusyIndicator(wxWindow* indicator, const wxString& name)
 {
-    if (CustomAccessible* custom = CustomOf(indicator))
-        atk_object_set_role(custom->Object(), ATK_ROLE_PROGRESS_BAR);
+    SetRole(indicator, ATK_ROLE_PROGRESS_BAR);
     SetName(indicator, name);
 }
 
