@@ -1,5 +1,6 @@
 #include "configuration/VelElement.h"
 
+#include "configuration/RowFocus.h"
 #include "configuration/VelDeviceOnList.h"
 #include "core/model/VelDevice.h"
 #include "dialogs/Images.h"
@@ -32,17 +33,21 @@ VelElement::VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice
       m_list(list)
 {
     SetBackgroundColour(*wxWHITE);
+    RowFocus::Follow(*this);
+    Bind(wxEVT_KEY_DOWN, &VelElement::OnKeyDown, this);
 }
 
 void VelElement::Select()
 {
     m_selected = true;
+    RowFocus::SetTabStop(*this, true);
     Refresh();
 }
 
 void VelElement::Deselect()
 {
     m_selected = false;
+    RowFocus::SetTabStop(*this, false);
     Refresh();
 }
 
@@ -119,9 +124,17 @@ void VelElement::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     Draw(dc, m_list->GetRowCount());
+    RowFocus::DrawMark(*this, dc, m_selected ? *wxWHITE : *wxBLACK);
 }
 
 void VelElement::OnLeftDown(wxMouseEvent&)
 {
     m_list->ChooseRow(this);
+}
+
+// Enter has nothing to do on a device: it goes no further either.
+void VelElement::OnKeyDown(wxKeyEvent& event)
+{
+    if (!m_list->MoveSelection(this, event.GetKeyCode()) && !RowFocus::IsEnter(event))
+        event.Skip();
 }
