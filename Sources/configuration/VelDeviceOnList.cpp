@@ -120,7 +120,9 @@ bool VelDeviceOnList::MoveSelection(VelElement* row, int key)
     const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
     if (target < 0)
         return false;
-    ChooseRow(m_rows[target]);
+    // At an end of the list the key stops: the device is not loaded again.
+    if (m_rows[target] != row)
+        ChooseRow(m_rows[target]);
     RowFocus::ScrollTo(*this, RowPitch, target);
     return true;
 }

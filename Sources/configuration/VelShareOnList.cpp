@@ -177,7 +177,8 @@ bool VelShareOnList::MoveSelection(VelShareItem* row, int key)
     const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
     if (target < 0)
         return false;
-    m_rows[target]->SelectRow();
+    if (m_rows[target] != row)
+        m_rows[target]->SelectRow();
     RowFocus::ScrollTo(*this, RowPitch, target);
     return true;
 }

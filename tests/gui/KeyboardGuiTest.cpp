@@ -127,6 +127,10 @@ TEST_F(KeyboardWalk, ChooseADeviceOpenItsVolumesMountOneAndOpenItsMenu)
     EXPECT_EQ(List()->GetRow(0), Window()->GetCurrentRow());
     Press(WXK_END);
     EXPECT_EQ(office, Window()->GetCurrentRow());
+    posted.Clear();
+    Press(WXK_DOWN);
+    EXPECT_EQ(office, FocusedDeviceRow()) << "Down stops at the last row";
+    EXPECT_EQ(0u, posted.CountOf(ShareListRefresh)) << "the device is not loaded again";
     EXPECT_GT(FrameDots(office), 10) << "the focused row shows its frame";
 
     // The list is one Tab stop: Tab leaves it for the notebook, Shift+Tab
