@@ -17,9 +17,10 @@ class wxScrollHelper;
 class RowFocus
 {
 public:
-    // Makes `row` a Tab stop or not; it repaints itself whenever it gains
-    // or loses the focus (its frame comes and goes).
+    // Has `row` repaint itself whenever it gains or loses the focus (its
+    // frame comes and goes); it starts as no Tab stop.
     static void Follow(wxWindow& row);
+    // Only the selected row of a list is a Tab stop.
     static void SetTabStop(wxWindow& row, bool tabStop);
 
     // Drawn last in the row's painting, in the row's text colour.

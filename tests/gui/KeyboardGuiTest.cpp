@@ -223,6 +223,8 @@ TEST_F(KeyboardWalk, TheKeysScrollTheChosenDeviceIntoView)
         EXPECT_EQ(List()->GetRow(move.row), FocusedDeviceRow());
         EXPECT_TRUE(seen(move.row));
     }
+    Click(List()->GetRow(1));
+    EXPECT_EQ(List()->GetRow(1), FocusedDeviceRow()) << "a click takes the focus that was in the list along";
 }
 
 // Space checks the auto-mount box of the focused volume as a click on it
