@@ -108,6 +108,8 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxIcon& ic
     BuildVolumesPage();
     Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
     m_deviceList = new VelDeviceOnList(this, wxID_ANY, wxPoint(0, 0), wxSize(VelDeviceOnList::Width, WindowHeight), 0);
+    // Tab follows the window from left to right.
+    m_deviceList->MoveBeforeInTabOrder(m_notebook);
     m_login = new VelAuthentificationForShareListing(this, wxID_ANY, DialogTitle);
     m_unsaved = new VelBox(this, wxID_ANY, DialogTitle, 0, wxString());
 }
@@ -256,6 +258,8 @@ void VelBoxConfiguration::BuildVolumesPage()
     // creation size would push the account row off the page under GTK 3.
     m_volumeList->SetMinSize(wxSize(0, 0));
     column->Add(m_volumeList, 7, wxEXPAND | wxALL, 5);
+    // Tab follows the page from top to bottom.
+    m_volumeList->MoveBeforeInTabOrder(m_authButton);
 
     auto account = new wxBoxSizer(wxHORIZONTAL);
     m_authLabel = Label(page, wxString());

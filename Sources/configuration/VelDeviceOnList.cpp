@@ -1,6 +1,7 @@
 #include "configuration/VelDeviceOnList.h"
 
 #include "accessibility/Accessible.h"
+#include "configuration/RowFocus.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelElement.h"
 #include "core/model/VelDevice.h"
@@ -50,6 +51,8 @@ void VelDeviceOnList::MakeCurrent(VelElement* row)
 
 void VelDeviceOnList::RemoveDevice(VelDevice* device)
 {
+    // The focus would go nowhere with its row: the next current row takes it.
+    bool hadFocus = false;
     for (size_t index = 0; index < m_rows.size();)
     {
         VelElement* row = m_rows[index];
@@ -65,6 +68,7 @@ void VelDeviceOnList::RemoveDevice(VelDevice* device)
             else
                 MakeCurrent(m_rows.size() > 1 ? m_rows[index + 1] : nullptr);
         }
+        hadFocus = hadFocus || row->HasFocus();
         m_rows.erase(m_rows.begin() + index);
         VelEvent::DeviceForgotten(device->MacAddress).Post();
         row->Destroy();
@@ -75,6 +79,8 @@ void VelDeviceOnList::RemoveDevice(VelDevice* device)
         m_rows[index]->Move(0, static_cast<int>(index) * RowPitch);
     const auto current = std::find(m_rows.begin(), m_rows.end(), m_window->GetCurrentRow());
     SetRowScrolling(current == m_rows.end() ? 0 : static_cast<int>(current - m_rows.begin()));
+    if (hadFocus && current != m_rows.end())
+        (*current)->SetFocus();
 }
 
 void VelDeviceOnList::SetRowScrolling(int firstRow)
@@ -100,11 +106,27 @@ void VelDeviceOnList::LeaveCurrentRow()
     current->Deselect();
 }
 
+// The keyboard focus, when a row has it, goes with the selection.
 void VelDeviceOnList::ChooseRow(VelElement* row)
 {
+    const bool focused = RowFocus::IsHeldBy(m_rows);
     LeaveCurrentRow();
     SelectRow(row);
     row->Select();
+    if (focused)
+        row->SetFocus();
+}
+
+bool VelDeviceOnList::MoveSelection(VelElement* row, int key)
+{
+    const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
+    if (target < 0)
+        return false;
+    // At an end of the list the key stops: the device is not loaded again.
+    if (m_rows[target] != row)
+        ChooseRow(m_rows[target]);
+    RowFocus::ScrollTo(*this, RowPitch, target);
+    return true;
 }
 
 // Called from the panel's painting: the text is touched only when it is to

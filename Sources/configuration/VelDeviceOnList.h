@@ -36,6 +36,9 @@ public:
     // What a click on `row` does: leave the current row, select `row` and
     // highlight it.
     void ChooseRow(VelElement* row);
+    // What `key` pressed on `row` does to the selection, as clicks would
+    // do it; false when the key moves nothing.
+    bool MoveSelection(VelElement* row, int key);
 
     void ShowEmptyText(bool show);
     wxStaticText* GetEmptyText() const { return m_emptyText; }

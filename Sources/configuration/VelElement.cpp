@@ -1,6 +1,7 @@
 #include "configuration/VelElement.h"
 
 #include "accessibility/Accessible.h"
+#include "configuration/RowFocus.h"
 #include "configuration/VelDeviceOnList.h"
 #include "core/model/SpokenText.h"
 #include "core/model/VelDevice.h"
@@ -36,12 +37,15 @@ VelElement::VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice
     SetBackgroundColour(*wxWHITE);
     Accessible::MarkAsListItem(this, [this] { m_list->ChooseRow(this); });
     Accessible::SetName(this, SpokenText::DeviceRow(*device));
+    RowFocus::Follow(*this);
+    Bind(wxEVT_KEY_DOWN, &VelElement::OnKeyDown, this);
 }
 
 void VelElement::Select()
 {
     m_selected = true;
     Accessible::SetSelected(this, true);
+    RowFocus::SetTabStop(*this, true);
     Refresh();
 }
 
@@ -49,6 +53,7 @@ void VelElement::Deselect()
 {
     m_selected = false;
     Accessible::SetSelected(this, false);
+    RowFocus::SetTabStop(*this, false);
     Refresh();
 }
 
@@ -125,9 +130,17 @@ void VelElement::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     Draw(dc, m_list->GetRowCount());
+    RowFocus::DrawMark(*this, dc, m_selected ? *wxWHITE : *wxBLACK);
 }
 
 void VelElement::OnLeftDown(wxMouseEvent&)
 {
     m_list->ChooseRow(this);
+}
+
+// Enter has nothing to do on a device: it goes no further either.
+void VelElement::OnKeyDown(wxKeyEvent& event)
+{
+    if (!m_list->MoveSelection(this, event.GetKeyCode()) && !RowFocus::IsEnter(event))
+        event.Skip();
 }

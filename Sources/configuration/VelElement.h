@@ -46,6 +46,7 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void DrawBackground(wxDC& dc) const;
 
     bool m_selected = false;

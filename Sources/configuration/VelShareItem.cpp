@@ -1,6 +1,7 @@
 #include "configuration/VelShareItem.h"
 
 #include "accessibility/Accessible.h"
+#include "configuration/RowFocus.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelShareOnList.h"
 #include "core/model/SpokenText.h"
@@ -25,6 +26,8 @@ const wxPoint PicturePosition(15, 15);
 const wxPoint BadgePosition(37, 33);
 const wxPoint NamePosition(57, 15);
 const wxPoint ProtocolPosition(65, 35);
+// Where the keyboard opens the volume menu: under the volume's name.
+const wxPoint KeyboardMenuPosition(57, 35);
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelShareItem, wxWindow)
@@ -50,6 +53,11 @@ VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelSha
     Accessible::SetName(m_autoMount, SpokenText::AutoMountBox(share->ShareName));
     Accessible::MarkAsListItem(this, [this] { SelectRow(); });
     ShowMountState();
+    // The row is the list's one Tab stop; Space reaches the box from it.
+    m_autoMount->DisableFocusFromKeyboard();
+    m_progress->DisableFocusFromKeyboard();
+    RowFocus::Follow(*this);
+    Bind(wxEVT_KEY_DOWN, &VelShareItem::OnKeyDown, this);
 }
 
 // Painting asks for the picture every time: it is read only when it changes.
@@ -72,6 +80,7 @@ void VelShareItem::Select()
 {
     m_selected = true;
     Accessible::SetSelected(this, true);
+    RowFocus::SetTabStop(*this, true);
     Refresh();
 }
 
@@ -79,16 +88,21 @@ void VelShareItem::Deselect()
 {
     m_selected = false;
     Accessible::SetSelected(this, false);
+    RowFocus::SetTabStop(*this, false);
     Refresh();
 }
 
+// The keyboard focus, when a row has it, goes with the selection.
 void VelShareItem::SelectRow()
 {
+    const bool focused = RowFocus::IsHeldBy(m_list->GetRows());
     VelBoxConfiguration* window = m_list->GetOwner();
     if (VelShareItem* selected = window->GetCurrentVolume())
         selected->Deselect();
     window->SetCurrentVolume(this);
     Select();
+    if (focused)
+        SetFocus();
 }
 
 void VelShareItem::Retire()
@@ -155,6 +169,7 @@ void VelShareItem::OnPaint(wxPaintEvent&)
     dc.SetFont(GetFont());
     dc.DrawText(m_share->ShareName, NamePosition);
     dc.DrawText(m_share->Protocol, ProtocolPosition);
+    RowFocus::DrawMark(*this, dc, m_selected ? *wxWHITE : *wxBLACK);
 }
 
 void VelShareItem::OnLeftDown(wxMouseEvent&)
@@ -196,18 +211,47 @@ void VelShareItem::Open()
     Refresh();
 }
 
-// The popup runs a loop of its own: the row may be retired meanwhile.
 void VelShareItem::OnRightDown(wxMouseEvent&)
+{
+    OpenMenu(wxDefaultPosition);
+}
+
+// The popup runs a loop of its own: the row may be retired meanwhile.
+void VelShareItem::OpenMenu(const wxPoint& position)
 {
     if (!m_share)
         return;
     SelectRow();
     VelMenuProtocol menu(this);
     m_menu = &menu;
-    PopupMenu(&menu);
+    PopupMenu(&menu, position);
     m_menu = nullptr;
     if (m_retired)
         CallAfter([this] { Destroy(); });
+}
+
+// Enter opens the volume as a double click does.
+void VelShareItem::OnKeyDown(wxKeyEvent& event)
+{
+    if (m_list->MoveSelection(this, event.GetKeyCode()))
+        return;
+    if (RowFocus::IsEnter(event))
+        Open();
+    else if (RowFocus::AsksForMenu(event))
+        OpenMenu(KeyboardMenuPosition);
+    else if (event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_NONE)
+        ToggleAutoMount();
+    else
+        event.Skip();
+}
+
+// A box the protocol disables stays as it is, as it does under the mouse.
+void VelShareItem::ToggleAutoMount()
+{
+    if (!m_share || !m_autoMount->IsEnabled())
+        return;
+    m_autoMount->SetValue(!m_autoMount->GetValue());
+    TakeAutoMount();
 }
 
 void VelShareItem::OnAutoMount(wxCommandEvent&)

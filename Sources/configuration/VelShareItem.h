@@ -71,6 +71,12 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    // Pops the volume menu up at `position` (in the row; the default
+    // position is the mouse's).
+    void OpenMenu(const wxPoint& position);
+    // Space does what a click on the auto-mount box does.
+    void ToggleAutoMount();
     void OnAutoMount(wxCommandEvent& event);
     // Asks for `protocol` as the volume's preferred protocol; `menuId` is
     // its entry in the popup menu.

@@ -1,6 +1,7 @@
 #include "configuration/VelShareOnList.h"
 
 #include "accessibility/Accessible.h"
+#include "configuration/RowFocus.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelShareItem.h"
 #include "core/volumes/FileManagers.h"
@@ -145,6 +146,7 @@ void VelShareOnList::ShowStateParts()
 
 void VelShareOnList::ClearRows()
 {
+    m_focusReturns = m_focusReturns || RowFocus::IsHeldBy(m_rows);
     for (VelShareItem* row : m_rows)
     {
         if (row->IsMenuOpen())
@@ -166,9 +168,23 @@ void VelShareOnList::AddVolume(VelShare* share, VelDevice* device, int index)
     {
         m_owner->SetCurrentVolume(row);
         row->Select();
+        if (m_focusReturns && !FindFocus())
+            row->SetFocus();
+        m_focusReturns = false;
     }
     SetRowScrolling();
     Refresh();
+}
+
+bool VelShareOnList::MoveSelection(VelShareItem* row, int key)
+{
+    const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
+    if (target < 0)
+        return false;
+    if (m_rows[target] != row)
+        m_rows[target]->SelectRow();
+    RowFocus::ScrollTo(*this, RowPitch, target);
+    return true;
 }
 
 void VelShareOnList::SetRowScrolling()

@@ -40,6 +40,9 @@ public:
     void ClearRows();
     void AddVolume(VelShare* share, VelDevice* device, int index);
     bool HasRows() const { return !m_rows.empty(); }
+    // What `key` pressed on `row` does to the selection, as clicks would
+    // do it; false when the key moves nothing.
+    bool MoveSelection(VelShareItem* row, int key);
     const std::vector<VelShareItem*>& GetRows() const { return m_rows; }
 
     // Repaints the panel and every row (mount states change under them).
@@ -70,6 +73,9 @@ private:
     void OnConnectManually(wxCommandEvent& event);
 
     std::vector<VelShareItem*> m_rows;
+    // A row had the focus when the rows were cleared: the first new row
+    // takes it again.
+    bool m_focusReturns = false;
     int m_state;
     VelBoxConfiguration* m_owner;
     KvProgressIndicator* m_spinner;
