@@ -89,7 +89,7 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBu
       m_validator(std::make_unique<IPValidator>()),
       m_devices(devices)
 {
-    SetIcons(Images::Icons(icon));
+    SetIcons(Images::Icons(icon, this));
     m_notebook = new wxNotebook(this, NotebookId, wxPoint(LeftColumn - 5, 0), wxDefaultSize, wxNB_FIXEDWIDTH,
                                 "notebook");
     m_networkPage = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");

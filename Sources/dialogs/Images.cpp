@@ -40,13 +40,15 @@ wxBitmapBundle Images::MountStateImage(ShareMountState state, bool& shown)
     return shown ? Load(file) : wxBitmapBundle();
 }
 
-wxIconBundle Images::Icons(const wxBitmapBundle& picture)
+wxIconBundle Images::Icons(const wxBitmapBundle& picture, const wxWindow* window)
 {
     wxIconBundle icons;
     if (!picture.IsOk())
         return icons;
     const wxSize size = picture.GetDefaultSize();
     icons.AddIcon(picture.GetIcon(size));
-    icons.AddIcon(picture.GetIcon(size * 2));
+    const wxSize scaled = picture.GetPreferredBitmapSizeFor(window);
+    if (scaled != size)
+        icons.AddIcon(picture.GetIcon(scaled));
     return icons;
 }

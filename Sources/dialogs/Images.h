@@ -4,6 +4,8 @@
 #include <wx/iconbndl.h>
 #include <wx/string.h>
 
+class wxWindow;
+
 #include "core/model/IconNames.h"
 
 // Pictures of the icons folder, each a bundle of its renderings at scale 1
@@ -22,6 +24,8 @@ public:
     static wxBitmapBundle DeviceImage(wxString& model);
     static wxBitmapBundle MountStateImage(ShareMountState state, bool& shown);
 
-    // A window's icon at both scales, for the window manager to choose from.
-    static wxIconBundle Icons(const wxBitmapBundle& picture);
+    // The icon of `window`: the picture at scale 1, and on a scaled screen
+    // its rendering for that scale too, for the window manager to choose
+    // from. A screen at 100 % does without the scale-2 rendering.
+    static wxIconBundle Icons(const wxBitmapBundle& picture, const wxWindow* window);
 };

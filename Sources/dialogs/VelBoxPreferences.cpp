@@ -44,7 +44,7 @@ VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxBitmapBundle
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
     FixedClientSize::Apply(*this, wxSize(380, 215));
-    SetIcons(Images::Icons(icon));
+    SetIcons(Images::Icons(icon, this));
     m_autostartBox = new wxCheckBox(this, AutostartId, _("Start Vantrel at login"), wxPoint(20, 25));
     m_blinkBox = new wxCheckBox(this, BlinkId, _("Make menu item icon blink when a device appears"), wxPoint(20, 55));
     new wxStaticText(this, wxID_ANY, _("Vossel Support:"), wxPoint(20, 105));

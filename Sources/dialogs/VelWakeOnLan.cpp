@@ -41,7 +41,7 @@ VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxBitmapBundle& icon, co
       m_destination(UdpBroadcast::Everyone),
       m_port(MagicPacket::Port)
 {
-    SetIcons(Images::Icons(icon));
+    SetIcons(Images::Icons(icon, this));
     SetFont(TextFont());
     LayOut();
 }

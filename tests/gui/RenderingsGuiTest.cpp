@@ -131,13 +131,21 @@ TEST(Renderings, AWindowGetsTheRenderingOfItsScreensScale)
     frame->Destroy();
 }
 
-TEST(Renderings, WindowIconsHoldBothScales)
+// At scale 2 a window's icon holds both renderings; at scale 1 only the
+// first, so that the second is never read there.
+TEST(Renderings, WindowIconsHoldTheRenderingOfTheScreensScale)
 {
-    const wxIconBundle icons = Images::Icons(Images::Load("StatusItemDefault.png"));
-    ASSERT_EQ(2u, icons.GetIconCount());
+    auto frame = new wxFrame(nullptr, wxID_ANY, "icons");
+    const wxIconBundle icons = Images::Icons(Images::Load("StatusItemDefault.png"), frame);
+    const bool scaled = ScreenScale() == 2;
+    ASSERT_EQ(scaled ? 2u : 1u, icons.GetIconCount());
     EXPECT_EQ(wxSize(22, 22), icons.GetIconByIndex(0).GetSize());
-    EXPECT_EQ(wxSize(44, 44), icons.GetIconByIndex(1).GetSize());
-    EXPECT_EQ(0u, Images::Icons(Images::Load("no_such_picture.png")).GetIconCount());
+    if (scaled)
+    {
+        EXPECT_EQ(wxSize(44, 44), icons.GetIconByIndex(1).GetSize());
+    }
+    EXPECT_EQ(0u, Images::Icons(Images::Load("no_such_picture.png"), frame).GetIconCount());
+    frame->Destroy();
 }
 
 // The mirror under a device's picture is made from the rendering drawn, and
