@@ -6,20 +6,19 @@
 
 #include <map>
 
-// Keyed by the full path, which follows the running program's location. A
+// The icons folder is the running program's, the same for the whole run. A
 // missing picture is remembered too: a row of a model without a picture
 // asks at every paint.
 wxBitmapBundle Images::Load(const wxString& file)
 {
     static std::map<wxString, wxBitmapBundle> read;
-    const wxString path = InstallPaths::IconsFolder() + file;
-    const auto known = read.find(path);
+    const auto known = read.find(file);
     if (known != read.end())
         return known->second;
     wxBitmapBundle picture;
-    if (PictureRenderings* renderings = file.empty() ? nullptr : PictureRenderings::Read(path))
+    if (PictureRenderings* renderings = PictureRenderings::Read(InstallPaths::IconsFolder() + file))
         picture = wxBitmapBundle::FromImpl(renderings);
-    read.emplace(path, picture);
+    read.emplace(file, picture);
     return picture;
 }
 

@@ -48,8 +48,8 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
     EVT_MENU_RANGE(FirstVolumeId, std::numeric_limits<int>::max(), VelTaskbar::OnVolumeItem)
 wxEND_EVENT_TABLE()
 
-VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon, const VelListDevice& devices,
-                       ShowDeviceVolumes showDeviceVolumes)
+VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon,
+                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes)
     : m_defaultIcon(defaultIcon),
       m_blinkingIcon(blinkingIcon),
       m_blinkTimer(this, BlinkTimerId),

@@ -130,8 +130,10 @@ TEST(Pictures, ChoosersReadTheRightFilesAndFallBack)
     EXPECT_NE(0, memcmp(expected.GetData(), duo.ConvertToImage().GetData(), 48 * 48 * 3));
 
     for (int picture : {0, 1, 2, 3})
-        EXPECT_EQ(wxSize(32, 32), Images::VolumeStateImage(static_cast<IconNames::VolumePicture>(picture)).GetDefaultSize())
-            << picture;
+    {
+        const auto chosen = static_cast<IconNames::VolumePicture>(picture);
+        EXPECT_EQ(wxSize(32, 32), Images::VolumeStateImage(chosen).GetDefaultSize()) << picture;
+    }
     bool visible = false;
     EXPECT_EQ(wxSize(16, 16), Images::MountStateImage(ShareMounted, visible).GetDefaultSize());
     EXPECT_TRUE(visible);
