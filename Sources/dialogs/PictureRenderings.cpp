@@ -72,10 +72,16 @@ wxBitmap PictureRenderings::GetBitmap(const wxSize& size)
     return source.GetSize() == size ? source : Resized(source, size);
 }
 
+// Marked with its scale once: the toolkit marks every bitmap it hands out
+// with its scale, and a bitmap marked already is not copied for that.
 const wxBitmap& PictureRenderings::Double()
 {
     if (!m_doubleRead && m_hasDouble)
+    {
         m_double = ReadPng(m_doublePath);
+        if (m_double.IsOk())
+            m_double.SetScaleFactor(2);
+    }
     m_doubleRead = true;
     return m_double;
 }
