@@ -85,8 +85,6 @@ void KvProgressIndicator::OnPaint(wxPaintEvent&)
     wxPoint offset;
     const wxImage turned = picture.Rotate(Angle(), centre, true, &offset);
     const wxRect shown = wxRect(-offset, picture.GetSize()).Intersect(wxRect(turned.GetSize()));
-    if (shown.IsEmpty())
-        return;
     const wxPoint at = shown.GetPosition() + offset;
     dc.DrawBitmap(wxBitmap(turned.GetSubImage(shown), wxBITMAP_SCREEN_DEPTH, m_scale), wxRound(at.x / m_scale),
                   wxRound(at.y / m_scale), true);

@@ -2,11 +2,10 @@
 // build time, NAME.png at scale 1 and NAME@2x.png at scale 2, and drawn at
 // the scale of the screen the test runs on (GDK_SCALE).
 #include "GuiTest.h"
+#include "RenderingFiles.h"
 
 #include "configuration/VelElement.h"
-#include "core/base/InstallPaths.h"
 #include "dialogs/Images.h"
-#include "dialogs/PictureRenderings.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +41,6 @@ const Picture Pictures[] = {
     {"StatusItemDefault.png", 22}, {"StatusItemBlinking.png", 22},
 };
 
-wxImage ReadPng(const wxString& path)
-{
-    wxImage image;
-    image.LoadFile(path, wxBITMAP_TYPE_PNG);
-    return image;
-}
-
 // Same size and the same colour and transparency at every pixel.
 bool SamePixels(const wxImage& a, const wxImage& b)
 {
@@ -57,19 +49,6 @@ bool SamePixels(const wxImage& a, const wxImage& b)
     const size_t pixels = static_cast<size_t>(a.GetWidth()) * a.GetHeight();
     return std::memcmp(a.GetData(), b.GetData(), pixels * 3) == 0 &&
            (!a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), pixels) == 0);
-}
-
-// The scale the test's screen runs at.
-double ScreenScale()
-{
-    wxString scale;
-    return wxGetEnv("GDK_SCALE", &scale) && scale == "2" ? 2.0 : 1.0;
-}
-
-wxString Rendering(const wxString& file, double scale)
-{
-    const wxString path = InstallPaths::IconsFolder() + file;
-    return scale == 2 ? PictureRenderings::DoublePath(path) : path;
 }
 } // namespace
 
@@ -89,8 +68,8 @@ TEST(Renderings, EveryPictureAtScaleTwoIsItsDoubleRendering)
         const wxBitmap atTwo = bundle.GetBitmap(normal * 2);
         EXPECT_EQ(2.0, atTwo.GetScaleFactor());
         EXPECT_EQ(normal, atTwo.GetLogicalSize()) << "it takes the room of the picture at scale 1";
-        EXPECT_TRUE(SamePixels(ReadPng(Rendering(picture.file, 1)), atOne.ConvertToImage()));
-        EXPECT_TRUE(SamePixels(ReadPng(Rendering(picture.file, 2)), atTwo.ConvertToImage()));
+        EXPECT_TRUE(SamePixels(ReadRendering(picture.file, 1), atOne.ConvertToImage()));
+        EXPECT_TRUE(SamePixels(ReadRendering(picture.file, 2), atTwo.ConvertToImage()));
         const wxImage enlarged = atOne.ConvertToImage().Scale(normal.x * 2, normal.y * 2);
         EXPECT_FALSE(SamePixels(enlarged, atTwo.ConvertToImage())) << "not the scale-1 picture made larger";
     }
@@ -108,7 +87,7 @@ TEST(Renderings, TheChoosersGiveBothRenderings)
     {
         SCOPED_TRACE(files[i]);
         const wxSize doubled = chosen[i].GetDefaultSize() * 2;
-        EXPECT_TRUE(SamePixels(ReadPng(Rendering(files[i], 2)), chosen[i].GetBitmap(doubled).ConvertToImage()));
+        EXPECT_TRUE(SamePixels(ReadRendering(files[i], 2), chosen[i].GetBitmap(doubled).ConvertToImage()));
     }
 }
 
@@ -126,7 +105,7 @@ TEST(Renderings, AWindowGetsTheRenderingOfItsScreensScale)
         const wxBitmap drawn = Images::Load(picture.file).GetBitmapFor(frame);
         EXPECT_EQ(scale, drawn.GetScaleFactor());
         EXPECT_EQ(wxSize(picture.size, picture.size), drawn.GetLogicalSize());
-        EXPECT_TRUE(SamePixels(ReadPng(Rendering(picture.file, scale)), drawn.ConvertToImage()));
+        EXPECT_TRUE(SamePixels(ReadRendering(picture.file, scale), drawn.ConvertToImage()));
     }
     frame->Destroy();
 }
@@ -181,7 +160,7 @@ TEST(Renderings, TheDoubleRenderingIsReadOnFirstNeedAndKept)
 
     // Replaced after the bundle was made, before anyone asked for scale 2.
     ASSERT_TRUE(wxCopyFile(icons + "network_32x32@2x.png", PictureRenderings::DoublePath(path)));
-    const wxImage network = ReadPng(icons + "network_32x32@2x.png");
+    const wxImage network = ReadRendering("network_32x32.png", 2);
     EXPECT_TRUE(SamePixels(network, bundle.GetBitmap(wxSize(64, 64)).ConvertToImage())) << "read when first asked";
     ASSERT_TRUE(wxCopyFile(icons + "hdd_unmount_32x32@2x.png", PictureRenderings::DoublePath(path)));
     EXPECT_TRUE(SamePixels(network, bundle.GetBitmap(wxSize(64, 64)).ConvertToImage())) << "and kept";
