@@ -96,5 +96,5 @@ void VelBox::OnPaint(wxPaintEvent&)
     UpdateMessage();
     wxPaintDC dc(this);
     if (m_icon.IsOk())
-        dc.DrawBitmap(m_icon, 10, 10, true);
+        dc.DrawBitmap(m_icon.GetBitmapFor(this), 10, 10, true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/dialog.h>
 
 class VelBoxConfiguration;
@@ -47,7 +47,7 @@ private:
     wxStaticText* m_messageText;
     wxButton* m_reviewButton;
     wxButton* m_discardButton;
-    wxBitmap m_icon;
+    wxBitmapBundle m_icon;
     VelBoxConfiguration* m_owner;
     wxString m_shownMessage; // what the text shows, before wrapping
 

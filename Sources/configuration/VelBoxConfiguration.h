@@ -20,6 +20,7 @@ class VelIPTextCtrl;
 class VelListDevice;
 class VelShareItem;
 class VelShareOnList;
+class wxBitmapBundle;
 class wxBitmapButton;
 class wxBookCtrlEvent;
 class wxButton;
@@ -54,7 +55,7 @@ public:
     static constexpr int VolumesPage = 1;
 
     // `devices`: the application's device list, which outlives the window.
-    VelBoxConfiguration(const wxString& title, const wxIcon& icon, VelListDevice* devices);
+    VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices);
     ~VelBoxConfiguration() override;
 
     void ShowAndRaise();

@@ -2,7 +2,7 @@
 
 #include "core/model/NetworkSettings.h"
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/dialog.h>
 
 class KvProgressIndicator;
@@ -83,7 +83,7 @@ private:
     bool m_sent = false;
     wxStaticText* m_statusText;
     VelBoxConfiguration* m_owner;
-    wxBitmap m_icon;
+    wxBitmapBundle m_icon;
     KvProgressIndicator* m_progress;
     wxString m_adminPassword;
     bool m_dismissed = false; // during the modal run, told when it returns

@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int PictureSize = 48;
-constexpr int MirrorHeight = PictureSize / 2;
 constexpr size_t RowsWithoutScrollBar = 4;
 constexpr int ScrollBarRoom = 18;
 constexpr int NameFontSize = 10;
@@ -70,13 +68,13 @@ int VelElement::TextWidth(size_t rowCount)
 wxImage VelElement::FadedMirror(const wxImage& picture)
 {
     wxImage mirror = picture.Mirror(false);
-    const wxRect half = wxRect(0, 0, PictureSize, MirrorHeight).Intersect(wxRect(mirror.GetSize()));
-    mirror = mirror.GetSubImage(half);
+    const int height = picture.GetHeight() / 2;
+    mirror = mirror.GetSubImage(wxRect(0, 0, picture.GetWidth(), height));
     if (!mirror.HasAlpha())
         mirror.InitAlpha();
-    for (int row = 0; row < mirror.GetHeight(); ++row)
+    for (int row = 0; row < height; ++row)
     {
-        const int fade = row * 127 / MirrorHeight + 127;
+        const int fade = row * 127 / height + 127;
         for (int column = 0; column < mirror.GetWidth(); ++column)
         {
             const int alpha = mirror.GetAlpha(column, row);
@@ -84,6 +82,13 @@ wxImage VelElement::FadedMirror(const wxImage& picture)
         }
     }
     return mirror;
+}
+
+// Made from the rendering drawn above it, at that rendering's scale, so that
+// it is as sharp as the picture.
+wxBitmap VelElement::Mirrored(const wxBitmap& picture)
+{
+    return wxBitmap(FadedMirror(picture.ConvertToImage()), wxBITMAP_SCREEN_DEPTH, picture.GetScaleFactor());
 }
 
 void VelElement::DrawBackground(wxDC& dc) const
@@ -110,11 +115,12 @@ void VelElement::Draw(wxDC& dc, size_t rowCount) const
     const int width = TextWidth(rowCount);
 
     wxString model = m_device->Model;
-    const wxBitmap picture = Images::DeviceImage(model);
-    if (picture.IsOk())
+    const wxBitmapBundle pictures = Images::DeviceImage(model);
+    if (pictures.IsOk())
     {
+        const wxBitmap picture = pictures.GetBitmapFor(this);
         dc.DrawBitmap(picture, x, PictureY, true);
-        dc.DrawBitmap(wxBitmap(FadedMirror(picture.ConvertToImage())), x, MirrorY, true);
+        dc.DrawBitmap(Mirrored(picture), x, MirrorY, true);
     }
 
     dc.SetTextForeground(m_selected ? *wxWHITE : *wxBLACK);

@@ -6,6 +6,7 @@
 
 class VelDevice;
 class VelDeviceOnList;
+class wxBitmap;
 class wxDC;
 class wxImage;
 
@@ -42,6 +43,7 @@ public:
     // The lower half of `picture` upside down, fading from half transparent
     // at the top to transparent at the bottom.
     static wxImage FadedMirror(const wxImage& picture);
+    static wxBitmap Mirrored(const wxBitmap& picture);
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -60,7 +60,8 @@ VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelSha
     Bind(wxEVT_KEY_DOWN, &VelShareItem::OnKeyDown, this);
 }
 
-// Painting asks for the picture every time: it is read only when it changes.
+// Painting asks for the picture every time: it is looked up only when it
+// changes.
 void VelShareItem::SetPicture(Picture picture)
 {
     if (picture == m_picture && m_icon.IsOk())
@@ -160,11 +161,11 @@ void VelShareItem::OnPaint(wxPaintEvent&)
         return;
     ShowMountState();
     if (m_icon.IsOk())
-        dc.DrawBitmap(m_icon, PicturePosition, true);
+        dc.DrawBitmap(m_icon.GetBitmapFor(this), PicturePosition, true);
     bool badge = false;
-    const wxBitmap badgePicture = Images::MountStateImage(m_share->MountState, badge);
+    const wxBitmapBundle badgePicture = Images::MountStateImage(m_share->MountState, badge);
     if (m_share->Protocol == "samba" && badge && badgePicture.IsOk())
-        dc.DrawBitmap(badgePicture, BadgePosition, true);
+        dc.DrawBitmap(badgePicture.GetBitmapFor(this), BadgePosition, true);
     dc.SetTextForeground(m_selected ? *wxWHITE : *wxBLACK);
     dc.SetFont(GetFont());
     dc.DrawText(m_share->ShareName, NamePosition);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/window.h>
 
 #include "core/model/IconNames.h"
@@ -87,7 +87,7 @@ private:
 
     VelShare* m_share;
     VelDevice* m_device;
-    wxBitmap m_icon;
+    wxBitmapBundle m_icon;
     Picture m_picture = IconNames::NotMountedPicture;
     VelMenuProtocol* m_menu = nullptr;
     wxCheckBox* m_autoMount;

@@ -72,7 +72,7 @@ VelShareOnList::VelShareOnList(VelBoxConfiguration* owner, wxWindow* parent, wxW
     SetBackgroundColour(*wxWHITE);
 
     m_errorPicture = Images::Load("error_32x32.png");
-    const wxSize pictureSize = m_errorPicture.IsOk() ? m_errorPicture.GetSize() : wxSize(32, 32);
+    const wxSize pictureSize = m_errorPicture.IsOk() ? m_errorPicture.GetDefaultSize() : wxSize(32, 32);
     m_errorIcon = new wxStaticBitmap(
         this, wxID_ANY, m_errorPicture,
         wxPoint((w - 18) / 2 - pictureSize.GetWidth() / 2, h / 2 - pictureSize.GetHeight() - 20), wxDefaultSize, 0,

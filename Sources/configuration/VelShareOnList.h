@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/scrolwin.h>
 
 #include <functional>
@@ -80,7 +80,7 @@ private:
     VelBoxConfiguration* m_owner;
     KvProgressIndicator* m_spinner;
     wxButton* m_connectButton;
-    wxBitmap m_errorPicture;
+    wxBitmapBundle m_errorPicture;
     wxStaticBitmap* m_errorIcon;
     wxStaticText* m_message;
     std::function<void(const wxString&)> m_openInBrowser;

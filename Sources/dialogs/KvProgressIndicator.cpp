@@ -3,6 +3,7 @@
 #include "accessibility/Accessible.h"
 
 #include <wx/dcclient.h>
+#include <wx/math.h>
 
 namespace
 {
@@ -17,11 +18,11 @@ wxBEGIN_EVENT_TABLE(KvProgressIndicator, wxPanel)
     EVT_ERASE_BACKGROUND(KvProgressIndicator::OnEraseBackground)
 wxEND_EVENT_TABLE()
 
-KvProgressIndicator::KvProgressIndicator(wxWindow* parent, const wxBitmap& picture, const wxPoint& position)
-    : wxPanel(parent, wxID_ANY, position, picture.IsOk() ? picture.GetSize() : wxSize(1, 1), wxCLIP_CHILDREN,
+KvProgressIndicator::KvProgressIndicator(wxWindow* parent, const wxBitmapBundle& picture, const wxPoint& position)
+    : wxPanel(parent, wxID_ANY, position, picture.IsOk() ? picture.GetDefaultSize() : wxSize(1, 1), wxCLIP_CHILDREN,
               "panel"),
       m_timer(this, TimerId),
-      m_picture(picture.IsOk() ? picture.ConvertToImage() : wxImage())
+      m_picture(picture)
 {
     if (parent)
         SetBackgroundColour(parent->GetBackgroundColour());
@@ -77,16 +78,36 @@ void KvProgressIndicator::OnTick(wxTimerEvent&)
 
 // Nothing is painted under the picture: GTK draws the parent first, so
 // whatever the parent shows there (a volume row's stripe or selection)
-// shows through around the picture.
+// shows through around the picture. The turned picture is cut to the
+// indicator's own area, where it would be clipped anyway, so that it is
+// drawn at the indicator's origin at any scale.
 void KvProgressIndicator::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    if (!m_picture.IsOk())
+    const wxImage& picture = Unrotated();
+    if (!picture.IsOk())
         return;
-    const wxPoint centre(m_picture.GetWidth() / 2, m_picture.GetHeight() / 2);
+    const wxPoint centre(picture.GetWidth() / 2, picture.GetHeight() / 2);
     wxPoint offset;
-    const wxImage turned = m_picture.Rotate(Angle(), centre, true, &offset);
-    dc.DrawBitmap(wxBitmap(turned), offset.x, offset.y, true);
+    const wxImage turned = picture.Rotate(Angle(), centre, true, &offset);
+    const wxRect shown = wxRect(-offset, picture.GetSize()).Intersect(wxRect(turned.GetSize()));
+    const wxPoint at = shown.GetPosition() + offset;
+    dc.DrawBitmap(wxBitmap(turned.GetSubImage(shown), wxBITMAP_SCREEN_DEPTH, m_scale), wxRound(at.x / m_scale),
+                  wxRound(at.y / m_scale), true);
+}
+
+// Read again only when the indicator moves to a screen of another scale.
+const wxImage& KvProgressIndicator::Unrotated()
+{
+    const double windowScale = GetDPIScaleFactor();
+    if (windowScale != m_windowScale && m_picture.IsOk())
+    {
+        const wxBitmap rendering = m_picture.GetBitmapFor(this);
+        m_unrotated = rendering.ConvertToImage();
+        m_scale = rendering.GetScaleFactor();
+        m_windowScale = windowScale;
+    }
+    return m_unrotated;
 }
 
 void KvProgressIndicator::OnEraseBackground(wxEraseEvent& event)

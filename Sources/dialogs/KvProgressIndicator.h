@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/bmpbndl.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -12,8 +13,8 @@ public:
     static constexpr int TickMs = 83;
     static constexpr int Steps = 12;
 
-    // As large as `picture`, at `position`; hidden and still.
-    KvProgressIndicator(wxWindow* parent, const wxBitmap& picture, const wxPoint& position);
+    // As large as `picture` at scale 1, at `position`; hidden and still.
+    KvProgressIndicator(wxWindow* parent, const wxBitmapBundle& picture, const wxPoint& position);
 
     void Start();
     void Stop();
@@ -33,10 +34,16 @@ private:
     void OnTick(wxTimerEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
+    const wxImage& Unrotated();
 
     int m_frame = 0;
     wxTimer m_timer;
-    wxImage m_picture; // kept unrotated: every frame turns it afresh
+    wxBitmapBundle m_picture;
+    // The rendering for the window's scale, kept unrotated: every frame
+    // turns it afresh.
+    wxImage m_unrotated;
+    double m_scale = 1;       // the rendering's
+    double m_windowScale = 0; // the window's, when the rendering was chosen
 
     wxDECLARE_EVENT_TABLE();
 };

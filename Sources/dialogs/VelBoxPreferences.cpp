@@ -40,12 +40,12 @@ wxBEGIN_EVENT_TABLE(VelBoxPreferences, wxDialog)
     EVT_CLOSE(VelBoxPreferences::OnClose)
 wxEND_EVENT_TABLE()
 
-VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxIcon& icon)
+VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxBitmapBundle& icon)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
     FixedClientSize::Apply(*this, wxSize(380, 215));
-    SetIcon(icon);
+    SetIcons(Images::Icons(icon, this));
     m_autostartBox = new wxCheckBox(this, AutostartId, _("Start Vantrel at login"), wxPoint(20, 25));
     m_blinkBox = new wxCheckBox(this, BlinkId, _("Make menu item icon blink when a device appears"), wxPoint(20, 55));
     auto vosselLabel = new wxStaticText(this, wxID_ANY, _("Vossel Support:"), wxPoint(20, 105));

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class wxBitmapBundle;
 class wxButton;
 class wxCheckBox;
 class wxStaticBitmap;
@@ -14,7 +15,7 @@ class wxStaticText;
 class VelBoxPreferences : public wxDialog
 {
 public:
-    VelBoxPreferences(const wxString& title, const wxIcon& icon);
+    VelBoxPreferences(const wxString& title, const wxBitmapBundle& icon);
 
     bool IsVosselEnabled() const { return m_vosselEnabled; }
     void SetVosselEnabled(bool enabled) { m_vosselEnabled = enabled; }

@@ -35,7 +35,7 @@ void VelMessage::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     if (m_icon.IsOk())
-        dc.DrawBitmap(m_icon, 10, 10, true);
+        dc.DrawBitmap(m_icon.GetBitmapFor(this), 10, 10, true);
 }
 
 void VelMessage::OnOk(wxCommandEvent&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/dialog.h>
 
 // A one-sentence notice with the application icon and "OK". It does not
@@ -17,7 +17,7 @@ private:
     void OnOk(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 
-    wxBitmap m_icon;
+    wxBitmapBundle m_icon;
 
     wxDECLARE_EVENT_TABLE();
 };

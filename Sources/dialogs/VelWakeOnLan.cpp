@@ -2,6 +2,7 @@
 
 #include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
+#include "dialogs/Images.h"
 #include "core/wake/MagicPacket.h"
 #include "core/wake/WakeChoice.h"
 #include "core/settings/SettingsStore.h"
@@ -31,7 +32,7 @@ wxBEGIN_EVENT_TABLE(VelWakeOnLan, wxDialog)
     EVT_CHAR_HOOK(VelWakeOnLan::OnCharHook)
 wxEND_EVENT_TABLE()
 
-VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxIcon& icon, const VelListDevice& devices)
+VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxBitmapBundle& icon, const VelListDevice& devices)
     : wxDialog(nullptr, wxID_ANY, title, wxPoint(100, 100), wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),
       m_wakeButton(nullptr),
@@ -41,7 +42,7 @@ VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxIcon& icon, const VelL
       m_destination(UdpBroadcast::Everyone),
       m_port(MagicPacket::Port)
 {
-    SetIcon(icon);
+    SetIcons(Images::Icons(icon, this));
     SetFont(TextFont());
     LayOut();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class VelListDevice;
+class wxBitmapBundle;
 class wxButton;
 class wxComboBox;
 
@@ -18,7 +19,7 @@ public:
     static constexpr int DeviceBoxId = 0;
 
     // `devices`, the devices on the network now, belongs to the application.
-    VelWakeOnLan(const wxString& title, const wxIcon& icon, const VelListDevice& devices);
+    VelWakeOnLan(const wxString& title, const wxBitmapBundle& icon, const VelListDevice& devices);
 
     // How a result (headline, detail) is shown: the application's result
     // dialog, set once it exists.

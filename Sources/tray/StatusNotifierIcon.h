@@ -19,7 +19,8 @@ public:
     static const char* const ItemPath;
     static const char* const MenuPath;
 
-    // `iconName`: a picture of `iconFolder`, named without its extension.
+    // `iconName`: a picture of `iconFolder`, named without its extension;
+    // the folder holds it as an SVG, which the host draws at its own scale.
     StatusNotifierIcon(const wxString& iconFolder, const wxString& iconName, const wxString& title);
     ~StatusNotifierIcon();
 

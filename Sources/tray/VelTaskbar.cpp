@@ -48,8 +48,8 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
     EVT_MENU_RANGE(FirstVolumeId, std::numeric_limits<int>::max(), VelTaskbar::OnVolumeItem)
 wxEND_EVENT_TABLE()
 
-VelTaskbar::VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, const VelListDevice& devices,
-                       ShowDeviceVolumes showDeviceVolumes)
+VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon,
+                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes)
     : m_defaultIcon(defaultIcon),
       m_blinkingIcon(blinkingIcon),
       m_blinkTimer(this, BlinkTimerId),
@@ -87,7 +87,7 @@ void VelTaskbar::ShowIcon(bool blinking)
         m_statusNotifier->SetIcon(StatusNotifierIconName(blinking));
         return;
     }
-    const wxIcon& icon = blinking ? m_blinkingIcon : m_defaultIcon;
+    const wxBitmapBundle& icon = blinking ? m_blinkingIcon : m_defaultIcon;
     if (!m_iconDecided || !icon.IsOk())
         return;
     if (!IsIconInstalled())
@@ -120,7 +120,7 @@ void VelTaskbar::UseStatusNotifier()
 {
     m_iconDecided = true;
     RemoveToolkitIcon();
-    m_statusNotifier = std::make_unique<StatusNotifierIcon>(InstallPaths::IconsFolder(),
+    m_statusNotifier = std::make_unique<StatusNotifierIcon>(InstallPaths::StatusIconsFolder(),
                                                             StatusNotifierIconName(m_showsBlinkingIcon), Tooltip);
     m_exportedContent.clear();
     ExportMenu();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/icon.h>
+#include <wx/bmpbndl.h>
 #include <wx/taskbar.h>
 #include <wx/timer.h>
 
@@ -48,7 +48,7 @@ public:
     using ShowDeviceVolumes = std::function<void(const wxString& address)>;
 
     // `devices` belongs to the application and outlives the icon.
-    VelTaskbar(const wxIcon& defaultIcon, const wxIcon& blinkingIcon, const VelListDevice& devices,
+    VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon, const VelListDevice& devices,
                ShowDeviceVolumes showDeviceVolumes);
     ~VelTaskbar() override;
 
@@ -128,8 +128,8 @@ private:
     void OnExportedMenuCommand(wxCommandEvent& event);
 
     int m_blinkStep = 0;
-    wxIcon m_defaultIcon;
-    wxIcon m_blinkingIcon;
+    wxBitmapBundle m_defaultIcon;
+    wxBitmapBundle m_blinkingIcon;
     wxTimer m_blinkTimer;
     bool m_showsBlinkingIcon = false;
     bool m_iconDecided = false; // nothing is shown before

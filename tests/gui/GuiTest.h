@@ -13,6 +13,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/scrolwin.h>
 #include <wx/stdpaths.h>
@@ -139,11 +140,15 @@ inline wxString WindowManager()
 }
 
 // A picture's file name: the pictures taken under a window manager are kept
-// beside those taken without one.
+// beside those taken without one, and those of a screen scaled to 200 %
+// (GDK_SCALE=2) beside those at 100 %.
 inline wxString PictureFileName(const wxString& name)
 {
     const wxString manager = WindowManager();
-    return (manager.empty() ? wxString() : manager + "-") + name + ".png";
+    wxString scale;
+    const bool scaled = wxGetEnv("GDK_SCALE", &scale) && scale != "1";
+    return (manager.empty() ? wxString() : manager + "-") + (scaled ? "scale" + scale + "-" : wxString()) + name +
+           ".png";
 }
 
 // Every shown control of a top-level window lies inside its client area,
@@ -173,9 +178,12 @@ inline void ExpectControlsInsideClientArea(wxWindow* window)
 // Under Xvfb, without a window manager, only the first window a run draws is
 // sure to reach the screen: every picture is taken in a run of its own (the
 // tests named *.Picture*, see CMakeLists.txt).
+// Every pixel of the screen is kept: on a screen scaled to 200 % the picture
+// is twice as wide and high as `area`, which is in logical pixels.
 inline void SaveScreenshot(const wxRect& area, const wxString& name)
 {
-    wxBitmap shot(area.GetWidth(), area.GetHeight());
+    wxBitmap shot;
+    shot.CreateWithDIPSize(area.GetSize(), wxDisplay().GetScaleFactor());
     {
         wxScreenDC screen;
         wxMemoryDC memory(shot);

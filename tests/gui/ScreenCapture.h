@@ -33,14 +33,19 @@ inline wxImage CaptureScreen(const wxRect& area)
     return picture;
 }
 
-// The window as the screen shows it, once it has painted itself.
+// The window as the screen shows it, once it has painted itself: every
+// pixel of the screen, so twice as wide and high as the window's logical
+// size on a screen scaled to 200 %.
 inline wxImage Capture(wxWindow* window)
 {
     window->Raise();
     window->Refresh();
     window->Update();
     Settle(300);
-    return CaptureScreen(window->GetScreenRect());
+    const wxRect area = window->GetScreenRect();
+    const double scale = window->GetContentScaleFactor();
+    return CaptureScreen(wxRect(wxRound(area.x * scale), wxRound(area.y * scale), wxRound(area.width * scale),
+                                wxRound(area.height * scale)));
 }
 
 inline wxColour ScreenColourAt(const wxPoint& point)

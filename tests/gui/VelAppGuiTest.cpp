@@ -114,26 +114,28 @@ TEST(Startup, TrayCommandsReachTheWindows)
 TEST(Pictures, ChoosersReadTheRightFilesAndFallBack)
 {
     wxString model = "Torvik Duo";
-    const wxBitmap duo = Images::DeviceImage(model);
+    const wxBitmap duo = Images::DeviceImage(model).GetBitmap(wxDefaultSize);
     EXPECT_EQ("Torvik_Duo", model);
     ASSERT_TRUE(duo.IsOk());
     EXPECT_EQ(wxSize(48, 48), duo.GetSize());
 
     // A model without a picture of its own shows the application icon.
     wxString unknown = "Model From The Future";
-    const wxBitmap fallback = Images::DeviceImage(unknown);
+    const wxBitmap fallback = Images::DeviceImage(unknown).GetBitmap(wxDefaultSize);
     ASSERT_TRUE(fallback.IsOk());
-    const wxImage expected = Images::Load("Application_icon_48x48.png").ConvertToImage();
+    const wxImage expected = Images::Load("Application_icon_48x48.png").GetBitmap(wxDefaultSize).ConvertToImage();
     const wxImage shown = fallback.ConvertToImage();
     ASSERT_EQ(expected.GetSize(), shown.GetSize());
     EXPECT_EQ(0, memcmp(expected.GetData(), shown.GetData(), expected.GetWidth() * expected.GetHeight() * 3));
     EXPECT_NE(0, memcmp(expected.GetData(), duo.ConvertToImage().GetData(), 48 * 48 * 3));
 
     for (int picture : {0, 1, 2, 3})
-        EXPECT_EQ(wxSize(32, 32), Images::VolumeStateImage(static_cast<IconNames::VolumePicture>(picture)).GetSize())
-            << picture;
+    {
+        const auto chosen = static_cast<IconNames::VolumePicture>(picture);
+        EXPECT_EQ(wxSize(32, 32), Images::VolumeStateImage(chosen).GetDefaultSize()) << picture;
+    }
     bool visible = false;
-    EXPECT_EQ(wxSize(16, 16), Images::MountStateImage(ShareMounted, visible).GetSize());
+    EXPECT_EQ(wxSize(16, 16), Images::MountStateImage(ShareMounted, visible).GetDefaultSize());
     EXPECT_TRUE(visible);
     EXPECT_FALSE(Images::MountStateImage(ShareNotMounted, visible).IsOk());
     EXPECT_FALSE(visible);

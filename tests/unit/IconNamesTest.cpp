@@ -40,4 +40,5 @@ TEST(InstallPaths, DataFoldersFollowTheExecutable)
     EXPECT_EQ("/usr/share/icons/vantrel/icons/", InstallPaths::IconsFolderFor("/usr/bin/Vantrel"));
     EXPECT_EQ("/usr/share/icons/vantrel/internat/", InstallPaths::CatalogFolderFor("/usr/bin/Vantrel"));
     EXPECT_EQ("/opt/my apps/share/icons/vantrel/icons/", InstallPaths::IconsFolderFor("/opt/my apps/bin/Vantrel"));
+    EXPECT_EQ("/usr/share/icons/vantrel/status/", InstallPaths::StatusIconsFolderFor("/usr/bin/Vantrel"));
 }

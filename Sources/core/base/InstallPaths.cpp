@@ -32,6 +32,11 @@ wxString InstallPaths::CatalogFolderFor(const wxString& executable)
     return DropLastComponent(DropLastComponent(icons)) + "/internat/";
 }
 
+wxString InstallPaths::StatusIconsFolderFor(const wxString& executable)
+{
+    return PrefixFor(executable) + "/share/icons/vantrel/status/";
+}
+
 wxString InstallPaths::Prefix()
 {
     return PrefixFor(RunningExecutable());
@@ -45,6 +50,11 @@ wxString InstallPaths::IconsFolder()
 wxString InstallPaths::CatalogFolder()
 {
     return CatalogFolderFor(RunningExecutable());
+}
+
+wxString InstallPaths::StatusIconsFolder()
+{
+    return StatusIconsFolderFor(RunningExecutable());
 }
 
 wxString InstallPaths::AutostartEntry()

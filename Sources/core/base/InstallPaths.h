@@ -15,10 +15,14 @@ public:
     static wxString IconsFolderFor(const wxString& executable);
     // "<prefix>/share/icons/vantrel/internat/", with the trailing "/".
     static wxString CatalogFolderFor(const wxString& executable);
+    // "<prefix>/share/icons/vantrel/status/", with the trailing "/": the
+    // tray icon's SVG sources, for status notifier hosts.
+    static wxString StatusIconsFolderFor(const wxString& executable);
 
     // The same for the running program; computed afresh at every call.
     static wxString Prefix();
     static wxString IconsFolder();
     static wxString CatalogFolder();
+    static wxString StatusIconsFolder();
     static wxString AutostartEntry();
 };

@@ -220,5 +220,5 @@ void VelAuthentificationForShareListing::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     if (m_icon.IsOk())
-        dc.DrawBitmap(m_icon, 10, 10, true);
+        dc.DrawBitmap(m_icon.GetBitmapFor(this), 10, 10, true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/dialog.h>
 
 #include <memory>
@@ -94,7 +94,7 @@ private:
     wxString m_mac;
     wxButton* m_okButton;
     wxButton* m_cancelButton;
-    wxBitmap m_icon;
+    wxBitmapBundle m_icon;
     int m_lastResult = 0;
     CredentialStore* m_credentials = nullptr;
     // Answers of the credential store that come after the dialog is gone

@@ -52,16 +52,6 @@ wxString UserLanguage()
         return preferred.BeforeFirst(':');
     return wxUILocale::GetLanguageCanonicalName(wxUILocale::GetSystemLanguage());
 }
-
-// An invalid icon when the picture is missing.
-wxIcon LoadIcon(const wxString& file)
-{
-    wxIcon icon;
-    const wxBitmap picture = Images::Load(file);
-    if (picture.IsOk())
-        icon.CopyFromBitmap(picture);
-    return icon;
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelApp, wxApp)
@@ -162,8 +152,8 @@ void VelApp::SwitchVossel(bool on)
 
 void VelApp::LoadIcons()
 {
-    m_iconDefault = LoadIcon(wxString(IconNames::TrayDefault) + ".png");
-    m_iconBlinking = LoadIcon(wxString(IconNames::TrayBlinking) + ".png");
+    m_iconDefault = Images::Load(wxString(IconNames::TrayDefault) + ".png");
+    m_iconBlinking = Images::Load(wxString(IconNames::TrayBlinking) + ".png");
 }
 
 void VelApp::InitLocale()

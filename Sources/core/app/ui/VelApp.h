@@ -3,7 +3,7 @@
 #include "core/model/VelEvent.h"
 
 #include <wx/app.h>
-#include <wx/icon.h>
+#include <wx/bmpbndl.h>
 
 #include <memory>
 
@@ -74,8 +74,8 @@ private:
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<EventDispatcher> m_dispatcher;
-    wxIcon m_iconDefault;
-    wxIcon m_iconBlinking;
+    wxBitmapBundle m_iconDefault;
+    wxBitmapBundle m_iconBlinking;
 
     wxDECLARE_EVENT_TABLE();
 };
