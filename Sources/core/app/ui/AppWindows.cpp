@@ -2,7 +2,6 @@
 
 #include "configuration/VelBoxConfiguration.h"
 #include "core/app/ui/HiddenWindows.h"
-#include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"

@@ -17,16 +17,12 @@
 #include "core/volumes/GioVolumes.h"
 #include "core/volumes/VolumeJobs.h"
 #include "dialogs/Images.h"
-#include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "dialogs/VelWakeOnLanMessage.h"
 #include "discovery/VelAvahi.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
 #include "tray/VelTaskbar.h"
 
-#include <wx/button.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
@@ -167,6 +163,11 @@ VelWakeOnLanMessage* VelApp::GetWakeOnLanMessage() const
         return nullptr;
     m_hidden->WakeOnLan();
     return m_hidden->ExistingWakeOnLanMessage();
+}
+
+bool VelApp::IsMountMethodDecided() const
+{
+    return m_mountMethod && m_mountMethod->IsDecided();
 }
 
 // Legacy discovery, and with it the Vossel receiver.

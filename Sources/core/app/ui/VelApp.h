@@ -53,6 +53,8 @@ public:
     VelTaskbar* GetTaskbar() const { return m_taskbar.get(); }
     VelAvahi* GetAvahi() const { return m_avahi.get(); }
     CredentialStore* GetCredentials() const { return m_credentials.get(); }
+    // The mount method is known (it is asked for on a worker at start-up).
+    bool IsMountMethodDecided() const;
 
 private:
     void LoadIcons();
