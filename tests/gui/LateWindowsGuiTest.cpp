@@ -8,6 +8,7 @@
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelDeviceOnList.h"
 #include "configuration/VelElement.h"
+#include "configuration/VelShareOnList.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
@@ -107,6 +108,9 @@ TEST(LateWindows, ConfigurationShownLateHoldsEveryKnownDeviceWithTheFirstCurrent
     EXPECT_EQ(Mac(1), window.GetCurrentDevice()->MacAddress);
     EXPECT_TRUE(window.GetCurrentRow()->IsSelected());
     EXPECT_EQ(Mac(1), window.GetMacValue()->GetLabel());
+    // The listing state of the record: this model lists no volumes.
+    EXPECT_EQ(ShareListUnavailable, window.GetVolumeList()->GetState());
+    EXPECT_EQ(window.GetCurrentDevice()->ShareListStatus, window.GetVolumeList()->GetState());
     EXPECT_FALSE(window.IsWaitingForFirstDevice());
     EXPECT_EQ(VelBoxConfiguration::NetworkPage, window.GetNotebook()->GetSelection());
     EXPECT_EQ(0, Built<VelBoxPreferences>() + Built<VelWakeOnLan>()) << "other windows were built with it";
