@@ -2,6 +2,24 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <string>
+
+namespace
+{
+// The process's peak resident size so far, in KiB (0 when unknown).
+long PeakResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+} // namespace
 
 void FirstIdle::WatchFor(wxApp& app)
 {
@@ -13,7 +31,8 @@ void FirstIdle::WatchFor(wxApp& app)
         seen = true;
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
-        std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::printf("%lld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                    PeakResidentKiB());
         std::fflush(stdout);
         app.ExitMainLoop();
     });

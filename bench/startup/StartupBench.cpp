@@ -1,7 +1,8 @@
 // Starts Vantrel and the minimal tray program alternately, several times
 // each, and prints the median time from exec to the first idle moment of the
-// main loop and the median peak resident size, with Vantrel's ratios to the
-// floor.
+// main loop and the median peak resident size up to that moment, with
+// Vantrel's ratios to the floor; and, for reference, the median peak
+// resident size of the whole run, its exit included.
 //   bench_startup VANTREL_BENCH MINIMAL_TRAY ICON_PNG [RUNS]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,7 +20,10 @@ namespace
 struct Sample
 {
     double milliseconds;
+    // Up to the first idle moment, as the program read it then.
     long peakKiB;
+    // Of the whole run, as the kernel counted it.
+    long wholeRunKiB;
 };
 
 long long NowNs()
@@ -53,10 +57,12 @@ bool RunOnce(const char* program, const char* argument, Sample& sample)
     close(output[0]);
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || text.empty())
+    long long idleNs = 0;
+    if (wait4(child, &status, 0, &usage) != child ||
+        std::sscanf(text.c_str(), "%lld %ld", &idleNs, &sample.peakKiB) != 2)
         return false;
-    sample.milliseconds = (std::atoll(text.c_str()) - started) / 1e6;
-    sample.peakKiB = usage.ru_maxrss;
+    sample.milliseconds = (idleNs - started) / 1e6;
+    sample.wholeRunKiB = usage.ru_maxrss;
     return true;
 }
 
@@ -76,7 +82,7 @@ int main(int argc, char** argv)
     }
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 15;
     std::vector<double> vantrelMs, floorMs;
-    std::vector<long> vantrelKiB, floorKiB;
+    std::vector<long> vantrelKiB, floorKiB, vantrelRunKiB, floorRunKiB;
     for (int run = 0; run < runs; ++run)
     {
         Sample vantrel{}, floor{};
@@ -89,13 +95,16 @@ int main(int argc, char** argv)
         floorMs.push_back(floor.milliseconds);
         vantrelKiB.push_back(vantrel.peakKiB);
         floorKiB.push_back(floor.peakKiB);
+        vantrelRunKiB.push_back(vantrel.wholeRunKiB);
+        floorRunKiB.push_back(floor.wholeRunKiB);
     }
     const double vMs = Median(vantrelMs), fMs = Median(floorMs);
     const long vKiB = Median(vantrelKiB), fKiB = Median(floorKiB);
-    std::printf("%-22s %12s %14s\n", "", "first idle", "peak RSS");
-    std::printf("%-22s %9.1f ms %10ld KiB\n", "Vantrel", vMs, vKiB);
-    std::printf("%-22s %9.1f ms %10ld KiB\n", "minimal tray program", fMs, fKiB);
-    std::printf("%-22s %11.2fx %13.2fx   (goal: within 1.3x on both)\n", "ratio", vMs / fMs,
-                static_cast<double>(vKiB) / fKiB);
+    const long vRunKiB = Median(vantrelRunKiB), fRunKiB = Median(floorRunKiB);
+    std::printf("%-22s %12s %14s %18s\n", "", "first idle", "peak RSS", "(whole run, exit)");
+    std::printf("%-22s %9.1f ms %10ld KiB %14ld KiB\n", "Vantrel", vMs, vKiB, vRunKiB);
+    std::printf("%-22s %9.1f ms %10ld KiB %14ld KiB\n", "minimal tray program", fMs, fKiB, fRunKiB);
+    std::printf("%-22s %11.2fx %13.2fx %17.2fx   (goal: within 1.1x on the first two)\n", "ratio", vMs / fMs,
+                static_cast<double>(vKiB) / fKiB, static_cast<double>(vRunKiB) / fRunKiB);
     return 0;
 }

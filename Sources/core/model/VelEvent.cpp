@@ -265,3 +265,8 @@ VelEvent VelEvent::MountsChanged()
 {
     return Make(::MountsChanged);
 }
+
+VelEvent VelEvent::MountMethodDecided(int method)
+{
+    return Make(::MountMethodDecided, wxString(), wxString(), wxString(), method);
+}

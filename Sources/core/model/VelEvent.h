@@ -53,6 +53,7 @@ class wxCommandEvent;
 //   129 AutoMountChosen      MAC             share           -               1 (on) or 0
 //   130 ConfigurationTimedOut MAC            -               -               the command's number
 //   131 MountsChanged        -               -               -               -
+//   132 MountMethodDecided   -               -               -               the method (MountMethod::Kind)
 //
 // A MountRequest, VolumeMounted or UnmountRequest that names the MAC
 // address is for that device (two devices may share a name); without it,
@@ -93,6 +94,7 @@ enum VelEventKind
     AutoMountChosen = 129,
     ConfigurationTimedOut = 130,
     MountsChanged = 131,
+    MountMethodDecided = 132,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -186,6 +188,7 @@ public:
     static VelEvent AutoMountChosen(const wxString& mac, const wxString& share, bool on);
     static VelEvent ConfigurationTimedOut(const wxString& mac, int command);
     static VelEvent MountsChanged();
+    static VelEvent MountMethodDecided(int method);
 
     wxString Text;
     wxString Detail;

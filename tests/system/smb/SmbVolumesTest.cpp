@@ -142,6 +142,7 @@ protected:
 
 TEST_F(SmbVolumes, TheAccountVolumeIsMountedAtStartWithTheRememberedPassword)
 {
+    ASSERT_TRUE(YieldUntil([] { return App().IsMountMethodDecided(); }, 10));
     EXPECT_EQ(MountMethod::Gio, VolumeJobs::Method()) << "gvfs can be started on the session bus";
     ASSERT_TRUE(YieldUntil([] { return StateOf(AccountMac, "Docs") == ShareMounted; }, 90))
         << "state " << StateOf(AccountMac, "Docs");
@@ -211,6 +212,7 @@ TEST_F(SmbVolumes, AMountRemovedByAnotherProgramShowsAsNotMountedWithinASecond)
 // goes through smbmount as it always did.
 TEST_F(SmbVolumes, TheKernelMethodRunsSmbmountAsBefore)
 {
+    ASSERT_TRUE(YieldUntil([] { return App().IsMountMethodDecided(); }, 10));
     EXPECT_EQ(MountMethod::Cifs, VolumeJobs::Method());
     m_tools.Add("smbmount");
     const ScopedPathPrefix path(m_tools.Folder());

@@ -1,7 +1,7 @@
 #include "core/app/ui/AppWindows.h"
 
 #include "configuration/VelBoxConfiguration.h"
-#include "core/model/VelDevice.h"
+#include "core/app/ui/HiddenWindows.h"
 #include "core/model/VelEvent.h"
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"
@@ -31,49 +31,64 @@ AppWindows::AppWindows(const Windows& windows, std::function<void()> exitMainLoo
 
 void AppWindows::ClearNoDeviceYet()
 {
-    m_windows.configuration->ClearNoDeviceYet();
+    m_windows.hidden->ClearNoDeviceYet();
 }
 
 wxString AppWindows::SelectedDeviceMac() const
 {
-    const VelDevice* device = m_windows.configuration->GetCurrentDevice();
-    return device ? device->MacAddress : wxString();
+    return m_windows.hidden->CurrentDeviceMac();
 }
 
+// A configuration window built later loads the current device from its
+// record, as these would.
 void AppWindows::RefreshCurrentDevice()
 {
-    m_windows.configuration->RefreshVolumes();
+    if (VelBoxConfiguration* window = Configuration())
+        window->RefreshVolumes();
 }
 
 bool AppWindows::VolumeListHasRows() const
 {
-    return m_windows.configuration->HasVolumeRows();
+    const VelBoxConfiguration* window = Configuration();
+    return window && window->HasVolumeRows();
 }
 
 void AppWindows::ClearVolumeRows()
 {
-    m_windows.configuration->ClearVolumeRows();
+    if (VelBoxConfiguration* window = Configuration())
+        window->ClearVolumeRows();
 }
 
 void AppWindows::RefreshVolumeList()
 {
-    m_windows.configuration->RefreshVolumeRows();
+    if (VelBoxConfiguration* window = Configuration())
+        window->RefreshVolumeRows();
 }
 
 void AppWindows::DisableListingButtons()
 {
-    m_windows.configuration->EnableListingButtons(false);
+    if (VelBoxConfiguration* window = Configuration())
+        window->EnableListingButtons(false);
 }
 
 void AppWindows::ShowConfiguration()
 {
-    m_windows.configuration->ShowAndRaise();
+    m_windows.hidden->Configuration().ShowAndRaise();
 }
 
 void AppWindows::NotifyConfiguration(const wxString& mac, DeviceListChange change)
 {
+    VelBoxConfiguration* window = Configuration();
+    if (!window)
+    {
+        if (change == DeviceGone)
+            m_windows.hidden->DeviceGoneWithoutWindow(mac);
+        else
+            m_windows.hidden->DeviceAddedWithoutWindow(mac);
+        return;
+    }
     wxCommandEvent event = DeviceListChanged(mac, change);
-    m_windows.configuration->GetEventHandler()->AddPendingEvent(event);
+    window->GetEventHandler()->AddPendingEvent(event);
 }
 
 void AppWindows::NotifyTray()
@@ -84,19 +99,25 @@ void AppWindows::NotifyTray()
 
 void AppWindows::ShowMessage(const wxString& text)
 {
-    new VelMessage(m_windows.configuration, text);
+    new VelMessage(&m_windows.hidden->Configuration(), text);
+}
+
+VelBoxConfiguration* AppWindows::Configuration() const
+{
+    return m_windows.hidden->ExistingConfiguration();
 }
 
 // The administration password dialog exists from an Apply until it is
 // dismissed; the others as long as their windows.
 wxDialog* AppWindows::Find(Dialog dialog) const
 {
+    const VelBoxConfiguration* window = Configuration();
     switch (dialog)
     {
-    case Dialog::Login: return m_windows.configuration->GetLogin();
-    case Dialog::AdminPassword: return m_windows.configuration->GetConfirm();
-    case Dialog::UnsavedChanges: return m_windows.configuration->GetUnsaved();
-    case Dialog::WakeOnLanResult: return m_windows.wakeOnLanMessage;
+    case Dialog::Login: return window ? window->GetLogin() : nullptr;
+    case Dialog::AdminPassword: return window ? window->GetConfirm() : nullptr;
+    case Dialog::UnsavedChanges: return window ? window->GetUnsaved() : nullptr;
+    case Dialog::WakeOnLanResult: return m_windows.hidden->ExistingWakeOnLanMessage();
     }
     return nullptr;
 }
@@ -127,7 +148,7 @@ void AppWindows::EndModal(Dialog dialog, int code)
 int AppWindows::LastReturnCode(Dialog dialog) const
 {
     if (dialog == Dialog::Login)
-        return m_windows.configuration->GetLogin()->GetLastResult();
+        return Configuration() ? Configuration()->GetLogin()->GetLastResult() : 0;
     const wxDialog* window = Find(dialog);
     return window ? window->GetReturnCode() : 0;
 }
@@ -142,55 +163,64 @@ void AppWindows::ShowModeless(Dialog dialog)
 void AppWindows::RunModal(Dialog dialog)
 {
     if (dialog == Dialog::Login)
-        m_windows.configuration->GetLogin()->RunModal();
+        m_windows.hidden->Configuration().GetLogin()->RunModal();
     else if (wxDialog* window = Find(dialog))
         window->ShowModal();
 }
 
+// Only a configuration window that exists can have one.
+VelBoxConfirm* AppWindows::Confirm() const
+{
+    const VelBoxConfiguration* window = Configuration();
+    return window ? window->GetConfirm() : nullptr;
+}
+
 void AppWindows::StartAdminProgress()
 {
-    if (VelBoxConfirm* confirm = m_windows.configuration->GetConfirm())
+    if (VelBoxConfirm* confirm = Confirm())
         confirm->StartProgress();
 }
 
 void AppWindows::ShowAdminFailed(const wxString& deviceName)
 {
-    if (VelBoxConfirm* confirm = m_windows.configuration->GetConfirm())
+    if (VelBoxConfirm* confirm = Confirm())
         confirm->ShowFailed(deviceName);
 }
 
 void AppWindows::ShowAdminApplied()
 {
-    if (VelBoxConfirm* confirm = m_windows.configuration->GetConfirm())
+    if (VelBoxConfirm* confirm = Confirm())
         confirm->ShowApplied();
 }
 
 wxString AppWindows::TakeAdminPassword()
 {
-    VelBoxConfirm* confirm = m_windows.configuration->GetConfirm();
+    VelBoxConfirm* confirm = Confirm();
     return confirm ? confirm->TakeAdminPassword() : wxString();
 }
 
 void AppWindows::ShowPreferences()
 {
-    m_windows.preferences->Show();
-    m_windows.preferences->Raise();
+    VelBoxPreferences& preferences = m_windows.hidden->Preferences();
+    preferences.Show();
+    preferences.Raise();
 }
 
 bool AppWindows::IsVosselEnabled() const
 {
-    return m_windows.preferences->IsVosselEnabled();
+    return m_windows.hidden->IsVosselEnabled();
 }
 
 void AppWindows::ShowVosselStatus(int status)
 {
-    m_windows.preferences->ShowVosselStatus(status);
+    m_windows.hidden->ShowVosselStatus(status);
 }
 
 void AppWindows::ShowWakeOnLan()
 {
-    m_windows.wakeOnLan->ResetAndShow();
-    m_windows.wakeOnLan->Raise();
+    VelWakeOnLan& wakeOnLan = m_windows.hidden->WakeOnLan();
+    wakeOnLan.ResetAndShow();
+    wakeOnLan.Raise();
 }
 
 void AppWindows::ExitMainLoop()

@@ -4,16 +4,18 @@
 
 #include <functional>
 
+class HiddenWindows;
 class VelBoxConfiguration;
-class VelBoxPreferences;
+class VelBoxConfirm;
 class VelTaskbar;
-class VelWakeOnLan;
-class VelWakeOnLanMessage;
 class wxDialog;
 
 // The dispatcher's view of the application's real windows. Windows that do
 // not offer an operation yet answer as a window without that state would:
-// no current device, no volume rows, no such dialog.
+// no current device, no volume rows, no such dialog. A window is built when
+// something is to be shown in it; until then what the dispatcher tells it
+// is either in the records, which the window reads when it is built, or
+// kept by HiddenWindows.
 class AppWindows : public DispatcherWindows
 {
 public:
@@ -21,11 +23,8 @@ public:
     // outlives the adapter.
     struct Windows
     {
-        VelBoxConfiguration* configuration = nullptr;
-        VelBoxPreferences* preferences = nullptr;
+        HiddenWindows* hidden = nullptr;
         VelTaskbar* taskbar = nullptr;
-        VelWakeOnLan* wakeOnLan = nullptr;
-        VelWakeOnLanMessage* wakeOnLanMessage = nullptr;
     };
 
     AppWindows(const Windows& windows, std::function<void()> exitMainLoop);
@@ -61,6 +60,9 @@ public:
     void ExitMainLoop() override;
 
 private:
+    // The window, or null while it has not been built.
+    VelBoxConfiguration* Configuration() const;
+    VelBoxConfirm* Confirm() const;
     // The dialog's window, or null while it does not exist.
     wxDialog* Find(Dialog dialog) const;
 

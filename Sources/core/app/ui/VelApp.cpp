@@ -1,6 +1,7 @@
 #include "core/app/ui/VelApp.h"
 
 #include "core/app/ui/AppWindows.h"
+#include "core/app/ui/HiddenWindows.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/base/AssertReporter.h"
 #include "core/credentials/BackgroundCredentialStore.h"
@@ -10,22 +11,18 @@
 #include "core/base/InstallPaths.h"
 #include "core/base/WorkerThread.h"
 #include "core/settings/SettingsStore.h"
+#include "core/app/MountMethodChoice.h"
 #include "core/app/SingleInstance.h"
 #include "core/model/VelListDevice.h"
 #include "core/volumes/GioVolumes.h"
-#include "core/volumes/MountMethod.h"
 #include "core/volumes/VolumeJobs.h"
 #include "dialogs/Images.h"
-#include "dialogs/VelBoxPreferences.h"
 #include "dialogs/VelMessage.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "dialogs/VelWakeOnLanMessage.h"
 #include "discovery/VelAvahi.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
 #include "tray/VelTaskbar.h"
 
-#include <wx/button.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
@@ -86,35 +83,23 @@ bool VelApp::OnInit()
 
         m_devices = std::make_unique<VelListDevice>();
         wxSystemOptions::SetOption("msw.window.no-clip-children", 1);
-        m_configuration = std::make_unique<VelBoxConfiguration>(Title, m_iconDefault, m_devices.get());
-        m_configuration->SetCredentials(m_credentials.get());
-        m_preferences = std::make_unique<VelBoxPreferences>(Title, m_iconDefault);
-        VelBoxConfiguration* configuration = m_configuration.get();
+        m_hidden = std::make_unique<HiddenWindows>(HiddenWindowNeeds());
+        HiddenWindows* hidden = m_hidden.get();
         m_taskbar = std::make_unique<VelTaskbar>(
             m_iconDefault, m_iconBlinking, *m_devices,
-            [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); });
-        m_wakeOnLan = std::make_unique<VelWakeOnLan>(Title, m_iconDefault, *m_devices);
-        m_wakeOnLanMessage =
-            std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetClientSize().GetWidth());
-        m_wakeOnLan->SetResultShower(
-            [this](const wxString& headline, const wxString& detail) { ShowWakeOnLanResult(headline, detail); });
+            [hidden](const wxString& address) { hidden->Configuration().ShowDeviceVolumes(address); });
         m_avahi = std::make_unique<VelAvahi>();
         if (!m_avahi->start())
             new VelMessage(nullptr, _("Avahi fails. Please start again the application"));
         m_lookBrowser = std::make_unique<VelLOOKBrowser>();
-        m_preferences->SetVosselSwitch([this](bool on) { SwitchVossel(on); });
         ApplyVosselSetting(settings.Config().ReadLong(SettingsEntry::Vossel, 0));
-        ChooseMountMethod(settings.Config().Read(SettingsEntry::MountMethod, "auto"));
+        m_mountMethod = std::make_unique<MountMethodChoice>(&GioVolumes::CanMount);
+        m_mountMethod->Start(settings.Config().Read(SettingsEntry::MountMethod, "auto"));
 
-        m_configuration->Bind(DeviceListChangedEvent, &VelBoxConfiguration::OnDeviceListChanged,
-                              m_configuration.get(), DeviceListChangedId);
         m_taskbar->Bind(DeviceListChangedEvent, &VelTaskbar::StartBlinking, m_taskbar.get(), DeviceListChangedId);
         AppWindows::Windows windows;
-        windows.configuration = m_configuration.get();
-        windows.preferences = m_preferences.get();
+        windows.hidden = m_hidden.get();
         windows.taskbar = m_taskbar.get();
-        windows.wakeOnLan = m_wakeOnLan.get();
-        windows.wakeOnLanMessage = m_wakeOnLanMessage.get();
         m_windows = std::make_unique<AppWindows>(windows, [this] { ExitMainLoop(); });
         EventDispatcher::Services services;
         services.forgetLegacyDevice = [this](const wxString& mac) { m_lookBrowser->Forget(mac); };
@@ -133,9 +118,46 @@ int VelApp::OnRun()
     return m_instance && m_instance->AnotherIsRunning() ? 0 : wxApp::OnRun();
 }
 
-void VelApp::ShowWakeOnLanResult(const wxString& headline, const wxString& detail)
+HiddenWindows::Needs VelApp::HiddenWindowNeeds()
 {
-    m_wakeOnLanMessage->ShowResult(headline, detail);
+    HiddenWindows::Needs needs;
+    needs.title = Title;
+    needs.icon = m_iconDefault;
+    needs.devices = m_devices.get();
+    needs.credentials = m_credentials.get();
+    needs.switchVossel = [this](bool on) { SwitchVossel(on); };
+    needs.connectConfiguration = [](VelBoxConfiguration& window) {
+        window.Bind(DeviceListChangedEvent, &VelBoxConfiguration::OnDeviceListChanged, &window, DeviceListChangedId);
+    };
+    return needs;
+}
+
+VelBoxConfiguration* VelApp::GetConfiguration() const
+{
+    return m_hidden ? &m_hidden->Configuration() : nullptr;
+}
+
+VelBoxPreferences* VelApp::GetPreferences() const
+{
+    return m_hidden ? &m_hidden->Preferences() : nullptr;
+}
+
+VelWakeOnLan* VelApp::GetWakeOnLan() const
+{
+    return m_hidden ? &m_hidden->WakeOnLan() : nullptr;
+}
+
+VelWakeOnLanMessage* VelApp::GetWakeOnLanMessage() const
+{
+    if (!m_hidden)
+        return nullptr;
+    m_hidden->WakeOnLan();
+    return m_hidden->ExistingWakeOnLanMessage();
+}
+
+bool VelApp::IsMountMethodDecided() const
+{
+    return m_mountMethod && m_mountMethod->IsDecided();
 }
 
 // Legacy discovery, and with it the Vossel receiver.
@@ -189,31 +211,10 @@ void VelApp::KeepUtf8Text()
 void VelApp::ApplyVosselSetting(int vossel)
 {
     const bool enabled = vossel != 0;
-    m_preferences->SetVosselEnabled(enabled);
+    m_hidden->SetVosselEnabled(enabled);
+    m_hidden->ShowVosselStatus(enabled ? VelVossel::Listening : VelVossel::Off);
     if (enabled)
-    {
-        m_preferences->ShowVosselStatus(VelVossel::Listening);
         m_lookBrowser->StartLooking();
-        m_preferences->GetVosselButton()->SetLabel(_("Deactivate"));
-    }
-    else
-    {
-        m_preferences->ShowVosselStatus(VelVossel::Off);
-        m_preferences->GetVosselButton()->SetLabel(_("Activate"));
-    }
-}
-
-// GIO where it can mount SMB volumes for this user, unless the settings ask
-// for the kernel tools (or for GIO whatever it offers).
-void VelApp::ChooseMountMethod(const wxString& entry)
-{
-    const MountMethod::Kind setting = MountMethod::Parse(entry);
-    const MountMethod::Kind used =
-        MountMethod::Resolve(setting, setting == MountMethod::Auto && GioVolumes::CanMount());
-    std::fputs(MountMethod::Announcement(used), stderr);
-    VolumeJobs::UseMethod(used);
-    if (used == MountMethod::Gio)
-        GioVolumes::Watch();
 }
 
 int VelApp::OnExit()
@@ -237,11 +238,10 @@ int VelApp::OnExit()
         m_avahi->quit();
     m_avahi.reset();
     m_devices.reset();
-    m_wakeOnLanMessage.reset();
-    m_wakeOnLan.reset();
+    if (m_hidden)
+        m_hidden->DestroyWakeOnLan();
     m_taskbar.reset();
-    m_preferences.reset();
-    m_configuration.reset();
+    m_hidden.reset();
     m_credentials.reset();
     return wxApp::OnExit();
 }
@@ -250,7 +250,15 @@ void VelApp::OnVelEvent(VelEvent& event)
 {
     if (!m_dispatcher)
         return;
-    m_dispatcher->Dispatch(event);
+    if (event.Kind == MountMethodDecided)
+    {
+        for (const std::unique_ptr<VelEvent>& held : m_mountMethod->Decide(event))
+            m_dispatcher->Dispatch(*held);
+    }
+    else if (!m_mountMethod->Hold(event))
+    {
+        m_dispatcher->Dispatch(event);
+    }
     // Devices and their share lists change only through these events; the
     // tray icon's exported menu follows them.
     m_taskbar->DevicesMayHaveChanged();

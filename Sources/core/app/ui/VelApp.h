@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/ui/HiddenWindows.h"
 #include "core/model/VelEvent.h"
 
 #include <wx/app.h>
@@ -10,6 +11,7 @@
 class AppWindows;
 class CredentialStore;
 class EventDispatcher;
+class MountMethodChoice;
 class SingleInstance;
 class VelAvahi;
 class VelBoxConfiguration;
@@ -39,41 +41,42 @@ public:
 
     // The long-lived objects, for the GUI tests and the start-up benchmark,
     // which look at them from outside; the program itself reaches them only
-    // through the dispatcher's window adapter.
-    VelBoxConfiguration* GetConfiguration() const { return m_configuration.get(); }
-    VelBoxPreferences* GetPreferences() const { return m_preferences.get(); }
+    // through the dispatcher's window adapter. A window is built by the
+    // first call, as when it is first shown (null once the application has
+    // exited).
+    VelBoxConfiguration* GetConfiguration() const;
+    VelBoxPreferences* GetPreferences() const;
+    VelWakeOnLan* GetWakeOnLan() const;
+    VelWakeOnLanMessage* GetWakeOnLanMessage() const;
     VelLOOKBrowser* GetLookBrowser() const { return m_lookBrowser.get(); }
     VelListDevice* GetDevices() const { return m_devices.get(); }
-    VelWakeOnLan* GetWakeOnLan() const { return m_wakeOnLan.get(); }
-    VelWakeOnLanMessage* GetWakeOnLanMessage() const { return m_wakeOnLanMessage.get(); }
     VelTaskbar* GetTaskbar() const { return m_taskbar.get(); }
     VelAvahi* GetAvahi() const { return m_avahi.get(); }
     CredentialStore* GetCredentials() const { return m_credentials.get(); }
+    // The mount method is known (it is asked for on a worker at start-up).
+    bool IsMountMethodDecided() const;
 
 private:
     void LoadIcons();
     void InitLocale();
     static void KeepUtf8Text();
     void ApplyVosselSetting(int vossel);
-    void ChooseMountMethod(const wxString& entry);
     // How long the exit waits for mount, unmount, open and listing jobs.
     static constexpr int WorkerWaitSeconds = 3;
     void SwitchVossel(bool on);
-    // Hands the two texts to the Wake-on-LAN result dialog and runs it.
-    void ShowWakeOnLanResult(const wxString& headline, const wxString& detail);
+    HiddenWindows::Needs HiddenWindowNeeds();
 
     std::unique_ptr<VelAvahi> m_avahi;
     std::unique_ptr<VelLOOKBrowser> m_lookBrowser;
     std::unique_ptr<VelTaskbar> m_taskbar;
-    std::unique_ptr<VelWakeOnLan> m_wakeOnLan;
-    std::unique_ptr<VelBoxConfiguration> m_configuration;
-    std::unique_ptr<VelBoxPreferences> m_preferences;
+    // The configuration window, the preferences and the Wake-on-LAN dialogs.
+    std::unique_ptr<HiddenWindows> m_hidden;
     std::unique_ptr<VelListDevice> m_devices;
-    std::unique_ptr<VelWakeOnLanMessage> m_wakeOnLanMessage;
     std::unique_ptr<CredentialStore> m_credentials;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<EventDispatcher> m_dispatcher;
+    std::unique_ptr<MountMethodChoice> m_mountMethod;
     wxBitmapBundle m_iconDefault;
     wxBitmapBundle m_iconBlinking;
 
