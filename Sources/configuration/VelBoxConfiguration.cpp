@@ -11,6 +11,7 @@
 #include "core/model/VelListDevice.h"
 #include "dialogs/IPValidator.h"
 #include "dialogs/Images.h"
+#include "dialogs/PictureButton.h"
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"
 #include "core/model/DeviceModels.h"
@@ -102,8 +103,7 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBu
     // The volume list enables the Volumes page's buttons.
     m_authButton = new wxButton(m_volumesPage, AuthenticationId, _("Authentication…"), wxDefaultPosition,
                                 wxSize(120, 25), 0, wxDefaultValidator, "button");
-    m_reloadButton = new wxBitmapButton(m_volumesPage, ReloadId, Images::Load("reload.png"), wxDefaultPosition,
-                                        wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator, "button");
+    m_reloadButton = new PictureButton(m_volumesPage, ReloadId, Images::Load("reload.png"), wxSize(25, 25));
     Accessible::SetName(m_reloadButton, _("Reload volumes"));
     BuildVolumesPage();
     Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);

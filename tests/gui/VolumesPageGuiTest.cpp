@@ -109,6 +109,17 @@ TEST_F(VolumesTest, ReloadEmptiesTheListAndShowsTheNewStatus)
     EXPECT_TRUE(VolumeList()->GetConnectButton()->IsShown());
 }
 
+TEST_F(VolumesTest, TheReloadPictureFitsItsButton)
+{
+    // The button keeps its fixed size; what it would need for the whole
+    // picture, padding and border included, must not be more.
+    const wxBitmapButton* reload = Window()->GetReloadButton();
+    const wxSize needed = reload->GetBestSize();
+    EXPECT_EQ(wxSize(25, 25), reload->GetSize());
+    EXPECT_LE(needed.x, 25 + 1) << "a wider button would cut the picture";
+    EXPECT_LE(needed.y, 25 + 1);
+}
+
 TEST_F(VolumesTest, RowsShowTheirProtocolAndMountState)
 {
     ListOneVolumeOfEachKind();
