@@ -1,9 +1,7 @@
 #include "listing/ChallengeLogin.h"
 
 #include <crypt.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/params.h>
+#include <glib.h>
 
 #include "core/base/UntrustedXml.h"
 
@@ -89,12 +87,6 @@ bool HasControlCharacter(const wxString& text)
     }
     return false;
 }
-
-struct MacDeleter
-{
-    void operator()(EVP_MAC* mac) const { EVP_MAC_free(mac); }
-    void operator()(EVP_MAC_CTX* context) const { EVP_MAC_CTX_free(context); }
-};
 } // namespace
 
 wxString ChallengeLogin::EncodeLogin(const wxString& login)
@@ -131,25 +123,13 @@ bool ChallengeLogin::Key(const wxString& password, const wxString& salt, std::st
 
 bool ChallengeLogin::Hash(const std::string& key, const wxString& challenge, wxString& hash)
 {
-    std::unique_ptr<EVP_MAC, MacDeleter> mac(EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_HMAC, nullptr));
-    if (!mac)
-        return false;
-    std::unique_ptr<EVP_MAC_CTX, MacDeleter> context(EVP_MAC_CTX_new(mac.get()));
-    if (!context)
-        return false;
-    char digestName[] = "MD5";
-    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
-                                     OSSL_PARAM_construct_end()};
     const std::string message = challenge.utf8_string();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    size_t digestLength = 0;
-    if (!EVP_MAC_init(context.get(), reinterpret_cast<const unsigned char*>(key.data()), key.size(), parameters) ||
-        !EVP_MAC_update(context.get(), reinterpret_cast<const unsigned char*>(message.data()), message.size()) ||
-        !EVP_MAC_final(context.get(), digest, &digestLength, sizeof digest))
+    gchar* digest = g_compute_hmac_for_data(G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(key.data()), key.size(),
+                                            reinterpret_cast<const guchar*>(message.data()), message.size());
+    if (!digest)
         return false;
-    hash.clear();
-    for (size_t i = 0; i < digestLength; ++i)
-        hash += wxString::Format("%02x", digest[i]);
+    hash = wxString::FromAscii(digest);
+    g_free(digest);
     return true;
 }
 

@@ -1,23 +1,13 @@
 #include "listing/HttpClient.h"
 
+#include "listing/CurlLibrary.h"
+
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <cstring>
-#include <mutex>
 
 namespace
 {
-// curl_global_init is not safe to run twice at the same time; the first
-// listing job to start does it for the whole program.
-bool InitCurlOnce()
-{
-    static std::once_flag once;
-    static bool initialised = false;
-    std::call_once(once, [] { initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return initialised;
-}
-
 bool IsDottedQuad(const std::string& host)
 {
     in_addr address;
@@ -81,9 +71,12 @@ bool IsSuccessStatus(long status)
 
 HttpClient::HttpClient(const wxString& host) : m_host(host.utf8_string())
 {
-    if (!IsDottedQuad(m_host) || !InitCurlOnce())
+    if (!IsDottedQuad(m_host))
         return;
-    m_curl = curl_easy_init();
+    m_curlLibrary = CurlLibrary::Get();
+    if (!m_curlLibrary)
+        return;
+    m_curl = m_curlLibrary->easyInit();
     if (m_curl)
         SetFixedOptions();
 }
@@ -91,26 +84,26 @@ HttpClient::HttpClient(const wxString& host) : m_host(host.utf8_string())
 HttpClient::~HttpClient()
 {
     if (m_curl)
-        curl_easy_cleanup(m_curl);
+        m_curlLibrary->easyCleanup(m_curl);
 }
 
 void HttpClient::SetFixedOptions()
 {
-    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(m_curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(m_curl, CURLOPT_PORT, 80L);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_PROTOCOLS_STR, "http");
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_PORT, 80L);
     // Devices are on the local network: never through a proxy named in the
     // environment, never follow a redirection elsewhere.
-    curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, NoProgressSeconds);
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, NoProgressSeconds);
-    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, MaxRequestSeconds);
-    curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
-    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_PROXY, "");
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_CONNECTTIMEOUT, NoProgressSeconds);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_LOW_SPEED_TIME, NoProgressSeconds);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_TIMEOUT, MaxRequestSeconds);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxBodyBytes));
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_WRITEFUNCTION, OnBodyBytes);
 }
 
 void HttpClient::SetBasicCredentials(const wxString& user, const wxString& password)
@@ -135,26 +128,26 @@ bool HttpClient::Get(const wxString& path, Response& response)
     Sink sink{&response};
     // libcurl adds "Accept: */*" unless told otherwise; devices get only the
     // headers they are known to read.
-    curl_slist* headers = curl_slist_append(nullptr, "Accept:");
+    curl_slist* headers = m_curlLibrary->slistAppend(nullptr, "Accept:");
     if (headers && m_hasCookie)
-        headers = curl_slist_append(headers, m_cookie.c_str());
+        headers = m_curlLibrary->slistAppend(headers, m_cookie.c_str());
     if (!headers)
         return false;
 
-    curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &sink);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &sink);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_URL, url.c_str());
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_HTTPHEADER, headers);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_HEADERDATA, &sink);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_WRITEDATA, &sink);
     const bool withCredentials = !m_user.empty() || !m_password.empty();
-    curl_easy_setopt(m_curl, CURLOPT_HTTPAUTH, withCredentials ? CURLAUTH_BASIC : CURLAUTH_NONE);
-    curl_easy_setopt(m_curl, CURLOPT_USERNAME, withCredentials ? m_user.c_str() : nullptr);
-    curl_easy_setopt(m_curl, CURLOPT_PASSWORD, withCredentials ? m_password.c_str() : nullptr);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_HTTPAUTH, withCredentials ? CURLAUTH_BASIC : CURLAUTH_NONE);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_USERNAME, withCredentials ? m_user.c_str() : nullptr);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_PASSWORD, withCredentials ? m_password.c_str() : nullptr);
 
-    const CURLcode result = curl_easy_perform(m_curl);
-    curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_slist_free_all(headers);
+    const CURLcode result = m_curlLibrary->easyPerform(m_curl);
+    m_curlLibrary->easySetopt(m_curl, CURLOPT_HTTPHEADER, nullptr);
+    m_curlLibrary->slistFreeAll(headers);
     if (result != CURLE_OK)
         return false;
-    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &response.status);
+    m_curlLibrary->easyGetinfo(m_curl, CURLINFO_RESPONSE_CODE, &response.status);
     return IsSuccessStatus(response.status);
 }

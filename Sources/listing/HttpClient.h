@@ -6,6 +6,7 @@
 #include <string>
 
 typedef void CURL;
+class CurlLibrary;
 
 // A minimal HTTP/1.0 client for a device's web interface, on top of libcurl:
 // one GET at a time to port 80 of an IPv4 address, with only the headers the
@@ -54,6 +55,7 @@ public:
 private:
     void SetFixedOptions();
 
+    const CurlLibrary* m_curlLibrary = nullptr;
     CURL* m_curl = nullptr;
     std::string m_host;
     std::string m_user;
