@@ -329,6 +329,7 @@ void VelBoxConfiguration::ShowNetworkPage(const VelDevice& device)
     m_macValue->Enable();
     m_macValue->SetLabel(device.MacAddress);
     ShowFields(fields);
+    m_pageRow = m_current;
     EnableApplyAndRevert(pending.IsModified(device));
 }
 
@@ -466,12 +467,12 @@ void VelBoxConfiguration::OnRevert()
 
 // Every edit goes into the current row at once, so that nothing the page
 // shows is lost when it is loaded again or another row is clicked (a click
-// on a row does not move the focus, and the entries judge their text only
+// on a row need not move the focus, and the entries judge their text only
 // when they lose it). Apply and Revert say whether the edits change the
 // device's settings.
 void VelBoxConfiguration::TakeUpNetworkFields()
 {
-    if (!m_current)
+    if (!m_current || m_current != m_pageRow)
         return;
     PendingNetworkSettings& pending = m_current->Pending();
     pending.SetValues(PageFields());

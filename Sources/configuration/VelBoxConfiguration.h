@@ -80,7 +80,13 @@ public:
     bool IsWaitingForFirstDevice() const { return m_noDeviceYet; }
 
     VelElement* GetCurrentRow() const { return m_current; }
-    void SetCurrentRow(VelElement* row) { m_current = row; }
+    // The page goes on showing the previous row's settings until the new
+    // row is loaded (RefreshCurrentDevice).
+    void SetCurrentRow(VelElement* row)
+    {
+        m_current = row;
+        m_pageRow = nullptr;
+    }
     // The current row's device; null when no row is current.
     VelDevice* GetCurrentDevice() const;
     // The selected row of the volume list; null when none is.
@@ -163,6 +169,10 @@ private:
     void OnConfirmDismissed(wxCommandEvent& event);
 
     VelElement* m_current = nullptr;
+    // The row whose settings the Network page shows: only its fields are
+    // taken up, so that an entry that hears late of losing the focus (after
+    // another row became current, before it is shown) writes into no row.
+    VelElement* m_pageRow = nullptr;
     VelShareItem* m_currentVolume = nullptr;
     std::unique_ptr<IPValidator> m_validator;
     wxStaticText* m_authLabel = nullptr;

@@ -282,6 +282,23 @@ TEST_F(ConfigurationTest, AfterRevertClosingAsksNothing)
     EXPECT_FALSE(Window()->GetUnsaved()->IsShown());
 }
 
+// A row becomes current before it is loaded; an entry that hears only then
+// that it lost the focus (the toolkit may tell it late) still shows the
+// previous row's settings, which must not become the new row's edits.
+TEST_F(ConfigurationTest, AnEntryLosingTheFocusLateWritesIntoNoOtherRow)
+{
+    const auto devices = AnnounceNumbered(2, false);
+    Window()->SetCurrentRow(RowOf(devices[1]));
+    VelIPTextCtrl* ip = Window()->GetAddressCtrl(IpField);
+    wxFocusEvent left(wxEVT_KILL_FOCUS, ip->GetId());
+    left.SetEventObject(ip);
+    ip->GetEventHandler()->ProcessEvent(left);
+    Window()->RefreshCurrentDevice();
+    EXPECT_EQ(devices[1]->Network.ip, Shown(IpField));
+    EXPECT_FALSE(RowOf(devices[1])->Pending().IsModified(*devices[1]));
+    EXPECT_FALSE(ApplyAndRevertEnabled());
+}
+
 // Leaving an entry without changing it is no edit.
 TEST_F(ConfigurationTest, LeavingAnEntryUnchangedEnablesNothing)
 {
