@@ -15,7 +15,7 @@
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"
 #include "core/model/DeviceModels.h"
-#include "dialogs/VelIPTextCtrl.h"
+#include "configuration/VelIPTextCtrl.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
 #include <wx/bmpbuttn.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/NetworkSettings.h"
-#include "dialogs/NetworkFieldOwner.h"
+#include "configuration/NetworkFieldOwner.h"
 #include "listing/ui/LoginDialogOwner.h"
 
 #include <wx/dialog.h>

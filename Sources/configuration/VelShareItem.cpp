@@ -13,7 +13,7 @@
 #include "dialogs/Images.h"
 #include "dialogs/KvProgressIndicator.h"
 #include "dialogs/VelMessage.h"
-#include "tray/VelMenuProtocol.h"
+#include "configuration/VelMenuProtocol.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>

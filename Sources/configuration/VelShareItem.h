@@ -4,7 +4,7 @@
 #include <wx/window.h>
 
 #include "core/model/IconNames.h"
-#include "tray/VolumeMenuOwner.h"
+#include "configuration/VolumeMenuOwner.h"
 
 class KvProgressIndicator;
 class VelDevice;

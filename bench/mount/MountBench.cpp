@@ -3,7 +3,7 @@
 // root; and the resident size after start. Run by run-mount-bench.sh (as a
 // normal user, on a session bus where gvfs can be started, beside a real
 // smbd); the scenario "smb-gio" or "smb-cifs" chooses the method.
-#include "core/app/ui/VelApp.h"
+#include "app/VelApp.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
 #include "core/volumes/FileManagers.h"

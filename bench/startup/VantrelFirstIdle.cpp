@@ -1,7 +1,7 @@
 // The real application object, stopped at its first idle moment.
 #include "FirstIdle.h"
 
-#include "core/app/ui/VelApp.h"
+#include "app/VelApp.h"
 
 class BenchVantrel : public VelApp
 {

@@ -4,8 +4,8 @@
 
 #include "dialogs/IPTextCtrl.h"
 #include "dialogs/IPValidator.h"
-#include "dialogs/NetworkFieldOwner.h"
-#include "dialogs/VelIPTextCtrl.h"
+#include "configuration/NetworkFieldOwner.h"
+#include "configuration/VelIPTextCtrl.h"
 
 #include <wx/clipbrd.h>
 #include <wx/frame.h>

@@ -9,7 +9,7 @@
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "dialogs/VelIPTextCtrl.h"
+#include "configuration/VelIPTextCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "GuiScenario.h"
 
-#include "core/app/ui/VelApp.h"
+#include "app/VelApp.h"
 
 #include <gtest/gtest.h>
 

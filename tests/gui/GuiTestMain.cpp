@@ -3,7 +3,7 @@
 // against it, and then shuts it down the way the program does.
 #include "GuiScenario.h"
 
-#include "core/app/ui/VelApp.h"
+#include "app/VelApp.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "core/credentials/CredentialStore.h"
 #include "core/settings/SettingsStore.h"
-#include "core/app/ui/VelApp.h"
+#include "app/VelApp.h"
 
 #include <gtest/gtest.h>
 

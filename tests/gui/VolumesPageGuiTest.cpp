@@ -4,7 +4,7 @@
 #include "VolumesWorld.h"
 
 #include "dialogs/KvProgressIndicator.h"
-#include "tray/VelMenuProtocol.h"
+#include "configuration/VelMenuProtocol.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>

@@ -1,6 +1,6 @@
-#include "dialogs/VelIPTextCtrl.h"
+#include "configuration/VelIPTextCtrl.h"
 
-#include "dialogs/NetworkFieldOwner.h"
+#include "configuration/NetworkFieldOwner.h"
 
 VelIPTextCtrl::VelIPTextCtrl(NetworkFieldOwner* owner, wxWindow* parent, wxWindowID id, const wxString& value,
                              const wxPoint& position, const wxSize& size, long style, const wxValidator& validator)

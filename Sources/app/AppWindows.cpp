@@ -1,7 +1,7 @@
-#include "core/app/ui/AppWindows.h"
+#include "app/AppWindows.h"
 
 #include "configuration/VelBoxConfiguration.h"
-#include "core/app/ui/HiddenWindows.h"
+#include "app/HiddenWindows.h"
 #include "core/model/VelEvent.h"
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"

@@ -1,4 +1,4 @@
-#include "core/app/ui/VelApp.h"
+#include "app/VelApp.h"
 
 #include "core/base/HomeFolder.h"
 

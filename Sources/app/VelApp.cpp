@@ -1,7 +1,7 @@
-#include "core/app/ui/VelApp.h"
+#include "app/VelApp.h"
 
-#include "core/app/ui/AppWindows.h"
-#include "core/app/ui/HiddenWindows.h"
+#include "app/AppWindows.h"
+#include "app/HiddenWindows.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/base/AssertReporter.h"
 #include "core/credentials/BackgroundCredentialStore.h"

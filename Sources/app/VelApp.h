@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/ui/HiddenWindows.h"
+#include "app/HiddenWindows.h"
 #include "core/model/VelEvent.h"
 
 #include <wx/app.h>

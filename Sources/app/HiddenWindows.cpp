@@ -1,4 +1,4 @@
-#include "core/app/ui/HiddenWindows.h"
+#include "app/HiddenWindows.h"
 
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelDeviceOnList.h"

@@ -1,6 +1,6 @@
-#include "tray/VelMenuProtocol.h"
+#include "configuration/VelMenuProtocol.h"
 
-#include "tray/VolumeMenuOwner.h"
+#include "configuration/VolumeMenuOwner.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelShare.h"
 #include "core/volumes/VolumeJobs.h"
