@@ -1,5 +1,6 @@
 // The address entry on a real text control: what its validator lets
 // through of keystrokes and pastes, and its verdict on focus loss.
+#include "DesktopSession.h"
 #include "GuiTest.h"
 
 #include "dialogs/IPTextCtrl.h"
@@ -95,8 +96,11 @@ protected:
         frame->Raise();
         if (!YieldUntil([&] { return entry->IsShownOnScreen(); }))
             return false;
+        if (UnderGnomeShellOnWayland() && !ActivateOnScreen(frame))
+            return false;
         entry->SetFocus();
-        wxUIActionSimulator().MouseMove(entry->GetScreenRect().GetPosition() + wxPoint(5, 5));
+        if (OnX11Display())
+            wxUIActionSimulator().MouseMove(entry->GetScreenRect().GetPosition() + wxPoint(5, 5));
         return YieldUntil([&] { return wxWindow::FindFocus() == entry; });
     }
 
@@ -245,44 +249,44 @@ TEST_F(AddressEntry, TheNetworkPageEntryHandsItsVerdictToItsOwner)
     EXPECT_EQ("10.1.1", entry->GetValue()) << "without an owner the verdict goes nowhere";
 }
 
-// Real keystrokes from the X server (XTest), through the toolkit's own key
-// handling and the text control's own editing.
+// Real keystrokes from the X server (XTest) or GNOME Shell, through the
+// toolkit's own key handling and the text control's own editing.
 TEST_F(AddressEntry, RealKeystrokesAreFilteredOnTheirWayToTheControl)
 {
+    SKIP_WITHOUT_REAL_INPUT();
     IPTextCtrl* entry = Entry(2);
     ASSERT_TRUE(FocusOnScreen(entry));
-    wxUIActionSimulator keyboard;
 
-    keyboard.Text("1921.168a.1.1.5");
+    TypeKeys("1921.168a.1.1.5");
     Settle(300);
     EXPECT_EQ("192.168.1.15", entry->GetValue()) << "the fourth digit, the letter and the fourth dot are refused";
-    keyboard.Char(WXK_HOME);
+    PressKey(WXK_HOME);
     for (int step = 0; step < 3; ++step)
-        keyboard.Char(WXK_RIGHT);
-    keyboard.Char(WXK_DELETE);
+        PressKey(WXK_RIGHT);
+    PressKey(WXK_DELETE);
     Settle(300);
     EXPECT_EQ("192.168.1.15", entry->GetValue()) << "delete before the dot would leave 192168";
-    keyboard.Char(WXK_RIGHT);
-    keyboard.Char(WXK_BACK);
+    PressKey(WXK_RIGHT);
+    PressKey(WXK_BACK);
     Settle(300);
     EXPECT_EQ("192.168.1.15", entry->GetValue()) << "backspace after the dot would leave 192168";
-    keyboard.Char(WXK_END);
-    keyboard.Char(WXK_BACK);
-    keyboard.Text("0");
+    PressKey(WXK_END);
+    PressKey(WXK_BACK);
+    TypeKeys("0");
     Settle(300);
     EXPECT_EQ("192.168.1.10", entry->GetValue());
 }
 
 TEST_F(AddressEntry, RealPastesAreFilteredToo)
 {
+    SKIP_WITHOUT_REAL_INPUT();
     IPTextCtrl* entry = Entry(2);
     ASSERT_TRUE(FocusOnScreen(entry));
-    wxUIActionSimulator keyboard;
     const auto pasteOf = [&](const wxString& text) {
         ASSERT_TRUE(wxTheClipboard->Open());
         wxTheClipboard->SetData(new wxTextDataObject(text));
         wxTheClipboard->Close();
-        keyboard.Char('v', wxMOD_CONTROL);
+        PressKey('v', wxMOD_CONTROL);
         Settle(300);
     };
     pasteOf("abc");

@@ -180,6 +180,14 @@ inline void ExpectControlsInsideClientArea(wxWindow* window)
 // tests named *.Picture*, see CMakeLists.txt).
 // Every pixel of the screen is kept: on a screen scaled to 200 % the picture
 // is twice as wide and high as `area`, which is in logical pixels.
+inline void SavePicture(const wxBitmap& shot, const wxString& name)
+{
+    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    shot.SaveFile(folder + "/" + wxString::FromUTF8(GuiScenario::current.name.c_str()) + "-" + PictureFileName(name),
+                  wxBITMAP_TYPE_PNG);
+}
+
 inline void SaveScreenshot(const wxRect& area, const wxString& name)
 {
     wxBitmap shot;
@@ -189,20 +197,7 @@ inline void SaveScreenshot(const wxRect& area, const wxString& name)
         wxMemoryDC memory(shot);
         memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
     }
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../screenshots";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    shot.SaveFile(folder + "/" + wxString::FromUTF8(GuiScenario::current.name.c_str()) + "-" + PictureFileName(name),
-                  wxBITMAP_TYPE_PNG);
-}
-
-// A shown window as it is on the screen, once it has been drawn; its
-// controls must all lie inside it.
-inline void SaveScreenshot(wxWindow* window, const wxString& name)
-{
-    window->Update();
-    Settle(300);
-    ExpectControlsInsideClientArea(window);
-    SaveScreenshot(window->GetScreenRect(), name);
+    SavePicture(shot, name);
 }
 
 // Closes a popped-up menu: GTK's own call, looked up at run time (the tests

@@ -1,7 +1,8 @@
 // The configuration window used from the keyboard alone: real key presses
-// from the X server (XTest), through the toolkit's own key handling and
+// from the X server (XTest), or under GNOME Shell on Wayland from the
+// shell's own virtual keyboard, through the toolkit's own key handling and
 // GTK's own Tab traversal. Only giving the window the input focus uses the
-// pointer.
+// pointer (on X) or the shell.
 #include "VolumesWorld.h"
 
 #include "configuration/VelShareItem.h"
@@ -22,6 +23,12 @@ constexpr unsigned char LightRed = 160;
 class KeyboardWalk : public VolumesTest
 {
 protected:
+    void SetUp() override
+    {
+        VolumesTest::SetUp();
+        SKIP_WITHOUT_REAL_INPUT();
+    }
+
     // Two devices, the second with two SMB volumes; the window shows the
     // first device's Network page and has the X input focus (without a
     // window manager the keyboard goes where the pointer is; openbox gives
@@ -36,6 +43,12 @@ protected:
         Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
         ASSERT_EQ(Devices().FindByMac("02:00:00:00:00:32"), Window()->GetCurrentDevice());
         ASSERT_TRUE(YieldUntil([] { return Window()->IsShownOnScreen(); }));
+        if (UnderGnomeShellOnWayland())
+        {
+            ASSERT_TRUE(ActivateOnScreen(Window())) << "the window has no input focus";
+            Settle(200);
+            return;
+        }
         const wxRect page = Window()->GetNotebook()->GetScreenRect();
         wxUIActionSimulator pointer;
         pointer.MouseMove(page.GetBottomLeft() + wxPoint(20, -20));
@@ -47,7 +60,7 @@ protected:
 
     static void Press(int key, int modifiers = wxMOD_NONE)
     {
-        wxUIActionSimulator().Char(key, modifiers);
+        PressKey(key, modifiers);
         Settle(200);
     }
 
@@ -95,7 +108,7 @@ protected:
         wxTimer look;
         look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             up = row->IsMenuOpen();
-            wxUIActionSimulator().Char(WXK_ESCAPE);
+            PressKey(WXK_ESCAPE);
         });
         look.StartOnce(700);
         Press(key, modifiers);

@@ -1,4 +1,5 @@
 // The preferences, clicked through their own handlers.
+#include "DesktopSession.h"
 #include "GuiTest.h"
 
 #include "core/settings/LoginStart.h"

@@ -106,6 +106,8 @@ void ExpectRenderingOfTheScreensScale(const wxImage& shown, const wxString& file
 
 TEST_F(VolumesTest, RowsDrawTheRenderingOfTheScreensScale)
 {
+    if (!OnX11Display())
+        GTEST_SKIP() << "the window's pixels are compared on an X display";
     AnnounceOffice();
     ListVolumes({{"Docs"}, {"Media"}});
     // The second row: not selected, on white, not mounted.
@@ -124,6 +126,8 @@ TEST_F(VolumesTest, RowsDrawTheRenderingOfTheScreensScale)
 
 TEST_F(VolumesTest, TheSpinnerTurnsTheRenderingOfTheScreensScale)
 {
+    if (!OnX11Display())
+        GTEST_SKIP() << "the window's pixels are compared on an X display";
     AnnounceOffice();
     ListVolumes({}, ShareListRequested);
     KvProgressIndicator* spinner = VolumeList()->GetSpinner();

@@ -1,9 +1,11 @@
 #pragma once
 
-// What the X server shows, read from the screen itself (the toolkit's
-// screen context keeps an old copy). For the test programs linked with X11;
+// What the screen shows, read from the screen itself (the toolkit's screen
+// context keeps an old copy): from the X server, or from GNOME Shell on
+// Wayland (DesktopSession.h). For the test programs linked with X11;
 // included after every other header, since Xlib defines macros (Status,
 // None) that those use as names.
+#include "DesktopSession.h"
 #include "GuiTest.h"
 
 #include <wx/image.h>
@@ -11,9 +13,32 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-// The screen's pixels in `area`.
+// The window that has the keyboard; on Wayland a program knows where its
+// windows' contents are only within them.
+inline wxTopLevelWindow* ActiveWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto topLevel = dynamic_cast<wxTopLevelWindow*>(window);
+        if (topLevel && topLevel->IsActive())
+            return topLevel;
+    }
+    return nullptr;
+}
+
+// The screen's pixels in `area`, given where the program places it; under
+// GNOME Shell on Wayland the area lies in the window that has the keyboard.
 inline wxImage CaptureScreen(const wxRect& area)
 {
+    if (UnderGnomeShellOnWayland())
+    {
+        wxTopLevelWindow* window = ActiveWindow();
+        if (!window)
+            return wxImage();
+        const wxRect client = ShellFocusedClientArea(window->GetClientSize());
+        return ShellScreenshot(wxRect(area.GetPosition() + client.GetPosition() - window->ClientToScreen(wxPoint(0, 0)),
+                                      area.GetSize()));
+    }
     Display* display = wxGetX11Display();
     XSync(display, False);
     wxImage picture(area.GetSize());
@@ -35,13 +60,16 @@ inline wxImage CaptureScreen(const wxRect& area)
 
 // The window as the screen shows it, once it has painted itself: every
 // pixel of the screen, so twice as wide and high as the window's logical
-// size on a screen scaled to 200 %.
+// size on a screen scaled to 200 %. Under GNOME Shell on Wayland, the
+// window's whole frame, with the title bar GTK draws.
 inline wxImage Capture(wxWindow* window)
 {
     window->Raise();
     window->Refresh();
     window->Update();
     Settle(300);
+    if (UnderGnomeShellOnWayland())
+        return ShellScreenshot(ShellFocusedFrame());
     const wxRect area = window->GetScreenRect();
     const double scale = window->GetContentScaleFactor();
     return CaptureScreen(wxRect(wxRound(area.x * scale), wxRound(area.y * scale), wxRound(area.width * scale),

@@ -33,6 +33,11 @@ void Save(wxWindow* window, const wxString& name)
 {
     const wxImage picture = Capture(window);
     ExpectControlsInsideClientArea(window);
+    if (UnderGnomeShellOnWayland())
+        ExpectWholeInTheShell(window);
+    else if (!OnX11Display())
+        return;
+    ASSERT_TRUE(picture.IsOk()) << name;
     std::set<unsigned long> colours;
     for (int y = 0; y < picture.GetHeight(); y += 3)
     {

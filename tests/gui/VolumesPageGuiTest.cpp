@@ -200,6 +200,7 @@ TEST_F(VolumesTest, ARowFollowsItsMountFromStartToOutcome)
 // the row's colour shows, at rest and selected.
 TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
 {
+    SKIP_WITHOUT_REAL_INPUT();
     VelDevice* device = AnnounceOffice();
     ListVolumes({{"Docs"}});
     VelShare* share = device->Shares->FindByName("Docs");
@@ -216,6 +217,8 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
         Row(0)->ShowMountState();
         ASSERT_TRUE(Row(0)->GetProgress()->IsShown());
         Window()->Raise();
+        if (UnderGnomeShellOnWayland())
+            ASSERT_TRUE(ActivateOnScreen(Window()));
         Row(0)->Refresh();
         Row(0)->Update();
         Settle(300);

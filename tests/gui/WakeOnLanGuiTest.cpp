@@ -1,5 +1,6 @@
 // The Wake-on-LAN dialog and its result, driven through their handlers; the
 // magic packet is received for real on a loopback port of the test's own.
+#include "DesktopSession.h"
 #include "GuiTest.h"
 
 #include "core/settings/SettingsStore.h"
