@@ -35,6 +35,13 @@ wxString StatusNotifierIconName(bool blinking)
 {
     return blinking ? IconNames::TrayBlinking : IconNames::TrayDefault;
 }
+
+// The toolkit's icon is an X11 tray icon (XEmbed): on a Wayland display no
+// tray can embed it, and GTK complains when it is put up there.
+bool ToolkitIconCanShow()
+{
+    return wxGetDisplayInfo().type == wxDisplayX11;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
@@ -88,7 +95,7 @@ void VelTaskbar::ShowIcon(bool blinking)
         return;
     }
     const wxBitmapBundle& icon = blinking ? m_blinkingIcon : m_defaultIcon;
-    if (!m_iconDecided || !icon.IsOk())
+    if (!m_iconDecided || !icon.IsOk() || !ToolkitIconCanShow())
         return;
     if (!IsIconInstalled())
         ++m_toolkitIconsPutUp;
