@@ -24,9 +24,7 @@ VelDeviceOnList::VelDeviceOnList(VelBoxConfiguration* window, wxWindowID id, con
 {
     SetScrollbars(1, RowPitch, 1, 0, 0, 0);
     SetBackgroundColour(*wxWHITE);
-    m_emptyText = new wxStaticText(this, wxID_ANY, _("No Stordecks Available"), wxPoint(5, 200), wxDefaultSize, 0,
-                                   "staticText");
-    m_emptyText->Wrap(size.GetWidth() - EmptyTextMargin);
+    ShowEmptyText(true);
     Accessible::MarkAsList(this, _("Devices"));
     Show();
 }
@@ -130,11 +128,23 @@ bool VelDeviceOnList::MoveSelection(VelElement* row, int key)
 }
 
 // Called from the panel's painting: the text is touched only when it is to
-// appear or go, since changing a label repaints the panel again.
+// appear or go, since changing a label repaints the panel again. It is made
+// when it appears and goes with the rows' coming, never kept hidden: the
+// toolkit moves hidden children too when the list scrolls, which GTK
+// refuses with a critical warning.
 void VelDeviceOnList::ShowEmptyText(bool show)
 {
-    if (m_emptyText->IsShown() != show)
-        m_emptyText->Show(show);
+    if (show == (m_emptyText != nullptr))
+        return;
+    if (!show)
+    {
+        m_emptyText->Destroy();
+        m_emptyText = nullptr;
+        return;
+    }
+    m_emptyText = new wxStaticText(this, wxID_ANY, _("No Stordecks Available"), wxPoint(5, 200), wxDefaultSize, 0,
+                                   "staticText");
+    m_emptyText->Wrap(GetSize().GetWidth() - EmptyTextMargin);
 }
 
 // The separator lines follow the application's device list, not the rows:

@@ -41,6 +41,7 @@ public:
     bool MoveSelection(VelElement* row, int key);
 
     void ShowEmptyText(bool show);
+    // The text shown while there is no device; null while there are.
     wxStaticText* GetEmptyText() const { return m_emptyText; }
 
     size_t GetRowCount() const { return m_rows.size(); }
@@ -55,6 +56,6 @@ private:
     void MakeCurrent(VelElement* row);
 
     std::vector<VelElement*> m_rows;
-    wxStaticText* m_emptyText;
+    wxStaticText* m_emptyText = nullptr;
     VelBoxConfiguration* m_window;
 };

@@ -278,6 +278,7 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     wxMemoryDC dc(canvas);
     List()->OnDraw(dc);
     wxStaticText* empty = List()->GetEmptyText();
+    ASSERT_NE(nullptr, empty);
     EXPECT_TRUE(empty->IsShown());
     wxString text = empty->GetLabel();
     text.Replace("\n", " ");
@@ -290,10 +291,11 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     record->MacAddress = "02:00:00:00:00:42";
     Devices().Append(record);
     List()->OnDraw(dc);
-    EXPECT_FALSE(empty->IsShown());
+    EXPECT_EQ(nullptr, List()->GetEmptyText()) << "the text went";
     Devices().RemoveByMac("02:00:00:00:00:42");
     List()->OnDraw(dc);
-    EXPECT_TRUE(empty->IsShown());
+    ASSERT_NE(nullptr, List()->GetEmptyText());
+    EXPECT_TRUE(List()->GetEmptyText()->IsShown());
 }
 
 // Two devices of the previous generation answer LOOK under one name: each

@@ -100,17 +100,21 @@ protected:
         return dots;
     }
 
-    // The menu runs a loop of its own while it is up: it is looked at, then
-    // closed with Escape, from a timer.
+    // The menu runs a loop of its own while it is up: it is looked for, then
+    // closed with Escape, from a timer (a Wayland popup may take a while).
     static bool MenuOpensOn(VelShareItem* row, int key, int modifiers)
     {
         bool up = false;
+        int looks = 0;
         wxTimer look;
         look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             up = row->IsMenuOpen();
+            if (!up && ++looks < 30)
+                return;
+            look.Stop();
             PressKey(WXK_ESCAPE);
         });
-        look.StartOnce(700);
+        look.Start(100);
         Press(key, modifiers);
         EXPECT_TRUE(YieldUntil([&] { return !look.IsRunning(); }, 5));
         EXPECT_TRUE(YieldUntil([&] { return !row->IsMenuOpen(); }, 5)) << "the menu did not close";

@@ -39,6 +39,8 @@ inline wxImage CaptureScreen(const wxRect& area)
         return ShellScreenshot(wxRect(area.GetPosition() + client.GetPosition() - window->ClientToScreen(wxPoint(0, 0)),
                                       area.GetSize()));
     }
+    if (!OnX11Display())
+        return wxImage();
     Display* display = wxGetX11Display();
     XSync(display, False);
     wxImage picture(area.GetSize());
