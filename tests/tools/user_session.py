@@ -119,6 +119,21 @@ class UserSession:
             raise RuntimeError("the %s bus did not start" % kind)
         return "unix:path=" + socket
 
+    def caller_environment(self, manager, wayland, **more):
+        """The caller's environment inside the session: on its Wayland
+        display `wayland`, with a runtime folder of its own, GDK_BACKEND=wayland
+        unless the caller chose a backend, VANTREL_WINDOW_MANAGER=`manager`
+        and VANTREL_SESSION_FOLDER; `more` added."""
+        caller_runtime = os.path.join(self.folder, "caller-runtime")
+        os.mkdir(caller_runtime, 0o700)
+        environment = dict(os.environ, WAYLAND_DISPLAY=wayland, XDG_RUNTIME_DIR=caller_runtime,
+                           XDG_SESSION_TYPE="wayland", VANTREL_WINDOW_MANAGER=manager,
+                           VANTREL_SESSION_FOLDER=self.shared)
+        environment.setdefault("GDK_BACKEND", "wayland")
+        environment.pop("DISPLAY", None)
+        environment.update(more)
+        return environment
+
     def log_tail(self, size=6000):
         if self.log:
             self.log.flush()
