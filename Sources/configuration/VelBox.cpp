@@ -12,8 +12,6 @@
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
-
 namespace
 {
 constexpr int WrapWidth = 300;
@@ -38,13 +36,10 @@ VelBox::VelBox(VelBoxConfiguration* owner, wxWindowID id, const wxString& title,
 {
     FixedClientSize::Apply(*this, wxSize(400, 160));
     m_messageText = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(80, 15));
-    // As wide as its wrapping, not as GTK's label asks to be: with larger
-    // desktop fonts (GNOME's) that was wider than the dialog.
     auto warning = new wxStaticText(this, wxID_ANY, _("If you don’t save, your changes will be lost."),
-                                    wxPoint(80, 70), wxDefaultSize, wxST_NO_AUTORESIZE);
+                                    wxPoint(80, 70));
     warning->SetFont(wxFont(WarningPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     warning->Wrap(WrapWidth);
-    warning->SetSize(std::min(warning->GetBestSize().GetWidth(), WrapWidth), warning->GetBestSize().GetHeight());
     m_discardButton = new wxButton(this, DiscardId, _("Discard Changes"), wxPoint(145, 130), ButtonSize);
     m_reviewButton = new wxButton(this, ReviewId, _("Review Changes…"), wxPoint(275, 130), ButtonSize);
 }
