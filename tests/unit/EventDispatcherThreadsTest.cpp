@@ -46,16 +46,7 @@ protected:
             m_world.dispatcher.Dispatch(*event);
     }
 
-    std::vector<FakeTools::Call> CallsOf(const std::string& program) const
-    {
-        std::vector<FakeTools::Call> calls;
-        for (const auto& call : m_tools.Calls())
-        {
-            if (call.program == program)
-                calls.push_back(call);
-        }
-        return calls;
-    }
+    std::vector<FakeTools::Call> CallsOf(const std::string& program) const { return m_tools.CallsOf(program); }
 
     W m_world;
     FakeTools m_tools;

@@ -55,17 +55,6 @@ struct Twins
         SetState(Twin(), share, ShareMounted);
     }
 
-    std::vector<FakeTools::Call> CallsOf(const std::string& program) const
-    {
-        std::vector<FakeTools::Call> calls;
-        for (const auto& call : tools.Calls())
-        {
-            if (call.program == program)
-                calls.push_back(call);
-        }
-        return calls;
-    }
-
     W world;
     FakeTools tools;
     ScopedPathPrefix path{tools.Folder()};
@@ -111,7 +100,7 @@ const Case cases[] = {
          ArrivedForTheTwin(t, VolumeMounted);
          EXPECT_EQ(ShareMounted, Twins::StateOf(t.Twin(), "Docs"));
          EXPECT_EQ(ShareNotMounted, Twins::StateOf(t.world.Office(), "Docs"));
-         const auto mounts = t.CallsOf("smbmount");
+         const auto mounts = t.tools.CallsOf("smbmount");
          ASSERT_EQ(1u, mounts.size());
          EXPECT_EQ("//127.0.0.9/Docs", mounts[0].arguments.front());
      }},
@@ -129,7 +118,7 @@ const Case cases[] = {
          ArrivedForTheTwin(t, UnmountDone);
          EXPECT_EQ(ShareNotMounted, Twins::StateOf(t.Twin(), "Docs"));
          EXPECT_EQ(ShareMounted, Twins::StateOf(t.world.Office(), "Docs"));
-         EXPECT_EQ(1u, t.CallsOf("smbumount").size());
+         EXPECT_EQ(1u, t.tools.CallsOf("smbumount").size());
      }},
     {"UnmountDone marks the twin's share", [](Twins& t) { t.BothMounted("Docs"); },
      [] { return VelEvent::UnmountDone("Docs", "Office", TwinMac); }, AtOnce,
@@ -139,9 +128,9 @@ const Case cases[] = {
      }},
     {"FtpOpenRequest opens the twin's address", Nothing,
      [] { return VelEvent::FtpOpenRequest("Docs", "Office", TwinMac); },
-     [](Twins& t) { return !t.CallsOf("konqueror").empty(); },
+     [](Twins& t) { return !t.tools.CallsOf("konqueror").empty(); },
      [](Twins& t) {
-         EXPECT_EQ(std::vector<std::string>{"ftp://127.0.0.9/Docs"}, t.CallsOf("konqueror")[0].arguments);
+         EXPECT_EQ(std::vector<std::string>{"ftp://127.0.0.9/Docs"}, t.tools.CallsOf("konqueror")[0].arguments);
      }},
     {"MountPointFailed marks the twin's share failed",
      [](Twins& t) { Twins::SetState(t.Twin(), "Docs", ShareMounting); },

@@ -245,10 +245,9 @@ void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
         m_windows.NotifyConfiguration(event.Text, DeviceGone);
 }
 
-// DNS-SD names the instance that went, and the instance name is the
-// device's name.
-// Only the device the withdrawn announcement named goes: another one may be
-// announced under the same instance name.
+// DNS-SD names the device its withdrawn announcement named, by its MAC
+// address: only that device goes, whatever else carries the same instance
+// name.
 void EventDispatcher::OnDeviceRemoved(const VelEvent& event)
 {
     if (m_devices.HasMac(event.Text))
