@@ -3,6 +3,7 @@
 #include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
+#include "core/model/VelEvent.h"
 #include "core/wake/MagicPacket.h"
 #include "core/wake/WakeChoice.h"
 #include "core/settings/SettingsStore.h"
@@ -106,7 +107,11 @@ wxString VelWakeOnLan::MacTextOf(const wxString& choice) const
 void VelWakeOnLan::SendWakeUp()
 {
     const wxString choice = m_deviceBox->GetValue();
-    const bool sent = MagicPacket::SendMagicPacket(MacTextOf(choice).utf8_string(), m_destination, m_port);
+    const wxString mac = MacTextOf(choice);
+    const bool sent = MagicPacket::SendMagicPacket(mac.utf8_string(), m_destination, m_port);
+    // The result follows the device until it is announced.
+    if (sent)
+        VelEvent::WakeUpSent(mac, choice).Post();
     const wxString headline =
         sent ? wxString::Format(_("The wakeup signal has been sent to %s."), choice) + " " +
                    _("Your device should appear in a few moments.")

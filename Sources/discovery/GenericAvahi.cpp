@@ -180,9 +180,12 @@ void GenericAvahi::Reconnect()
         avahi_simple_poll_quit(poll);
 }
 
-// The browser, then the client with any resolver still pending.
+// The resolvers, the browser, then the client.
 void GenericAvahi::FreeClient()
 {
+    for (const auto& [key, resolver] : m_resolvers)
+        avahi_service_resolver_free(resolver);
+    m_resolvers.clear();
     if (browser)
         avahi_service_browser_free(browser);
     browser = nullptr;
@@ -197,17 +200,10 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
     switch (event)
     {
     case AVAHI_BROWSER_NEW:
-        // The resolver frees itself in its callback.
-        if (avahi_service_resolver_new(avahi_service_browser_get_client(from), interface, protocol, name, type,
-                                       domain, AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0),
-                                       &AvahiCallbacks::Resolve, this))
-        {
-            // A new instance is first reported gone, so that whatever was
-            // known under its name is dropped before the resolved one comes.
-            service_removed(name);
-        }
+        StartResolver(avahi_service_browser_get_client(from), interface, protocol, name, type, domain);
         break;
     case AVAHI_BROWSER_REMOVE:
+        StopResolver(interface, protocol, name, type, domain);
         service_removed(name);
         break;
     case AVAHI_BROWSER_FAILURE:
@@ -219,14 +215,48 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
     }
 }
 
-void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, int event, const char* name,
-                                    AvahiStringList* txt)
+void GenericAvahi::StartResolver(AvahiClient* from, int interface, int protocol, const char* name,
+                                 const char* type, const char* domain)
+{
+    const InstanceKey key{interface, protocol, name, type, domain};
+    if (m_resolvers.count(key))
+        return;
+    if (m_resolvers.size() >= MaxResolvers)
+    {
+        if (!m_resolversFullReported)
+            std::fprintf(stderr, "More than %zu DNS-SD instances announced: the others are not resolved.\n",
+                         MaxResolvers);
+        m_resolversFullReported = true;
+        return;
+    }
+    AvahiServiceResolver* resolver =
+        avahi_service_resolver_new(from, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
+                                   AvahiLookupFlags(0), &AvahiCallbacks::Resolve, this);
+    if (!resolver)
+        return;
+    m_resolvers.emplace(key, resolver);
+    // A new instance is first reported gone, so that whatever was known
+    // under its name is dropped before the resolved one comes.
+    service_removed(name);
+}
+
+void GenericAvahi::StopResolver(int interface, int protocol, const char* name, const char* type, const char* domain)
+{
+    const auto found = m_resolvers.find(InstanceKey{interface, protocol, name, type, domain});
+    if (found == m_resolvers.end())
+        return;
+    avahi_service_resolver_free(found->second);
+    m_resolvers.erase(found);
+}
+
+// The resolver stays until its instance is withdrawn: it reports the
+// instance again whenever its record changes.
+void GenericAvahi::resolve_callback(AvahiServiceResolver*, int event, const char* name, AvahiStringList* txt)
 {
     if (event == AVAHI_RESOLVER_FOUND)
         service_resolved(name, TxtItems(txt));
     else if (event == AVAHI_RESOLVER_FAILURE)
         resolve_failed(name);
-    avahi_service_resolver_free(resolver);
 }
 
 int GenericAvahi::PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self)

@@ -2,7 +2,9 @@
 
 #include <poll.h>
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The library's objects, known here by name only: its headers stay with
@@ -17,6 +19,10 @@ struct AvahiStringList;
 // client library, resolves every instance announced, and reports what it sees
 // through three hooks. It knows nothing of the application: VelAvahi runs it
 // on a thread and turns the hooks into application events.
+//
+// An instance's resolver lives as long as the instance is announced, so that
+// a device whose record changes while it stays published (a new address from
+// DHCP, without a goodbye) is reported resolved again with its new record.
 //
 // Every Avahi call happens on the thread that calls run(), hooks included.
 // quit() may be called from any thread, at any time, any number of times.
@@ -53,6 +59,9 @@ public:
     static std::vector<std::string> TxtItems(const AvahiStringList* txt);
 
     static constexpr const char* ServiceType = "_skcp._udp";
+    // Instances followed at once; anyone can announce more, which are then
+    // not resolved (one line on standard error).
+    static constexpr size_t MaxResolvers = 512;
 
 protected:
     // Byte strings in UTF-8 as the library delivers them, valid UTF-8
@@ -74,6 +83,9 @@ private:
     void Reconnect();
     void FreeClient();
     bool ConnectClient();
+    void StartResolver(AvahiClient* from, int interface, int protocol, const char* name, const char* type,
+                       const char* domain);
+    void StopResolver(int interface, int protocol, const char* name, const char* type, const char* domain);
 
     // The loop's poll(): Avahi's descriptors plus the quit signal.
     static int PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self);
@@ -87,4 +99,9 @@ private:
     bool m_everRunning = false;        // loop thread only
     int m_quitSignal = -1;             // eventfd, readable once quit() was called
     std::vector<struct pollfd> m_fds;  // loop thread only
+    // The resolver of every instance announced, by interface, protocol,
+    // name, type and domain; loop thread only.
+    using InstanceKey = std::tuple<int, int, std::string, std::string, std::string>;
+    std::map<InstanceKey, AvahiServiceResolver*> m_resolvers;
+    bool m_resolversFullReported = false; // loop thread only
 };
