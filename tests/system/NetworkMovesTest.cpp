@@ -25,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -36,8 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string Here()
 {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind('/'));
+    return SYSTEM_TESTS_DIR;
 }
 
 // `command` as run on the device side of the test network.
@@ -98,11 +99,18 @@ public:
 struct NetworkMoves : testing::Test
 {
     NetworkMoves()
-        : dispatcher(devices, credentials, windows, Services()),
+        : locale(std::setlocale(LC_CTYPE, nullptr)),
+          dispatcher(devices, credentials, windows, Services()),
           sink([this](const VelEvent& event) { dispatcher.Dispatch(event); })
     {
+        // The texts are written in UTF-8 ("…"), as the application reads them.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     }
-    ~NetworkMoves() override { browser.stop(); }
+    ~NetworkMoves() override
+    {
+        browser.stop();
+        std::setlocale(LC_CTYPE, locale.c_str());
+    }
 
     EventDispatcher::Services Services()
     {
@@ -112,18 +120,38 @@ struct NetworkMoves : testing::Test
             const char look[] = {'L', 'O', 'O', 'K'};
             UdpBroadcast::Send(look, sizeof look, VelVossel::RequestPort);
         };
+        // The toolkit's timers need a main loop, which these tests do not
+        // run: the waits below post what is due.
+        services.postLater = [this](const VelEvent& event, int milliseconds) {
+            later[event.Kind] = {Clock::now() + std::chrono::milliseconds(milliseconds), event};
+        };
         return services;
     }
 
-    // Handles events (and the GLib sources of the system notices) until
-    // `done` holds or `seconds` have passed.
-    static bool WaitUntil(const std::function<bool()>& done, double seconds)
+    void PostWhatIsDue()
+    {
+        for (auto due = later.begin(); due != later.end();)
+        {
+            if (due->second.first > Clock::now())
+            {
+                ++due;
+                continue;
+            }
+            due->second.second.Post();
+            due = later.erase(due);
+        }
+    }
+
+    // Handles events (and the GLib sources of the system notices, and the
+    // events posted later) until `done` holds or `seconds` have passed.
+    bool WaitUntil(const std::function<bool()>& done, double seconds)
     {
         return EventSink::WaitUntil(
             [&] {
                 while (g_main_context_iteration(nullptr, FALSE))
                 {
                 }
+                PostWhatIsDue();
                 return done();
             },
             seconds);
@@ -147,6 +175,9 @@ struct NetworkMoves : testing::Test
         return std::count(windows.calls.begin(), windows.calls.end(), "ShowWakeOnLanProgress(" + text + ")");
     }
 
+    std::string locale;
+    // The events posted later, by kind: when, and what.
+    std::map<int, std::pair<Clock::time_point, VelEvent>> later;
     TempHome home;
     VelListDevice devices;
     MemoryCredentialStore credentials;
@@ -244,7 +275,7 @@ TEST_F(NetworkMoves, ADeviceThatMovedKeepsItsOneRowAndIsListedAtItsNewAddress)
     ASSERT_TRUE(Listed(mac, 30));
 
     int status = -1;
-    OnDeviceSide("ip addr add " + newIp + "/24 dev " + link, &status);
+    OnDeviceSide("ip addr add " + newIp + "/32 dev " + link, &status);
     ASSERT_EQ(0, status);
     OnDeviceSide("ip addr del " + oldIp + "/24 dev " + link, &status);
     SimulatedDevice after({"--no-vossel", "--http", "--http-log", newLog, "--name", "Mover at home", "--mac", mac,
@@ -260,7 +291,7 @@ TEST_F(NetworkMoves, ADeviceThatMovedKeepsItsOneRowAndIsListedAtItsNewAddress)
     OnDeviceSide("ip addr add " + oldIp + "/24 dev " + link);
     OnDeviceSide("ip route replace default dev " + link);
     after.Withdraw();
-    OnDeviceSide("ip addr del " + newIp + "/24 dev " + link);
+    OnDeviceSide("ip addr del " + newIp + "/32 dev " + link);
     ASSERT_EQ(0, status);
     EXPECT_TRUE(moved);
     EXPECT_EQ(1u, devices.GetCount());
@@ -311,7 +342,7 @@ TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacWhileTheFirstAnswersChangesNothi
     ASSERT_TRUE(browser.start());
     ASSERT_TRUE(Listed(mac, 30));
 
-    OnDeviceSide("ip addr add " + rivalIp + "/24 dev " + link);
+    OnDeviceSide("ip addr add " + rivalIp + "/32 dev " + link);
     testing::internal::CaptureStderr();
     SimulatedDevice rival({"--no-vossel", "--http", "--http-log", log, "--name", "Impostor", "--mac", mac, "--ip",
                            rivalIp});
@@ -320,7 +351,7 @@ TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacWhileTheFirstAnswersChangesNothi
     WaitUntil([] { return false; }, 3);
     const std::string diagnostic = testing::internal::GetCapturedStderr();
     rival.Withdraw();
-    OnDeviceSide("ip addr del " + rivalIp + "/24 dev " + link);
+    OnDeviceSide("ip addr del " + rivalIp + "/32 dev " + link);
     ASSERT_TRUE(probed);
     EXPECT_EQ(SimulatedDevice::DeviceIp(), Device(mac)->Network.ip.utf8_string());
     EXPECT_EQ("Genuine", Device(mac)->DeviceName);

@@ -5,10 +5,13 @@
 #include "support/DispatcherWorld.h"
 
 #include "core/model/ListedShare.h"
+#include "core/model/ShareListParser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <string>
 
 namespace
 {
@@ -95,7 +98,9 @@ TEST(DeviceMoves, TheRecordTakesTheNewAddressOnlyWhenTheOldOneNoLongerAnswers)
         const size_t reports = std::count(diagnostic.begin(), diagnostic.end(), '\n');
         EXPECT_EQ(c.reported ? 1u : 0u, reports) << c.name << ": " << diagnostic;
         if (c.reported)
+        {
             EXPECT_NE(std::string::npos, diagnostic.find("127.0.0.20")) << diagnostic;
+        }
     }
 }
 
@@ -212,6 +217,14 @@ TEST(DeviceMoves, AShareListThatDidNotChangeMovesNothingOnTheScreen)
 
 TEST(DeviceMoves, AWokenDeviceIsFollowedUntilItAppearsOrTheWaitIsOver)
 {
+    // The texts are written in UTF-8 ("…"), as the application reads them.
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    struct Restore
+    {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_CTYPE, locale.c_str()); }
+    } restore{locale};
     const wxString label = "Office (02:10:20:12:34:56)";
     const struct
     {
