@@ -1,5 +1,7 @@
 #include "core/app/SystemChangeWatch.h"
 
+#include "core/app/LinkStateWatch.h"
+
 #include "core/base/Diagnostics.h"
 #include "core/model/VelEvent.h"
 
@@ -22,6 +24,9 @@ struct SystemChangeWatch::Watch
     guint subscription = 0;
     GNetworkMonitor* monitor = nullptr;
     gulong networkHandler = 0;
+    // A link whose carrier came back: its routes never went, so the
+    // monitor says nothing of it.
+    LinkStateWatch links{[this] { VelEvent::NetworkChanged(g_network_monitor_get_network_available(monitor)).Post(); }};
 };
 
 SystemChangeWatch::Watch::Watch()

@@ -4,8 +4,9 @@
 
 // Hears from the system what may have changed the network under the
 // program, without polling: logind's PrepareForSleep signal on the system
-// bus (a suspend ends when it says false) and GIO's network monitor (routes
-// and addresses changed; whether a network is there at all). It posts them
+// bus (a suspend ends when it says false), GIO's network monitor (routes
+// and addresses changed; whether a network is there at all) and a link whose
+// carrier came back (LinkStateWatch). It posts them
 // as VelEvents: SystemResumed, and NetworkChanged with whether the system
 // has a network. Its GLib sources live on the thread-default main context
 // of the thread that builds it, which must run that context (the
