@@ -6,6 +6,7 @@
 // recorder that forgets a gone device's record as the configuration window
 // does.
 #include "support/EventSink.h"
+#include "support/LineCount.h"
 #include "support/FakeWindows.h"
 #include "support/SimulatedDevice.h"
 #include "support/TempHome.h"
@@ -29,7 +30,6 @@
 #include <cstdio>
 #include <map>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace
@@ -73,14 +73,6 @@ std::string DeviceInterface()
     return line.substr(start, line.find_first_of(" \t", start) - start);
 }
 
-size_t LineCount(const std::string& path)
-{
-    std::ifstream file(path);
-    size_t lines = 0;
-    for (std::string line; std::getline(file, line);)
-        ++lines;
-    return lines;
-}
 
 // Forgets a gone device's record, as the configuration window answers.
 class ForgettingWindows : public FakeWindows
@@ -368,15 +360,14 @@ TEST_F(NetworkMoves, AWokenDeviceThatAppearsIsReportedAwake)
     const wxString label = wxString("Sleepy (") + mac + ")";
     ASSERT_TRUE(browser.start());
     ASSERT_TRUE(MagicPacket::SendMagicPacket(mac, "255.255.255.255"));
+    // As the Wake-on-LAN dialog posts it once the packet went out.
     VelEvent::WakeUpSent(mac, label).Post();
-    const std::string waiting = "Waiting for " + label.utf8_string() + "…";
-    ASSERT_TRUE(WaitUntil([&] { return Progress(waiting) == 1; }, 5));
+    ASSERT_TRUE(WaitUntil([&] { return later.count(WakeUpTimedOut) == 1; }, 5));
     WaitUntil([] { return false; }, 20);
-    EXPECT_EQ(0u, Progress(label.utf8_string() + " is awake."));
+    EXPECT_EQ(0u, Progress(label.utf8_string() + " is awake.")) << "nothing before the device is there";
 
     SimulatedDevice device({"--no-vossel", "--name", "Sleepy", "--mac", mac, "--model", "Torvik Quint", "--ip",
                             SimulatedDevice::DeviceIp()});
     ASSERT_TRUE(device.IsReady());
     EXPECT_TRUE(WaitUntil([&] { return Progress(label.utf8_string() + " is awake.") == 1; }, 15));
-    EXPECT_EQ(1u, Progress(waiting));
 }

@@ -249,8 +249,6 @@ TEST(DeviceMoves, AWokenDeviceIsFollowedUntilItAppearsOrTheWaitIsOver)
         W world;
         world.windows.vosselEnabled = true;
         world.dispatcher.Dispatch(VelEvent::WakeUpSent("02:10:20:12:34:56", label));
-        ASSERT_EQ("ShowWakeOnLanProgress(Waiting for Office (02:10:20:12:34:56)…)", world.windows.calls.back())
-            << c.name;
         ASSERT_EQ(1u, CountKind(world, WakeUpTimedOut)) << c.name;
         EXPECT_EQ(EventDispatcher::WakeUpWaitMs, world.delayed.back().second) << c.name;
         const VelEvent timeout = world.delayed.back().first;
@@ -261,7 +259,7 @@ TEST(DeviceMoves, AWokenDeviceIsFollowedUntilItAppearsOrTheWaitIsOver)
                                               [](const std::string& call) {
                                                   return call.rfind("ShowWakeOnLanProgress", 0) == 0;
                                               });
-        EXPECT_EQ(2u, progress) << c.name << ": one outcome, the timeout after an answer says nothing";
+        EXPECT_EQ(1u, progress) << c.name << ": one outcome, the timeout after an answer says nothing";
         const auto last = std::find_if(world.windows.calls.rbegin(), world.windows.calls.rend(),
                                        [](const std::string& call) {
                                            return call.rfind("ShowWakeOnLanProgress", 0) == 0;

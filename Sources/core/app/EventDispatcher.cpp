@@ -860,14 +860,12 @@ void EventDispatcher::MoveDevice(VelDevice& device, const AnnouncedDevice& annou
     ListWhenAllowed(device, true);
 }
 
-// The dialog sent the packet; the result follows the device until it is
-// announced or the wait is over. A new wake replaces the one awaited.
+// The dialog sent the packet and says that the device is awaited; its
+// result follows the device until it is announced or the wait is over. A
+// new wake replaces the one awaited.
 void EventDispatcher::OnWakeUpSent(const VelEvent& event)
 {
     m_wake = AwaitedWake{++m_wakesSent, event.Text, event.Detail};
-    // TRANSLATORS: Wake-on-LAN result, while the device is awaited; %s is
-    // the device as the user named it
-    m_windows.ShowWakeOnLanProgress(wxString::Format(_("Waiting for %s…"), event.Detail));
     m_services.postLater(VelEvent::WakeUpTimedOut(event.Text, m_wake->number), WakeUpWaitMs);
 }
 
