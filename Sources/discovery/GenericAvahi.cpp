@@ -30,11 +30,13 @@ public:
         static_cast<GenericAvahi*>(self)->browse_callback(browser, interface, protocol, event, name, type, domain);
     }
 
-    static void Resolve(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
-                        const char* name, const char*, const char*, const char*, const AvahiAddress*, uint16_t,
-                        AvahiStringList* txt, AvahiLookupResultFlags, void* self)
+    static void Resolve(AvahiServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
+                        AvahiResolverEvent event, const char* name, const char*, const char* domain, const char*,
+                        const AvahiAddress*, uint16_t, AvahiStringList* txt, AvahiLookupResultFlags, void* self)
     {
-        static_cast<GenericAvahi*>(self)->resolve_callback(resolver, event, name, txt);
+        static_cast<GenericAvahi*>(self)->resolve_callback(resolver, event,
+                                                           GenericAvahi::Instance(name, interface, protocol, domain),
+                                                           txt);
     }
 };
 
@@ -97,16 +99,21 @@ std::vector<std::string> GenericAvahi::TxtItems(const AvahiStringList* txt)
     return items;
 }
 
-void GenericAvahi::service_removed(const char*)
+void GenericAvahi::service_removed(const ServiceInstance&)
 {
 }
 
-void GenericAvahi::service_resolved(const char*, const std::vector<std::string>&)
+void GenericAvahi::service_resolved(const ServiceInstance&, const std::vector<std::string>&)
 {
 }
 
-void GenericAvahi::resolve_failed(const char*)
+void GenericAvahi::resolve_failed(const ServiceInstance&)
 {
+}
+
+ServiceInstance GenericAvahi::Instance(const char* name, int interface, int protocol, const char* domain)
+{
+    return ServiceInstance{name ? name : "", interface, protocol, domain ? domain : ""};
 }
 
 bool GenericAvahi::ConnectClient()
@@ -200,11 +207,11 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
     switch (event)
     {
     case AVAHI_BROWSER_NEW:
-        StartResolver(avahi_service_browser_get_client(from), interface, protocol, name, type, domain);
+        StartResolver(avahi_service_browser_get_client(from), Instance(name, interface, protocol, domain), type);
         break;
     case AVAHI_BROWSER_REMOVE:
-        StopResolver(interface, protocol, name, type, domain);
-        service_removed(name);
+        StopResolver(Instance(name, interface, protocol, domain));
+        service_removed(Instance(name, interface, protocol, domain));
         break;
     case AVAHI_BROWSER_FAILURE:
         avahi_simple_poll_quit(poll);
@@ -215,11 +222,9 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
     }
 }
 
-void GenericAvahi::StartResolver(AvahiClient* from, int interface, int protocol, const char* name,
-                                 const char* type, const char* domain)
+void GenericAvahi::StartResolver(AvahiClient* from, const ServiceInstance& instance, const char* type)
 {
-    const InstanceKey key{interface, protocol, name, type, domain};
-    if (m_resolvers.count(key))
+    if (m_resolvers.count(instance))
         return;
     if (m_resolvers.size() >= MaxResolvers)
     {
@@ -229,20 +234,20 @@ void GenericAvahi::StartResolver(AvahiClient* from, int interface, int protocol,
         m_resolversFullReported = true;
         return;
     }
-    AvahiServiceResolver* resolver =
-        avahi_service_resolver_new(from, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
-                                   AvahiLookupFlags(0), &AvahiCallbacks::Resolve, this);
+    AvahiServiceResolver* resolver = avahi_service_resolver_new(
+        from, instance.interface, instance.protocol, instance.name.c_str(), type, instance.domain.c_str(),
+        AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), &AvahiCallbacks::Resolve, this);
     if (!resolver)
         return;
-    m_resolvers.emplace(key, resolver);
-    // A new instance is first reported gone, so that whatever was known
-    // under its name is dropped before the resolved one comes.
-    service_removed(name);
+    m_resolvers.emplace(instance, resolver);
+    // A new instance is first reported gone, so that whatever it announced
+    // before is dropped before the resolved one comes.
+    service_removed(instance);
 }
 
-void GenericAvahi::StopResolver(int interface, int protocol, const char* name, const char* type, const char* domain)
+void GenericAvahi::StopResolver(const ServiceInstance& instance)
 {
-    const auto found = m_resolvers.find(InstanceKey{interface, protocol, name, type, domain});
+    const auto found = m_resolvers.find(instance);
     if (found == m_resolvers.end())
         return;
     avahi_service_resolver_free(found->second);
@@ -251,12 +256,13 @@ void GenericAvahi::StopResolver(int interface, int protocol, const char* name, c
 
 // The resolver stays until its instance is withdrawn: it reports the
 // instance again whenever its record changes.
-void GenericAvahi::resolve_callback(AvahiServiceResolver*, int event, const char* name, AvahiStringList* txt)
+void GenericAvahi::resolve_callback(AvahiServiceResolver*, int event, const ServiceInstance& instance,
+                                    AvahiStringList* txt)
 {
     if (event == AVAHI_RESOLVER_FOUND)
-        service_resolved(name, TxtItems(txt));
+        service_resolved(instance, TxtItems(txt));
     else if (event == AVAHI_RESOLVER_FAILURE)
-        resolve_failed(name);
+        resolve_failed(instance);
 }
 
 int GenericAvahi::PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self)

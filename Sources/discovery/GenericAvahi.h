@@ -1,10 +1,11 @@
 #pragma once
 
+#include "discovery/ServiceInstance.h"
+
 #include <poll.h>
 
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 // The library's objects, known here by name only: its headers stay with
@@ -63,12 +64,18 @@ public:
     // not resolved (one line on standard error).
     static constexpr size_t MaxResolvers = 512;
 
+    // The instance a browser or resolver event is about (null texts read as
+    // empty).
+    static ServiceInstance Instance(const char* name, int interface, int protocol, const char* domain);
+
 protected:
     // Byte strings in UTF-8 as the library delivers them, valid UTF-8
-    // guaranteed for the TXT items. Called on the loop thread.
-    virtual void service_removed(const char* name);
-    virtual void service_resolved(const char* name, const std::vector<std::string>& txt);
-    virtual void resolve_failed(const char* name);
+    // guaranteed for the TXT items. Each names the instance with the
+    // interface, protocol and domain it was announced on. Called on the loop
+    // thread.
+    virtual void service_removed(const ServiceInstance& instance);
+    virtual void service_resolved(const ServiceInstance& instance, const std::vector<std::string>& txt);
+    virtual void resolve_failed(const ServiceInstance& instance);
 
 private:
     // The library's callbacks (GenericAvahi.cpp) hand the events on to the
@@ -77,15 +84,15 @@ private:
     void client_callback(AvahiClient* from, int state);
     void browse_callback(AvahiServiceBrowser* from, int interface, int protocol, int event, const char* name,
                          const char* type, const char* domain);
-    void resolve_callback(AvahiServiceResolver* resolver, int event, const char* name, AvahiStringList* txt);
+    void resolve_callback(AvahiServiceResolver* resolver, int event, const ServiceInstance& instance,
+                          AvahiStringList* txt);
     void Browse(AvahiClient* from);
     void ReportDaemonMissing();
     void Reconnect();
     void FreeClient();
     bool ConnectClient();
-    void StartResolver(AvahiClient* from, int interface, int protocol, const char* name, const char* type,
-                       const char* domain);
-    void StopResolver(int interface, int protocol, const char* name, const char* type, const char* domain);
+    void StartResolver(AvahiClient* from, const ServiceInstance& instance, const char* type);
+    void StopResolver(const ServiceInstance& instance);
 
     // The loop's poll(): Avahi's descriptors plus the quit signal.
     static int PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self);
@@ -99,9 +106,7 @@ private:
     bool m_everRunning = false;        // loop thread only
     int m_quitSignal = -1;             // eventfd, readable once quit() was called
     std::vector<struct pollfd> m_fds;  // loop thread only
-    // The resolver of every instance announced, by interface, protocol,
-    // name, type and domain; loop thread only.
-    using InstanceKey = std::tuple<int, int, std::string, std::string, std::string>;
-    std::map<InstanceKey, AvahiServiceResolver*> m_resolvers;
+    // The resolver of every instance announced; loop thread only.
+    std::map<ServiceInstance, AvahiServiceResolver*> m_resolvers;
     bool m_resolversFullReported = false; // loop thread only
 };
