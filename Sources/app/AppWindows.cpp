@@ -91,6 +91,12 @@ void AppWindows::NotifyConfiguration(const wxString& mac, DeviceListChange chang
     window->GetEventHandler()->AddPendingEvent(event);
 }
 
+void AppWindows::DeviceMoved(const wxString& mac, const NetworkSettings& before)
+{
+    if (VelBoxConfiguration* window = Configuration())
+        window->ShowDeviceMoved(mac, before);
+}
+
 void AppWindows::NotifyTray()
 {
     wxCommandEvent event = DeviceListChanged(wxString(), DeviceAdded);
@@ -215,6 +221,12 @@ void AppWindows::ShowWakeOnLan()
     VelWakeOnLan& wakeOnLan = m_windows.hidden->WakeOnLan();
     wakeOnLan.ResetAndShow();
     wakeOnLan.Raise();
+}
+
+void AppWindows::ShowWakeOnLanProgress(const wxString& detail)
+{
+    if (VelWakeOnLanMessage* result = m_windows.hidden->ExistingWakeOnLanMessage())
+        result->ShowProgress(detail);
 }
 
 void AppWindows::ExitMainLoop()

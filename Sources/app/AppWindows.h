@@ -38,6 +38,7 @@ public:
     void DisableListingButtons() override;
     void ShowConfiguration() override;
     void NotifyConfiguration(const wxString& mac, DeviceListChange change) override;
+    void DeviceMoved(const wxString& mac, const NetworkSettings& before) override;
     void NotifyTray() override;
     void ShowMessage(const wxString& text) override;
 
@@ -56,6 +57,7 @@ public:
     bool IsVosselEnabled() const override;
     void ShowVosselStatus(int status) override;
     void ShowWakeOnLan() override;
+    void ShowWakeOnLanProgress(const wxString& detail) override;
     void ExitMainLoop() override;
 
 private:

@@ -13,6 +13,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/app/MountMethodChoice.h"
 #include "core/app/SingleInstance.h"
+#include "core/app/SystemChangeWatch.h"
 #include "core/model/VelListDevice.h"
 #include "core/volumes/GioVolumes.h"
 #include "core/volumes/VolumeJobs.h"
@@ -103,7 +104,11 @@ bool VelApp::OnInit()
         m_windows = std::make_unique<AppWindows>(windows, [this] { ExitMainLoop(); });
         EventDispatcher::Services services;
         services.forgetLegacyDevice = [this](const wxString& mac) { m_lookBrowser->Forget(mac); };
+        services.sendLookRequest = [this] { m_lookBrowser->SendLookRequest(); };
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows, services);
+        // A resume or a network change: devices, volumes and mounts are
+        // looked at again.
+        m_systemChanges = std::make_unique<SystemChangeWatch>();
     }
     // The session ends the program with SIGTERM at logout: it quits as from
     // its menu, so that threads are joined, nothing is left half-written and
@@ -223,6 +228,7 @@ int VelApp::OnExit()
     // StopLooking, are dropped from here on: nothing is queued into an
     // application being torn down.
     VelEvent::CloseChannel();
+    m_systemChanges.reset();
     m_dispatcher.reset();
     m_windows.reset();
     // Jobs still running get a moment to end before what they use goes.

@@ -13,6 +13,7 @@ class CredentialStore;
 class EventDispatcher;
 class MountMethodChoice;
 class SingleInstance;
+class SystemChangeWatch;
 class VelAvahi;
 class VelBoxConfiguration;
 class VelBoxPreferences;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<EventDispatcher> m_dispatcher;
     std::unique_ptr<MountMethodChoice> m_mountMethod;
+    std::unique_ptr<SystemChangeWatch> m_systemChanges;
     wxBitmapBundle m_iconDefault;
     wxBitmapBundle m_iconBlinking;
 

@@ -380,6 +380,21 @@ void VelBoxConfiguration::EnableApplyAndRevert(bool enable)
     m_revertButton->Enable(enable);
 }
 
+void VelBoxConfiguration::ShowDeviceMoved(const wxString& mac, const NetworkSettings& before)
+{
+    for (VelElement* row : m_deviceList->GetRows())
+    {
+        const VelDevice& device = *row->GetDevice();
+        if (device.MacAddress != mac)
+            continue;
+        if (!row->Pending().Values().Modifies(before))
+            row->Pending().Discard(device);
+        row->Refresh();
+        if (row == m_current)
+            ShowNetworkPage(device);
+    }
+}
+
 void VelBoxConfiguration::ShowDeviceVolumes(const wxString& ip)
 {
     const std::vector<VelElement*> rows = m_deviceList->GetRows();

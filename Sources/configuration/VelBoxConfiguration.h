@@ -70,6 +70,11 @@ public:
     // device submenu does this before it asks for the window).
     void ShowDeviceVolumes(const wxString& ip);
 
+    // The device with this MAC address moved to another address (its
+    // settings were `before`): its row takes the new settings unless the
+    // user edited them, and the current row's page shows them.
+    void ShowDeviceMoved(const wxString& mac, const NetworkSettings& before);
+
     // DeviceListChanged: the device whose MAC address is the event's string
     // was added or updated (integer 0) or went away (1).
     void OnDeviceListChanged(wxCommandEvent& event);

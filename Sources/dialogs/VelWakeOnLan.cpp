@@ -3,6 +3,7 @@
 #include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
+#include "core/model/VelEvent.h"
 #include "core/wake/MagicPacket.h"
 #include "core/wake/WakeChoice.h"
 #include "core/settings/SettingsStore.h"
@@ -106,14 +107,22 @@ wxString VelWakeOnLan::MacTextOf(const wxString& choice) const
 void VelWakeOnLan::SendWakeUp()
 {
     const wxString choice = m_deviceBox->GetValue();
-    const bool sent = MagicPacket::SendMagicPacket(MacTextOf(choice).utf8_string(), m_destination, m_port);
+    const wxString mac = MacTextOf(choice);
+    const bool sent = MagicPacket::SendMagicPacket(mac.utf8_string(), m_destination, m_port);
+    // The result follows the device until it is announced (the dispatcher
+    // tells it what became of the device).
+    if (sent)
+        VelEvent::WakeUpSent(mac, choice).Post();
     const wxString headline =
         sent ? wxString::Format(_("The wakeup signal has been sent to %s."), choice) + " " +
                    _("Your device should appear in a few moments.")
              : wxString::Format(_("The wakeup signal could not be sent to %s."), choice) + " " +
                    _("Please check your settings and try again.");
+    // TRANSLATORS: Wake-on-LAN result, while the device is awaited; %s is
+    // the device as the user named it
+    const wxString detail = sent ? wxString::Format(_("Waiting for %s…"), choice) : wxString();
     if (m_showResult)
-        m_showResult(headline, wxString());
+        m_showResult(headline, detail);
 }
 
 void VelWakeOnLan::OnWake(wxCommandEvent&)

@@ -53,9 +53,23 @@ void VelWakeOnLanMessage::ShowWrapped(wxStaticText* text, const wxString& label)
     text->SetSize(width, text->GetBestHeight(width));
 }
 
+void VelWakeOnLanMessage::ShowProgress(const wxString& detail)
+{
+    ShowWrapped(m_detail, detail);
+    if (IsShown())
+        return;
+    Show();
+    Raise();
+}
+
 wxString VelWakeOnLanMessage::Headline() const
 {
     return m_headline->GetLabel();
+}
+
+wxString VelWakeOnLanMessage::Detail() const
+{
+    return m_detail->GetLabel();
 }
 
 void VelWakeOnLanMessage::ShowResult(const wxString& headline, const wxString& detail)

@@ -17,8 +17,12 @@ public:
     // it runs already); a run ended by a quit request asks to quit again.
     void ShowResult(const wxString& headline, const wxString& detail);
     int LastReturnCode() const { return m_returnCode; }
+    // What became of the device woken (the detail line), while the headline
+    // stays; a result the user closed shows again, without a modal run.
+    void ShowProgress(const wxString& detail);
 
     wxString Headline() const;
+    wxString Detail() const;
 
 private:
     void ShowWrapped(wxStaticText* text, const wxString& label) const;

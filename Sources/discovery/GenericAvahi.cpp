@@ -187,9 +187,12 @@ void GenericAvahi::Reconnect()
         avahi_simple_poll_quit(poll);
 }
 
-// The browser, then the client with any resolver still pending.
+// The resolvers, the browser, then the client.
 void GenericAvahi::FreeClient()
 {
+    for (const auto& [key, resolver] : m_resolvers)
+        avahi_service_resolver_free(resolver);
+    m_resolvers.clear();
     if (browser)
         avahi_service_browser_free(browser);
     browser = nullptr;
@@ -204,17 +207,10 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
     switch (event)
     {
     case AVAHI_BROWSER_NEW:
-        // The resolver frees itself in its callback.
-        if (avahi_service_resolver_new(avahi_service_browser_get_client(from), interface, protocol, name, type,
-                                       domain, AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0),
-                                       &AvahiCallbacks::Resolve, this))
-        {
-            // A new instance is first reported gone, so that whatever it
-            // announced before is dropped before the resolved one comes.
-            service_removed(Instance(name, interface, protocol, domain));
-        }
+        StartResolver(avahi_service_browser_get_client(from), Instance(name, interface, protocol, domain), type);
         break;
     case AVAHI_BROWSER_REMOVE:
+        StopResolver(Instance(name, interface, protocol, domain));
         service_removed(Instance(name, interface, protocol, domain));
         break;
     case AVAHI_BROWSER_FAILURE:
@@ -226,14 +222,47 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
     }
 }
 
-void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, int event, const ServiceInstance& instance,
+void GenericAvahi::StartResolver(AvahiClient* from, const ServiceInstance& instance, const char* type)
+{
+    if (m_resolvers.count(instance))
+        return;
+    if (m_resolvers.size() >= MaxResolvers)
+    {
+        if (!m_resolversFullReported)
+            std::fprintf(stderr, "More than %zu DNS-SD instances announced: the others are not resolved.\n",
+                         MaxResolvers);
+        m_resolversFullReported = true;
+        return;
+    }
+    AvahiServiceResolver* resolver = avahi_service_resolver_new(
+        from, instance.interface, instance.protocol, instance.name.c_str(), type, instance.domain.c_str(),
+        AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), &AvahiCallbacks::Resolve, this);
+    if (!resolver)
+        return;
+    m_resolvers.emplace(instance, resolver);
+    // A new instance is first reported gone, so that whatever it announced
+    // before is dropped before the resolved one comes.
+    service_removed(instance);
+}
+
+void GenericAvahi::StopResolver(const ServiceInstance& instance)
+{
+    const auto found = m_resolvers.find(instance);
+    if (found == m_resolvers.end())
+        return;
+    avahi_service_resolver_free(found->second);
+    m_resolvers.erase(found);
+}
+
+// The resolver stays until its instance is withdrawn: it reports the
+// instance again whenever its record changes.
+void GenericAvahi::resolve_callback(AvahiServiceResolver*, int event, const ServiceInstance& instance,
                                     AvahiStringList* txt)
 {
     if (event == AVAHI_RESOLVER_FOUND)
         service_resolved(instance, TxtItems(txt));
     else if (event == AVAHI_RESOLVER_FAILURE)
         resolve_failed(instance);
-    avahi_service_resolver_free(resolver);
 }
 
 int GenericAvahi::PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self)

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct AvahiStringList;
 // client library, resolves every instance announced, and reports what it sees
 // through three hooks. It knows nothing of the application: VelAvahi runs it
 // on a thread and turns the hooks into application events.
+//
+// An instance's resolver lives as long as the instance is announced, so that
+// a device whose record changes while it stays published (a new address from
+// DHCP, without a goodbye) is reported resolved again with its new record.
 //
 // Every Avahi call happens on the thread that calls run(), hooks included.
 // quit() may be called from any thread, at any time, any number of times.
@@ -55,6 +60,9 @@ public:
     static std::vector<std::string> TxtItems(const AvahiStringList* txt);
 
     static constexpr const char* ServiceType = "_skcp._udp";
+    // Instances followed at once; anyone can announce more, which are then
+    // not resolved (one line on standard error).
+    static constexpr size_t MaxResolvers = 512;
 
     // The instance a browser or resolver event is about (null texts read as
     // empty).
@@ -83,6 +91,8 @@ private:
     void Reconnect();
     void FreeClient();
     bool ConnectClient();
+    void StartResolver(AvahiClient* from, const ServiceInstance& instance, const char* type);
+    void StopResolver(const ServiceInstance& instance);
 
     // The loop's poll(): Avahi's descriptors plus the quit signal.
     static int PollWithQuitSignal(struct pollfd* fds, unsigned int count, int timeout, void* self);
@@ -96,4 +106,7 @@ private:
     bool m_everRunning = false;        // loop thread only
     int m_quitSignal = -1;             // eventfd, readable once quit() was called
     std::vector<struct pollfd> m_fds;  // loop thread only
+    // The resolver of every instance announced; loop thread only.
+    std::map<ServiceInstance, AvahiServiceResolver*> m_resolvers;
+    bool m_resolversFullReported = false; // loop thread only
 };

@@ -3,6 +3,8 @@
 #include "DesktopSession.h"
 #include "GuiTest.h"
 
+#include "core/model/AnnouncedDevice.h"
+#include "core/model/VelEvent.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/VelListDevice.h"
 #include "dialogs/VelWakeOnLan.h"
@@ -68,11 +70,13 @@ protected:
     {
         m_shownModal = false;
         m_headline.clear();
+        m_detail.clear();
         // The modal loop draws the dialog before the answer comes.
         wxTimer answer;
         answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             m_shownModal = m_result->IsShown() && m_result->IsModal();
             m_headline = Unwrapped(m_result->Headline());
+            m_detail = Unwrapped(m_result->Detail());
             if (!picture.empty())
                 SaveScreenshot(m_result, picture);
             PressKey(m_result, key);
@@ -101,6 +105,7 @@ protected:
     unsigned short m_port = 0;
     bool m_shownModal = false;
     wxString m_headline;
+    wxString m_detail;
 };
 } // namespace
 
@@ -195,4 +200,29 @@ TEST_F(WakeOnLan, ANameWithBracketsWakesItsOwnMac)
     EXPECT_EQ(WakeUpPacket("\x02\x10\x20\xab\xcd\xef"), m_receiver.Receive(2000));
     SettingsStore settings;
     settings.Config().DeleteGroup(SettingsStore::DeviceKey(mac, SettingsEntry::Name).BeforeLast('/'));
+}
+
+// The result follows the device it woke: waiting while the result is
+// shown, awake once the device is announced, shown again for that if the
+// user had closed it.
+TEST_F(WakeOnLan, TheResultFollowsTheWokenDevice)
+{
+    m_dialog->ResetAndShow();
+    Choose("Office (02:10:20:12:34:56)");
+    SendAndClose([&] { ClickWake(); }, WXK_RETURN);
+    if (English())
+        EXPECT_EQ("Waiting for Office (02:10:20:12:34:56)…", m_detail);
+    EXPECT_FALSE(m_detail.empty());
+
+    const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromTxtItems(
+        {"NAME=Torvik Quint", "IP=127.0.0.1", "MAC=02:10:20:12:34:56"});
+    ASSERT_TRUE(record);
+    VelEvent::DeviceResolved("Office", *record).Post();
+    EXPECT_TRUE(YieldUntil([&] { return m_result->IsShown(); }, 5)) << "shown again with the outcome";
+    EXPECT_FALSE(m_result->IsModal()) << "without a modal run of its own";
+    if (English())
+        EXPECT_EQ("Office (02:10:20:12:34:56) is awake.", Unwrapped(m_result->Detail()));
+    EXPECT_NE(m_detail, Unwrapped(m_result->Detail()));
+    PressKey(m_result, WXK_ESCAPE);
+    EXPECT_FALSE(m_result->IsShown());
 }

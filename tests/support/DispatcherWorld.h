@@ -13,6 +13,7 @@
 #include "listing/ListingRequest.h"
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +133,11 @@ struct DispatcherWorld
     std::vector<std::pair<VelEvent, int>> delayed;
     // The MAC addresses LOOK discovery was told to forget.
     std::vector<wxString> forgottenByLook;
+    int lookRequests = 0;
+    // The addresses probed: the device's MAC address and the address.
+    std::vector<std::pair<wxString, wxString>> probes;
+    // The dispatcher's time; the real one while unset.
+    std::optional<RefreshCoalescer::Clock::time_point> clock;
     EventDispatcher dispatcher;
 
 private:
@@ -154,6 +160,11 @@ private:
         services.askReceiverToStop = [this] { receiverCalls.push_back("AskToStop"); };
         services.stopReceiver = [this] { receiverCalls.push_back("Stop"); };
         services.forgetLegacyDevice = [this](const wxString& mac) { forgottenByLook.push_back(mac); };
+        services.sendLookRequest = [this] { ++lookRequests; };
+        services.probeAddress = [this](const wxString&, const AnnouncedDevice& announced, const wxString& ip) {
+            probes.emplace_back(announced.mac, ip);
+        };
+        services.now = [this] { return clock.value_or(RefreshCoalescer::Clock::now()); };
         return services;
     }
 };

@@ -49,6 +49,10 @@ public:
         Record("NotifyConfiguration(" + mac.utf8_string() + "," + std::to_string(change) + ")");
     }
     void NotifyTray() override { Record("NotifyTray"); }
+    void DeviceMoved(const wxString& mac, const NetworkSettings& before) override
+    {
+        Record("DeviceMoved(" + mac.utf8_string() + "," + before.ip.utf8_string() + ")");
+    }
     void ShowMessage(const wxString& text) override { Record("ShowMessage(" + text.utf8_string() + ")"); }
 
     bool DialogExists(Dialog dialog) const override { return exists.at(dialog); }
@@ -76,6 +80,10 @@ public:
     bool IsVosselEnabled() const override { return vosselEnabled; }
     void ShowVosselStatus(int status) override { Record("ShowVosselStatus(" + std::to_string(status) + ")"); }
     void ShowWakeOnLan() override { Record("ShowWakeOnLan"); }
+    void ShowWakeOnLanProgress(const wxString& detail) override
+    {
+        Record("ShowWakeOnLanProgress(" + detail.utf8_string() + ")");
+    }
     void ExitMainLoop() override { Record("ExitMainLoop"); }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/NetworkSettings.h"
 #include "core/model/VelEvent.h"
 
 #include <wx/string.h>
@@ -43,6 +44,10 @@ public:
     // DeviceListChanged to the configuration window: the device with the
     // MAC address `mac` was added (or updated), or went away.
     virtual void NotifyConfiguration(const wxString& mac, DeviceListChange change) = 0;
+    // The device with the MAC address `mac` moved to another address (its
+    // settings were `before`): its row, its web link and its Network page
+    // show it; edits the user made there stay.
+    virtual void DeviceMoved(const wxString& mac, const NetworkSettings& before) = 0;
     // DeviceListChanged to the tray icon, which blinks.
     virtual void NotifyTray() = 0;
     // A notice whose parent is the configuration window; `text` is already
@@ -68,6 +73,10 @@ public:
     virtual void ShowVosselStatus(int status) = 0;
     // Resets the Wake-on-LAN dialog and raises it (which shows it).
     virtual void ShowWakeOnLan() = 0;
+    // What became of the device woken last, under the Wake-on-LAN result's
+    // headline; `detail` is already translated. The result shows again if
+    // the user closed it.
+    virtual void ShowWakeOnLanProgress(const wxString& detail) = 0;
 
     // Ends the application's main loop.
     virtual void ExitMainLoop() = 0;

@@ -13,8 +13,10 @@
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/base/AddressProbe.h"
 #include "core/base/AddressText.h"
 #include "core/base/SecretText.h"
+#include "core/base/WorkerThread.h"
 #include "core/model/DeviceModels.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"
@@ -54,6 +56,28 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
         };
     if (!services.forgetLegacyDevice)
         services.forgetLegacyDevice = [](const wxString&) {};
+    if (!services.sendLookRequest)
+        services.sendLookRequest = [] {};
+    if (!services.probeAddress)
+        services.probeAddress = [](const wxString& instance, const AnnouncedDevice& announced, const wxString& ip) {
+            // The worker gets copies that share no buffer with the records.
+            const VelEvent question = VelEvent::AddressProbed(instance, announced, ip, false);
+            const std::string address = ip.utf8_string();
+            if (!WorkerThread::Start([question, address] {
+                    VelEvent answer = question;
+                    answer.SetId(AddressProbe::Answers(address) ? 1 : 0);
+                    answer.Post();
+                }))
+            {
+                // Unable to ask: the device is taken to answer, and nothing
+                // changes.
+                VelEvent unasked = question;
+                unasked.SetId(1);
+                unasked.Post();
+            }
+        };
+    if (!services.now)
+        services.now = [] { return RefreshCoalescer::Clock::now(); };
     return services;
 }
 
@@ -75,7 +99,7 @@ EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& creden
 {
     if (!m_services.postLater)
         m_services.postLater = [this](const VelEvent& event, int milliseconds) {
-            m_timeout = std::make_unique<DelayedEvent>(event, milliseconds);
+            m_delayed[event.Kind] = std::make_unique<DelayedEvent>(event, milliseconds);
         };
 }
 
@@ -114,6 +138,12 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case ProtocolChosen: OnProtocolChosen(event); break;
     case AutoMountChosen: OnAutoMountChosen(event); break;
     case MountsChanged: OnMountsChanged(); break;
+    case SystemResumed: OnSystemResumed(); break;
+    case NetworkChanged: OnNetworkChanged(event); break;
+    case RefreshDue: OnRefreshDue(); break;
+    case AddressProbed: OnAddressProbed(event); break;
+    case WakeUpSent: OnWakeUpSent(event); break;
+    case WakeUpTimedOut: OnWakeUpTimedOut(event); break;
     default: break;
     }
 }
@@ -132,6 +162,7 @@ void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
         device.ShareListStatus = ShareListRequested;
         m_windows.RefreshCurrentDevice();
     }
+    m_refresh.Listed(device.MacAddress, m_services.now());
     const int variant = DeviceModels::ListingVariant(model);
     WithPassword(device, [this, variant](VelDevice& ready) {
         m_services.startListing(
@@ -169,9 +200,16 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     m_windows.ClearNoDeviceYet();
     const AnnouncedDevice& record = event.Record;
     const wxString& mac = record.mac;
-    // The first announcement of a MAC address wins; later ones (renamed,
-    // readdressed or from LOOK discovery) change nothing.
-    if (m_devices.HasMac(mac) || !HasRoomForDevice())
+    WakeUpAnswered(mac);
+    // A device is its MAC address: a later announcement of it (renamed, or
+    // from LOOK discovery) changes nothing, unless it names another address
+    // where the device may have moved.
+    if (const VelDevice* known = m_devices.FindByMac(mac))
+    {
+        ConsiderMove(*known, event.Name, record);
+        return;
+    }
+    if (!HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
@@ -196,7 +234,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
 
     VelDevice& added = *device;
     m_devices.Append(device.release());
-    RequestShareList(added, false);
+    ListWhenAllowed(added, false);
     AnnounceNewDevice(mac, settings);
 }
 
@@ -206,6 +244,7 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
         return;
     m_windows.ClearNoDeviceYet();
     const AnnouncedDevice& record = event.Record;
+    WakeUpAnswered(record.mac);
     if (m_devices.HasMac(record.mac) || !HasRoomForDevice())
         return;
 
@@ -268,6 +307,15 @@ void EventDispatcher::OnShareListReceived(const VelEvent& event)
     VelDevice* device = m_devices.FindByMac(event.Text);
     if (!device)
         return;
+    // The same shares as before: nothing moves on the screen, only the
+    // mount states are read again.
+    if (event.GetId() == ShareListParsed && device->ShareListStatus == ShareListParsed &&
+        SameShares(*device->Shares, event.Shares))
+    {
+        if (ReadMountStates(*device))
+            m_windows.RefreshVolumeList();
+        return;
+    }
     device->ShareListStatus = event.GetId();
     if (event.GetId() == ShareListParsed)
     {
@@ -481,7 +529,7 @@ void EventDispatcher::OnVosselAnswer(const VelEvent& event)
     }
     const AwaitedAnswer answered = *m_awaited;
     m_awaited.reset();
-    m_timeout.reset();
+    m_delayed.erase(ConfigurationTimedOut);
     if (event.Kind == VosselApplied)
     {
         m_windows.ShowAdminApplied();
@@ -639,24 +687,28 @@ void EventDispatcher::OnMountsChanged()
 {
     bool changed = false;
     for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
-    {
-        const VelDevice& device = *node->GetData();
-        for (auto shareNode = device.Shares->GetFirst(); shareNode; shareNode = shareNode->GetNext())
-        {
-            VelShare& share = *shareNode->GetData();
-            if (share.MountState == ShareMounting)
-                continue;
-            const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
-            if (mounted == (share.MountState == ShareMounted))
-                continue;
-            share.Mounted = mounted;
-            share.MountState = mounted ? ShareMounted : ShareNotMounted;
-            changed = true;
-        }
-    }
+        changed = ReadMountStates(*node->GetData()) || changed;
     if (!changed)
         return;
     m_windows.RefreshVolumeList();
+}
+
+bool EventDispatcher::ReadMountStates(const VelDevice& device)
+{
+    bool changed = false;
+    for (auto shareNode = device.Shares->GetFirst(); shareNode; shareNode = shareNode->GetNext())
+    {
+        VelShare& share = *shareNode->GetData();
+        if (share.MountState == ShareMounting)
+            continue;
+        const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+        if (mounted == (share.MountState == ShareMounted))
+            continue;
+        share.Mounted = mounted;
+        share.MountState = mounted ? ShareMounted : ShareNotMounted;
+        changed = true;
+    }
+    return changed;
 }
 
 // The workers name the device their volume belongs to by its MAC address;
@@ -676,4 +728,170 @@ VelDevice* EventDispatcher::SelectedDevice() const
 {
     const wxString mac = m_windows.SelectedDeviceMac();
     return mac.empty() ? nullptr : m_devices.FindByMac(mac);
+}
+
+bool EventDispatcher::SameShares(const VelListShare& held, const std::vector<ListedShare>& listed)
+{
+    size_t index = 0;
+    auto node = held.GetFirst();
+    for (const ListedShare& share : listed)
+    {
+        const std::unique_ptr<VelShare> record = ShareListParser::ToRecord(share);
+        // Only enabled shares are held (FillShares).
+        if (record->Status != "enabled")
+            continue;
+        if (!node)
+            return false;
+        const VelShare& kept = *node->GetData();
+        if (kept.ShareName != record->ShareName || kept.External != record->External || kept.Http != record->Http ||
+            kept.Netatalk != record->Netatalk || kept.Proftpd != record->Proftpd || kept.Samba != record->Samba)
+            return false;
+        node = node->GetNext();
+        ++index;
+    }
+    return !node && index == held.GetCount();
+}
+
+void EventDispatcher::ListWhenAllowed(VelDevice& device, bool quiet)
+{
+    const RefreshCoalescer::Clock::time_point now = m_services.now();
+    if (m_refresh.MayList(device.MacAddress, now))
+    {
+        RequestShareList(device, quiet);
+        return;
+    }
+    if (!quiet)
+    {
+        device.ShareListStatus = ShareListRequested;
+        m_windows.RefreshCurrentDevice();
+    }
+    ArmRefresh(m_refresh.PutOff(device.MacAddress, now));
+}
+
+void EventDispatcher::ArmRefresh(std::optional<RefreshCoalescer::Duration> delay)
+{
+    if (delay)
+        m_services.postLater(VelEvent::RefreshDue(), static_cast<int>(delay->count()));
+}
+
+// Whatever changed while the system slept is looked at again.
+void EventDispatcher::OnSystemResumed()
+{
+    ArmRefresh(m_refresh.Hint(m_services.now()));
+}
+
+// Without a network the refresh waits: a listing now would only fail, and
+// a share list that failed would hide the volumes until the next one.
+void EventDispatcher::OnNetworkChanged(const VelEvent& event)
+{
+    const bool available = event.GetId() != 0;
+    m_refresh.SetNetworkAvailable(available);
+    if (available)
+        ArmRefresh(m_refresh.Hint(m_services.now()));
+}
+
+// The LOOK request (legacy devices answer only when asked), every device's
+// shares quietly, and the mount states.
+void EventDispatcher::OnRefreshDue()
+{
+    std::optional<RefreshCoalescer::Duration> rearm;
+    const RefreshCoalescer::Batch batch = m_refresh.Take(m_services.now(), rearm);
+    if (batch.everything)
+    {
+        if (m_windows.IsVosselEnabled())
+            m_services.sendLookRequest();
+        for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+            ListWhenAllowed(*node->GetData(), true);
+        OnMountsChanged();
+    }
+    for (const wxString& mac : batch.devices)
+    {
+        if (VelDevice* device = m_devices.FindByMac(mac))
+            ListWhenAllowed(*device, true);
+    }
+    ArmRefresh(rearm);
+}
+
+// The device's MAC address announced from another address: the device
+// moved when its address no longer answers; while it answers, the other
+// announcement is another port of the device or another host claiming to
+// be it, and changes nothing (a forged announcement must not take the
+// device's account to its own address). The probe runs away from this
+// thread; one per device at a time.
+void EventDispatcher::ConsiderMove(const VelDevice& device, const wxString& instance, const AnnouncedDevice& announced)
+{
+    if (announced.network.ip == device.Network.ip || m_probing.count(device.MacAddress))
+        return;
+    m_probing.insert(device.MacAddress);
+    m_services.probeAddress(instance, announced, device.Network.ip);
+}
+
+void EventDispatcher::OnAddressProbed(const VelEvent& event)
+{
+    m_probing.erase(event.Text);
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    // The record went, or moved meanwhile: the probe says nothing of it.
+    if (!device || device->Network.ip != event.Detail)
+        return;
+    if (event.GetId() != 0)
+        ReportRival(event.Text, event.Record.network.ip, event.Detail);
+    else
+        MoveDevice(*device, event.Record);
+}
+
+void EventDispatcher::ReportRival(const wxString& mac, const wxString& ip, const wxString& kept)
+{
+    // Bounded: anyone may announce any number of addresses.
+    constexpr size_t MaxReported = 64;
+    if (m_reportedRivals.size() >= MaxReported || !m_reportedRivals.insert({mac, ip}).second)
+        return;
+    std::fprintf(stderr, "Device %s announced from %s while it answers at %s: that announcement is ignored\n",
+                 static_cast<const char*>(mac.utf8_str()), static_cast<const char*>(ip.utf8_str()),
+                 static_cast<const char*>(kept.utf8_str()));
+}
+
+// The record keeps its name, model, account and volumes; the address and
+// the settings that came with it are the new announcement's. Its shares
+// are listed again there, and the mount states read for the new address.
+void EventDispatcher::MoveDevice(VelDevice& device, const AnnouncedDevice& announced)
+{
+    const NetworkSettings before = device.Network;
+    device.Network = announced.network;
+    m_windows.DeviceMoved(device.MacAddress, before);
+    if (ReadMountStates(device))
+        m_windows.RefreshVolumeList();
+    ListWhenAllowed(device, true);
+}
+
+// The dialog sent the packet and says that the device is awaited; its
+// result follows the device until it is announced or the wait is over. A
+// new wake replaces the one awaited.
+void EventDispatcher::OnWakeUpSent(const VelEvent& event)
+{
+    m_wake = AwaitedWake{++m_wakesSent, event.Text, event.Detail};
+    m_services.postLater(VelEvent::WakeUpTimedOut(event.Text, m_wake->number), WakeUpWaitMs);
+}
+
+void EventDispatcher::OnWakeUpTimedOut(const VelEvent& event)
+{
+    if (!m_wake || m_wake->number != event.GetId())
+        return;
+    const wxString label = m_wake->label;
+    m_wake.reset();
+    // TRANSLATORS: Wake-on-LAN result, after three minutes without the
+    // device; %s is the device as the user named it
+    m_windows.ShowWakeOnLanProgress(
+        wxString::Format(_("%s did not answer. It may be switched off, or on another network."), label));
+}
+
+void EventDispatcher::WakeUpAnswered(const wxString& mac)
+{
+    if (!m_wake || !AddressText::SameMac(mac, m_wake->mac))
+        return;
+    const wxString label = m_wake->label;
+    m_wake.reset();
+    m_delayed.erase(WakeUpTimedOut);
+    // TRANSLATORS: Wake-on-LAN result, once the device is on the network;
+    // %s is the device as the user named it
+    m_windows.ShowWakeOnLanProgress(wxString::Format(_("%s is awake."), label));
 }

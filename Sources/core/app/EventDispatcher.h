@@ -1,14 +1,19 @@
 #pragma once
 
+#include "core/app/RefreshCoalescer.h"
 #include "core/model/VelShare.h"
 
 #include <wx/string.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
+struct AnnouncedDevice;
 struct ListedShare;
 
 struct ListingRequest;
@@ -20,6 +25,7 @@ struct ConfigurationCommand;
 class VelDevice;
 class VelEvent;
 class VelListDevice;
+class VelListShare;
 
 // The application's handler of every VelEvent, on the user-interface thread,
 // one event at a time. It alone creates and deletes device records, asks
@@ -45,8 +51,8 @@ public:
         // Starts the Vossel receiver and returns once it listens (or could
         // not), so that the answer to a command sent next is heard.
         std::function<void()> startReceiver;
-        // Posts `event` after `milliseconds`, in place of any event still
-        // waiting to be posted this way.
+        // Posts `event` after `milliseconds`, in place of any event of the
+        // same kind still waiting to be posted this way.
         std::function<void(const VelEvent& event, int milliseconds)> postLater;
         // Asks the Vossel receiver to stop, without waiting for it.
         std::function<void()> askReceiverToStop;
@@ -56,6 +62,16 @@ public:
         // its next answer lists it again; nothing when left empty (the
         // application gives its LOOK browser).
         std::function<void(const wxString& mac)> forgetLegacyDevice;
+        // Broadcasts a LOOK request now; nothing when left empty (the
+        // application gives its LOOK browser's).
+        std::function<void()> sendLookRequest;
+        // Asks, away from this thread, whether the device still answers at
+        // `ip` (AddressProbe), and posts AddressProbed with the announcement
+        // that named another address.
+        std::function<void(const wxString& instance, const AnnouncedDevice& announced, const wxString& ip)>
+            probeAddress;
+        // The time, for the refreshes' bookkeeping.
+        std::function<RefreshCoalescer::Clock::time_point()> now;
     };
 
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
@@ -68,6 +84,8 @@ public:
 
     // How long a configuration command waits for its answer.
     static constexpr int AnswerTimeoutMs = 10000;
+    // How long a device woken by Wake-on-LAN is waited for.
+    static constexpr int WakeUpWaitMs = 3 * 60 * 1000;
 
     ~EventDispatcher();
 
@@ -104,7 +122,30 @@ private:
     void OnMountFailed(const VelEvent& event);
     void OnUnmountFailed(const VelEvent& event);
     void OnMountsChanged();
+    void OnSystemResumed();
+    void OnNetworkChanged(const VelEvent& event);
+    void OnRefreshDue();
+    void OnAddressProbed(const VelEvent& event);
+    void OnWakeUpSent(const VelEvent& event);
+    void OnWakeUpTimedOut(const VelEvent& event);
     VelDevice* VolumeDevice(const VelEvent& event) const;
+
+    // Share lists asked for by the program itself (a new record, a device
+    // that moved, a refresh): at most one per device in
+    // RefreshCoalescer::MinDeviceInterval, the others put off.
+    void ListWhenAllowed(VelDevice& device, bool quiet);
+    void ArmRefresh(std::optional<RefreshCoalescer::Duration> delay);
+    // Another announcement of a known MAC address with another address.
+    void ConsiderMove(const VelDevice& device, const wxString& instance, const AnnouncedDevice& announced);
+    void MoveDevice(VelDevice& device, const AnnouncedDevice& announced);
+    void ReportRival(const wxString& mac, const wxString& ip, const wxString& kept);
+    // The device woken by Wake-on-LAN has been announced.
+    void WakeUpAnswered(const wxString& mac);
+    // Whether the listed shares are those the device holds already.
+    static bool SameShares(const VelListShare& held, const std::vector<ListedShare>& listed);
+    // The mount states of one device's shares, as the mounts give them now;
+    // true when one changed.
+    bool ReadMountStates(const VelDevice& device);
 
     // The shares a listing read from the device's document: rebuilds the
     // device's shares, starts the automatic mounts and marks the shares
@@ -143,7 +184,23 @@ private:
     Services m_services;
     std::optional<AwaitedAnswer> m_awaited;
     int m_commandsSent = 0;
-    std::unique_ptr<DelayedEvent> m_timeout;
+    // The events posted later, one per kind.
+    std::map<int, std::unique_ptr<DelayedEvent>> m_delayed;
+    RefreshCoalescer m_refresh;
+    // Devices whose address is being probed.
+    std::set<wxString> m_probing;
+    // Rival announcements reported already (MAC address, address).
+    std::set<std::pair<wxString, wxString>> m_reportedRivals;
+    // The device a Wake-on-LAN packet went to, until it is announced or
+    // the wait is over.
+    struct AwaitedWake
+    {
+        int number = 0;
+        wxString mac;
+        wxString label; // the device as the user named it
+    };
+    std::optional<AwaitedWake> m_wake;
+    int m_wakesSent = 0;
     // Answers of the credential store that come after this dispatcher is
     // gone are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -277,3 +277,36 @@ VelEvent VelEvent::MountMethodDecided(int method)
 {
     return Make(::MountMethodDecided, wxString(), wxString(), wxString(), method);
 }
+
+VelEvent VelEvent::SystemResumed()
+{
+    return Make(::SystemResumed);
+}
+
+VelEvent VelEvent::NetworkChanged(bool available)
+{
+    return Make(::NetworkChanged, {}, {}, {}, available ? 1 : 0);
+}
+
+VelEvent VelEvent::RefreshDue()
+{
+    return Make(::RefreshDue);
+}
+
+VelEvent VelEvent::AddressProbed(const wxString& instance, const AnnouncedDevice& announced, const wxString& probed,
+                                 bool answered)
+{
+    VelEvent event = Make(::AddressProbed, announced.mac, probed, instance, answered ? 1 : 0);
+    event.Record = announced;
+    return event;
+}
+
+VelEvent VelEvent::WakeUpSent(const wxString& mac, const wxString& label)
+{
+    return Make(::WakeUpSent, mac, label);
+}
+
+VelEvent VelEvent::WakeUpTimedOut(const wxString& mac, int wake)
+{
+    return Make(::WakeUpTimedOut, mac, {}, {}, wake);
+}

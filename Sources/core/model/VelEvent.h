@@ -56,12 +56,25 @@ class wxCommandEvent;
 //   130 ConfigurationTimedOut MAC            -               -               the command's number
 //   131 MountsChanged        -               -               -               -
 //   132 MountMethodDecided   -               -               -               the method (MountMethod::Kind)
+//   140 SystemResumed        -               -               -               -
+//   141 NetworkChanged       -               -               -               1 with a network, 0 without
+//   142 RefreshDue           -               -               -               -
+//   143 AddressProbed        MAC             probed IPv4     instance name   1 when the address answered
+//                            Record: the announcement that named another address
+//   144 WakeUpSent           MAC             the device as the user named it -
+//   145 WakeUpTimedOut       MAC             -               -               the wake's number
 //
 // A volume event (120 to 127) is for the device with that MAC address,
 // from the request to the worker's result: two devices may share a name, so
 // a volume's device is never looked up by its name. MountsChanged: the
 // session's user-space mounts changed (a volume mounted or unmounted by
 // anyone, a server gone).
+// SystemResumed and NetworkChanged: the system woke from a suspend, or its
+// network changed; RefreshDue: the refresh they asked for is due.
+// AddressProbed: whether a device still answers at the address its record
+// holds, asked because another announcement names its MAC address with
+// another address. WakeUpSent: a Wake-on-LAN packet went out for the MAC
+// address; WakeUpTimedOut: the wait for that device to appear is over.
 enum VelEventKind
 {
     DeviceResolved = 100,
@@ -95,6 +108,12 @@ enum VelEventKind
     ConfigurationTimedOut = 130,
     MountsChanged = 131,
     MountMethodDecided = 132,
+    SystemResumed = 140,
+    NetworkChanged = 141,
+    RefreshDue = 142,
+    AddressProbed = 143,
+    WakeUpSent = 144,
+    WakeUpTimedOut = 145,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -187,6 +206,13 @@ public:
     static VelEvent ConfigurationTimedOut(const wxString& mac, int command);
     static VelEvent MountsChanged();
     static VelEvent MountMethodDecided(int method);
+    static VelEvent SystemResumed();
+    static VelEvent NetworkChanged(bool available);
+    static VelEvent RefreshDue();
+    static VelEvent AddressProbed(const wxString& instance, const AnnouncedDevice& announced, const wxString& probed,
+                                  bool answered);
+    static VelEvent WakeUpSent(const wxString& mac, const wxString& label);
+    static VelEvent WakeUpTimedOut(const wxString& mac, int wake);
 
     wxString Text;
     wxString Detail;
@@ -198,8 +224,8 @@ public:
     // CredentialsChanged: the account the login dialog's OK chose (copied
     // deeply, like the texts).
     AccountChoice Account;
-    // DeviceResolved, LegacyDeviceFound and ApplyNetworkSettings: the
-    // device's record (copied deeply too).
+    // DeviceResolved, LegacyDeviceFound, ApplyNetworkSettings and
+    // AddressProbed: the device's record (copied deeply too).
     AnnouncedDevice Record;
     // ApplyNetworkSettings: the administration password the user typed for
     // this command. Every copy of the event wipes its own when it goes; it

@@ -4,6 +4,7 @@
 // into the device's share records. Runs in the discovery test network.
 #include "support/SimulatedDevice.h"
 #include "support/EventSink.h"
+#include "support/LineCount.h"
 #include "support/FakeWindows.h"
 #include "support/TempHome.h"
 
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,15 +29,6 @@ std::vector<wxString> ShareNames(const VelDevice& device)
     for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
         names.push_back(node->GetData()->ShareName);
     return names;
-}
-
-size_t LineCount(const std::string& path)
-{
-    std::ifstream file(path);
-    size_t lines = 0;
-    for (std::string line; std::getline(file, line);)
-        ++lines;
-    return lines;
 }
 } // namespace
 

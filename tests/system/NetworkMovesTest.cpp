@@ -1,0 +1,373 @@
+// The network moving under the program, with real parts: Avahi daemons on
+// both sides of the test network, the simulated device, a fake logind on the
+// application side's private system bus, and the device side's link and
+// addresses changed from outside. The application's dispatcher runs with its
+// real listing jobs, address probes and system notices; the windows are a
+// recorder that forgets a gone device's record as the configuration window
+// does.
+#include "support/EventSink.h"
+#include "support/LineCount.h"
+#include "support/FakeWindows.h"
+#include "support/SimulatedDevice.h"
+#include "support/TempHome.h"
+#include "support/UdpSocket.h"
+
+#include "core/app/EventDispatcher.h"
+#include "core/app/SystemChangeWatch.h"
+#include "core/base/UdpBroadcast.h"
+#include "core/credentials/MemoryCredentialStore.h"
+#include "core/model/VelDevice.h"
+#include "core/model/VelListDevice.h"
+#include "core/wake/MagicPacket.h"
+#include "discovery/VelAvahi.h"
+#include "discovery/VelVossel.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <map>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+std::string Here()
+{
+    return SYSTEM_TESTS_DIR;
+}
+
+// `command` as run on the device side of the test network.
+std::string DeviceSideCommand(const std::string& command)
+{
+    return "nsenter -t " + std::string(std::getenv("VANTREL_DEVICE_SIDE_PID")) + " -n -m -- " + command;
+}
+
+// Runs a command on the device side; its output.
+std::string OnDeviceSide(const std::string& command, int* status = nullptr)
+{
+    const std::string line = DeviceSideCommand(command) + " 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(line.c_str(), "r"))
+    {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        const int result = pclose(pipe);
+        if (status)
+            *status = result;
+    }
+    return output;
+}
+
+// The device side's end of the test network.
+std::string DeviceInterface()
+{
+    const std::string line = OnDeviceSide("ip -o -4 addr show to " + SimulatedDevice::DeviceIp());
+    // "2: vtl123d    inet 192.0.2.2/24 ..."
+    const size_t start = line.find(": ") + 2;
+    return line.substr(start, line.find_first_of(" \t", start) - start);
+}
+
+
+// Forgets a gone device's record, as the configuration window answers.
+class ForgettingWindows : public FakeWindows
+{
+public:
+    void NotifyConfiguration(const wxString& mac, DeviceListChange change) override
+    {
+        FakeWindows::NotifyConfiguration(mac, change);
+        if (change == DeviceGone)
+            VelEvent::DeviceForgotten(mac).Post();
+    }
+};
+
+// The application's dispatcher with its real services, fed by the real
+// DNS-SD browser and the system's notices.
+struct NetworkMoves : testing::Test
+{
+    NetworkMoves()
+        : locale(std::setlocale(LC_CTYPE, nullptr)),
+          dispatcher(devices, credentials, windows, Services()),
+          sink([this](const VelEvent& event) { dispatcher.Dispatch(event); })
+    {
+        // The texts are written in UTF-8 ("…"), as the application reads them.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    ~NetworkMoves() override
+    {
+        browser.stop();
+        std::setlocale(LC_CTYPE, locale.c_str());
+    }
+
+    EventDispatcher::Services Services()
+    {
+        EventDispatcher::Services services;
+        services.sendLookRequest = [this] {
+            ++looks;
+            const char look[] = {'L', 'O', 'O', 'K'};
+            UdpBroadcast::Send(look, sizeof look, VelVossel::RequestPort);
+        };
+        // The toolkit's timers need a main loop, which these tests do not
+        // run: the waits below post what is due.
+        services.postLater = [this](const VelEvent& event, int milliseconds) {
+            later[event.Kind] = {Clock::now() + std::chrono::milliseconds(milliseconds), event};
+        };
+        return services;
+    }
+
+    void PostWhatIsDue()
+    {
+        for (auto due = later.begin(); due != later.end();)
+        {
+            if (due->second.first > Clock::now())
+            {
+                ++due;
+                continue;
+            }
+            due->second.second.Post();
+            due = later.erase(due);
+        }
+    }
+
+    // Handles events (and the GLib sources of the system notices, and the
+    // events posted later) until `done` holds or `seconds` have passed.
+    bool WaitUntil(const std::function<bool()>& done, double seconds)
+    {
+        return EventSink::WaitUntil(
+            [&] {
+                while (g_main_context_iteration(nullptr, FALSE))
+                {
+                }
+                PostWhatIsDue();
+                return done();
+            },
+            seconds);
+    }
+
+    VelDevice* Device(const char* mac) const { return devices.FindByMac(mac); }
+
+    // Until the device is known and its shares listed.
+    bool Listed(const char* mac, double seconds)
+    {
+        return WaitUntil(
+            [&] {
+                const VelDevice* device = Device(mac);
+                return device && device->ShareListStatus == ShareListParsed;
+            },
+            seconds);
+    }
+
+    size_t Progress(const std::string& text) const
+    {
+        return std::count(windows.calls.begin(), windows.calls.end(), "ShowWakeOnLanProgress(" + text + ")");
+    }
+
+    std::string locale;
+    // The events posted later, by kind: when, and what.
+    std::map<int, std::pair<Clock::time_point, VelEvent>> later;
+    TempHome home;
+    VelListDevice devices;
+    MemoryCredentialStore credentials;
+    ForgettingWindows windows;
+    int looks = 0;
+    EventDispatcher dispatcher;
+    EventSink sink;
+    VelAvahi browser;
+};
+} // namespace
+
+TEST_F(NetworkMoves, AResumeSendsLookAndListsTheSharesAgain)
+{
+    const char* mac = "02:10:20:77:00:01";
+    const std::string log = home.File("http.jsonl").utf8_string();
+    SimulatedDevice device({"--http", "--http-log", log, "--name", "Sleeper", "--mac", mac, "--ip",
+                            SimulatedDevice::DeviceIp()});
+    ASSERT_TRUE(device.IsReady());
+    windows.vosselEnabled = true;
+    UdpSocket answers;
+    ASSERT_TRUE(answers.Listen(VelVossel::AnswerPort));
+    SystemChangeWatch system;
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(Listed(mac, 30));
+    // The notices of the start (the monitor's first look) have settled.
+    WaitUntil([] { return false; }, 3);
+    const size_t before = LineCount(log);
+    const int looksBefore = looks;
+
+    const std::string command = Here() + "/fake-logind --asleep 0.5";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    const Clock::time_point resumed = Clock::now();
+    EXPECT_TRUE(WaitUntil([&] { return LineCount(log) > before && looks > looksBefore; }, 5))
+        << "share requests " << LineCount(log) - before << ", LOOK requests " << looks - looksBefore;
+    EXPECT_LT(Clock::now() - resumed, std::chrono::seconds(5));
+    // The LOOK request went out on the network: the device answered it.
+    std::string answer;
+    bool heard = false;
+    for (int i = 0; i < 20 && !heard; ++i)
+        heard = answers.Receive(answer, 250) && answer.rfind("CONF/", 0) == 0;
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(ShareListParsed, Device(mac)->ShareListStatus);
+    EXPECT_EQ(1u, devices.GetCount());
+}
+
+TEST_F(NetworkMoves, ALinkDownAndUpBringsTheDeviceBackListedOnce)
+{
+    const char* mac = "02:10:20:77:00:02";
+    const std::string log = home.File("http.jsonl").utf8_string();
+    SimulatedDevice device({"--no-vossel", "--http", "--http-log", log, "--name", "Flaky link", "--mac", mac,
+                            "--ip", SimulatedDevice::DeviceIp(), "--shares", "Public", "Photos"});
+    ASSERT_TRUE(device.IsReady());
+    SystemChangeWatch system;
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(Listed(mac, 30));
+    WaitUntil([] { return false; }, 3);
+    const size_t before = LineCount(log);
+
+    const std::string link = DeviceInterface();
+    ASSERT_FALSE(link.empty());
+    int status = -1;
+    OnDeviceSide("ip link set " + link + " down", &status);
+    ASSERT_EQ(0, status);
+    WaitUntil([] { return false; }, 10);
+    OnDeviceSide("ip link set " + link + " up", &status);
+    ASSERT_EQ(0, status);
+    OnDeviceSide("ip route replace default dev " + link);
+
+    EXPECT_TRUE(WaitUntil([&] { return Device(mac) && LineCount(log) > before; }, 20));
+    ASSERT_TRUE(Listed(mac, 10));
+    // Whatever else comes (the monitor's notices, the announcements again)
+    // lists it no more.
+    WaitUntil([] { return false; }, 6);
+    EXPECT_EQ(before + 1, LineCount(log));
+    EXPECT_EQ(1u, devices.GetCount());
+    const VelDevice& back = *Device(mac);
+    EXPECT_EQ(2u, back.Shares->GetCount());
+    EXPECT_EQ(SimulatedDevice::DeviceIp(), back.Network.ip.utf8_string());
+}
+
+// The device's old address goes away while its announcement stays (no
+// goodbye), and it is announced from its new address.
+TEST_F(NetworkMoves, ADeviceThatMovedKeepsItsOneRowAndIsListedAtItsNewAddress)
+{
+    const char* mac = "02:10:20:77:00:03";
+    const std::string oldIp = SimulatedDevice::DeviceIp();
+    const std::string newIp = "192.0.2.3";
+    const std::string oldLog = home.File("old.jsonl").utf8_string();
+    const std::string newLog = home.File("new.jsonl").utf8_string();
+    const std::string link = DeviceInterface();
+    SimulatedDevice before({"--no-vossel", "--http", "--http-log", oldLog, "--name", "Mover", "--mac", mac, "--ip",
+                            oldIp});
+    ASSERT_TRUE(before.IsReady());
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(Listed(mac, 30));
+
+    int status = -1;
+    OnDeviceSide("ip addr add " + newIp + "/32 dev " + link, &status);
+    ASSERT_EQ(0, status);
+    OnDeviceSide("ip addr del " + oldIp + "/24 dev " + link, &status);
+    SimulatedDevice after({"--no-vossel", "--http", "--http-log", newLog, "--name", "Mover at home", "--mac", mac,
+                           "--ip", newIp});
+    const bool moved = after.IsReady() && WaitUntil(
+                                              [&] {
+                                                  const VelDevice* device = Device(mac);
+                                                  return device && device->Network.ip == newIp &&
+                                                         LineCount(newLog) > 0;
+                                              },
+                                              30);
+    // The other tests use the device's address.
+    OnDeviceSide("ip addr add " + oldIp + "/24 dev " + link);
+    OnDeviceSide("ip route replace default dev " + link);
+    after.Withdraw();
+    OnDeviceSide("ip addr del " + newIp + "/32 dev " + link);
+    ASSERT_EQ(0, status);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(1u, devices.GetCount());
+    EXPECT_EQ("Mover", Device(mac)->DeviceName);
+    EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(),
+                             "NotifyConfiguration(" + std::string(mac) + ",0)"))
+        << "one row";
+    EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(),
+                             "DeviceMoved(" + std::string(mac) + "," + oldIp + ")"));
+}
+
+// DHCP gave the device another address and its announcement changed in
+// place, without a goodbye: the record follows it. Nothing answers at the
+// old address.
+TEST_F(NetworkMoves, AnAddressChangedWithoutAGoodbyeIsFollowed)
+{
+    const std::string mac = "02:10:20:77:00:06";
+    const std::string items = " NAME=Unlisted MAC=" + mac + " IP=";
+    ASSERT_TRUE(browser.start());
+    const std::string command = DeviceSideCommand("/usr/bin/python3 " + Here() + "/publish-updatable In-place" +
+                                                  items + SimulatedDevice::DeviceIp() + " --then" + items +
+                                                  "192.0.2.6 >/dev/null");
+    FILE* publisher = popen(command.c_str(), "w");
+    ASSERT_NE(nullptr, publisher);
+    const bool announced = WaitUntil([&] { return Device(mac.c_str()) != nullptr; }, 30);
+    std::fputs("update\n", publisher);
+    std::fflush(publisher);
+    const bool followed =
+        announced && WaitUntil([&] { return Device(mac.c_str())->Network.ip == "192.0.2.6"; }, 20);
+    pclose(publisher);
+    ASSERT_TRUE(announced);
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(1u, devices.GetCount());
+    EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(), "NotifyConfiguration(" + mac + ",0)"));
+}
+
+// Another host announces the device's MAC address while the device answers
+// where it is: nothing changes, and that is said once.
+TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacWhileTheFirstAnswersChangesNothing)
+{
+    const char* mac = "02:10:20:77:00:04";
+    const std::string rivalIp = "192.0.2.4";
+    const std::string log = home.File("rival.jsonl").utf8_string();
+    const std::string link = DeviceInterface();
+    SimulatedDevice device({"--no-vossel", "--http", "--name", "Genuine", "--mac", mac, "--ip",
+                            SimulatedDevice::DeviceIp()});
+    ASSERT_TRUE(device.IsReady());
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(Listed(mac, 30));
+
+    OnDeviceSide("ip addr add " + rivalIp + "/32 dev " + link);
+    testing::internal::CaptureStderr();
+    SimulatedDevice rival({"--no-vossel", "--http", "--http-log", log, "--name", "Impostor", "--mac", mac, "--ip",
+                           rivalIp});
+    const bool probed = rival.IsReady() &&
+                        WaitUntil([&] { return sink.CountOf(AddressProbed) > 0; }, 30);
+    WaitUntil([] { return false; }, 3);
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+    rival.Withdraw();
+    OnDeviceSide("ip addr del " + rivalIp + "/32 dev " + link);
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(SimulatedDevice::DeviceIp(), Device(mac)->Network.ip.utf8_string());
+    EXPECT_EQ("Genuine", Device(mac)->DeviceName);
+    EXPECT_EQ(1u, devices.GetCount());
+    EXPECT_EQ(0u, LineCount(log)) << "nothing goes to the other host";
+    EXPECT_EQ(1u, std::count(diagnostic.begin(), diagnostic.end(), '\n')) << diagnostic;
+    EXPECT_NE(std::string::npos, diagnostic.find(rivalIp)) << diagnostic;
+}
+
+// The device comes up 20 s after the packet.
+TEST_F(NetworkMoves, AWokenDeviceThatAppearsIsReportedAwake)
+{
+    const char* mac = "02:10:20:77:00:05";
+    const wxString label = wxString("Sleepy (") + mac + ")";
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(MagicPacket::SendMagicPacket(mac, "255.255.255.255"));
+    // As the Wake-on-LAN dialog posts it once the packet went out.
+    VelEvent::WakeUpSent(mac, label).Post();
+    ASSERT_TRUE(WaitUntil([&] { return later.count(WakeUpTimedOut) == 1; }, 5));
+    WaitUntil([] { return false; }, 20);
+    EXPECT_EQ(0u, Progress(label.utf8_string() + " is awake.")) << "nothing before the device is there";
+
+    SimulatedDevice device({"--no-vossel", "--name", "Sleepy", "--mac", mac, "--model", "Torvik Quint", "--ip",
+                            SimulatedDevice::DeviceIp()});
+    ASSERT_TRUE(device.IsReady());
+    EXPECT_TRUE(WaitUntil([&] { return Progress(label.utf8_string() + " is awake.") == 1; }, 15));
+}

@@ -1,0 +1,269 @@
+// The dispatcher when the network moves: a device keeps its identity (its
+// MAC address) when it moves, refreshes follow the system's notices, and a
+// device woken by Wake-on-LAN is followed until it appears.
+#include "support/Announcements.h"
+#include "support/DispatcherWorld.h"
+
+#include "core/model/ListedShare.h"
+#include "core/model/ShareListParser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <string>
+
+namespace
+{
+using namespace std::chrono_literals;
+using W = DispatcherWorld;
+using Announcements::Resolved;
+using Announcements::Txt;
+
+size_t CountKind(const W& world, int kind)
+{
+    return std::count_if(world.delayed.begin(), world.delayed.end(),
+                         [kind](const auto& delayed) { return delayed.first.Kind == kind; });
+}
+
+size_t CountCalls(const W& world, const std::string& call)
+{
+    return std::count(world.windows.calls.begin(), world.windows.calls.end(), call);
+}
+
+// The Office as announced from `ip`, under `instance`.
+VelEvent OfficeFrom(const wxString& ip, const wxString& instance = "Office")
+{
+    return Resolved(instance, Txt("Torvik Duo", W::OfficeMac, ip));
+}
+
+VelEvent Probed(const VelEvent& announcement, const wxString& probed, bool answered)
+{
+    return VelEvent::AddressProbed(announcement.Name, announcement.Record, probed, answered);
+}
+
+std::vector<ListedShare> Shares(const std::vector<wxString>& names)
+{
+    std::vector<ListedShare> shares;
+    for (const wxString& name : names)
+        shares.push_back(ListedShare{name, "enabled", "no", "yes", "no", "no", "yes"});
+    return shares;
+}
+} // namespace
+
+// Whether the device moved depends on whether its address still answers.
+TEST(DeviceMoves, TheRecordTakesTheNewAddressOnlyWhenTheOldOneNoLongerAnswers)
+{
+    const struct
+    {
+        const char* name;
+        bool oldAnswers;
+        const char* address; // where the record ends
+        size_t listings;
+        bool reported;
+    } cases[] = {
+        {"moved", false, "127.0.0.20", 1, false},
+        {"second port or forgery", true, "127.0.0.2", 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        W world;
+        world.clock = std::chrono::steady_clock::now();
+        const VelEvent announcement = OfficeFrom("127.0.0.20", "Office (2)");
+        world.dispatcher.Dispatch(announcement);
+        ASSERT_EQ(1u, world.probes.size()) << c.name;
+        EXPECT_EQ(W::OfficeMac, world.probes[0].first) << c.name;
+        EXPECT_EQ("127.0.0.2", world.probes[0].second) << c.name << ": the record's address is probed";
+        EXPECT_EQ("127.0.0.2", world.Office().Network.ip) << c.name << ": nothing changes before the answer";
+
+        testing::internal::CaptureStderr();
+        world.dispatcher.Dispatch(Probed(announcement, "127.0.0.2", c.oldAnswers));
+        // The same rival again: reported once.
+        world.dispatcher.Dispatch(announcement);
+        if (!world.probes.empty() && world.probes.size() == 2)
+            world.dispatcher.Dispatch(Probed(announcement, world.probes[1].second, c.oldAnswers));
+        const std::string diagnostic = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(2u, world.devices.GetCount()) << c.name << ": one record per device";
+        EXPECT_EQ(c.address, world.Office().Network.ip) << c.name;
+        EXPECT_EQ("Office", world.Office().DeviceName) << c.name << ": the record keeps its name";
+        ASSERT_EQ(c.listings, world.listings.size()) << c.name;
+        if (c.listings)
+        {
+            EXPECT_EQ(c.address, world.listings[0].ip) << c.name << ": listed at the new address";
+            EXPECT_EQ(ShareListParsed, world.Office().ShareListStatus) << c.name << ": quietly";
+            EXPECT_EQ(1u, CountCalls(world, "DeviceMoved(00:11:22:33:44:55,127.0.0.2)")) << c.name;
+        }
+        EXPECT_EQ(0u, CountCalls(world, "NotifyConfiguration(00:11:22:33:44:55,0)")) << c.name << ": no second row";
+        const size_t reports = std::count(diagnostic.begin(), diagnostic.end(), '\n');
+        EXPECT_EQ(c.reported ? 1u : 0u, reports) << c.name << ": " << diagnostic;
+        if (c.reported)
+        {
+            EXPECT_NE(std::string::npos, diagnostic.find("127.0.0.20")) << diagnostic;
+        }
+    }
+}
+
+TEST(DeviceMoves, AnnouncementsThatChangeNothingOrComeDuringAProbeStartNone)
+{
+    W world;
+    // The same address under another name: the first announcement's record
+    // stays as it is.
+    world.dispatcher.Dispatch(OfficeFrom("127.0.0.2", "Renamed"));
+    EXPECT_TRUE(world.probes.empty());
+    EXPECT_EQ("Office", world.Office().DeviceName);
+
+    world.dispatcher.Dispatch(OfficeFrom("127.0.0.20"));
+    world.dispatcher.Dispatch(OfficeFrom("127.0.0.21"));
+    EXPECT_EQ(1u, world.probes.size()) << "one probe per device at a time";
+}
+
+// The probe's answer concerns the address it was asked about.
+TEST(DeviceMoves, AProbeAnswerForAnAddressTheRecordNoLongerHoldsChangesNothing)
+{
+    W world;
+    const VelEvent first = OfficeFrom("127.0.0.20");
+    world.dispatcher.Dispatch(first);
+    world.dispatcher.Dispatch(Probed(first, "127.0.0.2", false));
+    ASSERT_EQ("127.0.0.20", world.Office().Network.ip);
+    // A late answer about the old address, naming yet another one.
+    world.dispatcher.Dispatch(Probed(OfficeFrom("127.0.0.30"), "127.0.0.2", false));
+    EXPECT_EQ("127.0.0.20", world.Office().Network.ip);
+    // A device forgotten meanwhile.
+    world.dispatcher.Dispatch(Probed(Resolved("Gone", Txt("Torvik Duo", "02:00:00:00:00:99", "127.0.0.40")),
+                                     "127.0.0.41", false));
+    EXPECT_EQ(2u, world.devices.GetCount());
+}
+
+TEST(DeviceMoves, AResumeRefreshesLookSharesAndMountsOnceTheBurstSettled)
+{
+    const struct
+    {
+        const char* name;
+        bool vossel;
+        int looks;
+    } cases[] = {{"Vossel Support on", true, 1}, {"Vossel Support off", false, 0}};
+    for (const auto& c : cases)
+    {
+        W world;
+        world.windows.vosselEnabled = c.vossel;
+        world.clock = std::chrono::steady_clock::now();
+        world.dispatcher.Dispatch(VelEvent::SystemResumed());
+        for (int i = 0; i < 10; ++i)
+            world.dispatcher.Dispatch(VelEvent::NetworkChanged(true));
+        ASSERT_EQ(1u, CountKind(world, RefreshDue)) << c.name << ": one refresh for the burst";
+        EXPECT_EQ(RefreshCoalescer::SettleDelay.count(), world.delayed.back().second) << c.name;
+
+        world.windows.calls.clear();
+        *world.clock += RefreshCoalescer::SettleDelay;
+        world.dispatcher.Dispatch(VelEvent::RefreshDue());
+        EXPECT_EQ(c.looks, world.lookRequests) << c.name;
+        ASSERT_EQ(1u, world.listings.size()) << c.name << ": the device that can list";
+        EXPECT_EQ(W::OfficeMac, world.listings[0].mac) << c.name;
+        EXPECT_EQ(ShareListParsed, world.Office().ShareListStatus) << c.name << ": no \"listing\" on the way";
+
+        // Flapping: the next notice cannot list the device again before 2 s.
+        world.dispatcher.Dispatch(VelEvent::NetworkChanged(true));
+        *world.clock += RefreshCoalescer::SettleDelay;
+        world.dispatcher.Dispatch(VelEvent::RefreshDue());
+        EXPECT_EQ(1u, world.listings.size()) << c.name;
+        *world.clock += RefreshCoalescer::MinDeviceInterval;
+        world.dispatcher.Dispatch(VelEvent::RefreshDue());
+        EXPECT_EQ(2u, world.listings.size()) << c.name << ": put off, not dropped";
+    }
+}
+
+// A resume announced before the network is back: nothing is asked of a
+// network that is not there, and nothing is lost.
+TEST(DeviceMoves, AResumeWithoutNetworkWaitsForTheNetwork)
+{
+    W world;
+    world.clock = std::chrono::steady_clock::now();
+    world.dispatcher.Dispatch(VelEvent::NetworkChanged(false));
+    world.dispatcher.Dispatch(VelEvent::SystemResumed());
+    EXPECT_EQ(0u, CountKind(world, RefreshDue));
+    *world.clock += 10s;
+    world.dispatcher.Dispatch(VelEvent::RefreshDue());
+    EXPECT_TRUE(world.listings.empty());
+    EXPECT_EQ((std::vector<wxString>{"Docs", "Media"}), world.ShareNames(world.Office()));
+
+    world.dispatcher.Dispatch(VelEvent::NetworkChanged(true));
+    ASSERT_EQ(1u, CountKind(world, RefreshDue));
+    world.dispatcher.Dispatch(VelEvent::RefreshDue());
+    EXPECT_EQ(1u, world.listings.size());
+}
+
+// The same answer leaves the records and the rows alone; another answer
+// fills the list again.
+TEST(DeviceMoves, AShareListThatDidNotChangeMovesNothingOnTheScreen)
+{
+    W world;
+    world.windows.selectedMac = W::OfficeMac;
+    world.windows.volumeRows = true;
+    const VelShare* docs = world.Office().Shares->FindByName("Docs");
+    for (auto node = world.Office().Shares->GetFirst(); node; node = node->GetNext())
+    {
+        VelShare& share = *node->GetData();
+        share = *ShareListParser::ToRecord(Shares({share.ShareName})[0]);
+    }
+    world.dispatcher.Dispatch(VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, Shares({"Docs", "Media"})));
+    EXPECT_EQ(docs, world.Office().Shares->FindByName("Docs")) << "the record stays";
+    EXPECT_TRUE(world.windows.calls.empty()) << world.windows.calls.front();
+
+    world.dispatcher.Dispatch(VelEvent::ShareListReceived(W::OfficeMac, ShareListParsed, Shares({"Docs"})));
+    EXPECT_EQ((std::vector<wxString>{"Docs"}), world.ShareNames(world.Office()));
+    EXPECT_EQ(1u, CountCalls(world, "ClearVolumeRows"));
+}
+
+TEST(DeviceMoves, AWokenDeviceIsFollowedUntilItAppearsOrTheWaitIsOver)
+{
+    // The texts are written in UTF-8 ("…"), as the application reads them.
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    struct Restore
+    {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_CTYPE, locale.c_str()); }
+    } restore{locale};
+    const wxString label = "Office (02:10:20:12:34:56)";
+    const struct
+    {
+        const char* name;
+        std::function<VelEvent()> appears; // null: it never does
+        const char* last;
+    } cases[] = {
+        {"announced over DNS-SD", [] { return Resolved("Far", Txt("Torvik Quint", "02-10-20-12-34-56", "127.0.0.50")); },
+         "ShowWakeOnLanProgress(Office (02:10:20:12:34:56) is awake.)"},
+        {"found by LOOK",
+         [] {
+             const auto record = AnnouncedDevice::FromLookAnswer("CONF/02:10:20:12:34:56/true/127.0.0.51/255.0.0.0");
+             return VelEvent::LegacyDeviceFound("127.0.0.51", *record);
+         },
+         "ShowWakeOnLanProgress(Office (02:10:20:12:34:56) is awake.)"},
+        {"never", nullptr,
+         "ShowWakeOnLanProgress(Office (02:10:20:12:34:56) did not answer. It may be switched off, or on another "
+         "network.)"},
+    };
+    for (const auto& c : cases)
+    {
+        W world;
+        world.windows.vosselEnabled = true;
+        world.dispatcher.Dispatch(VelEvent::WakeUpSent("02:10:20:12:34:56", label));
+        ASSERT_EQ(1u, CountKind(world, WakeUpTimedOut)) << c.name;
+        EXPECT_EQ(EventDispatcher::WakeUpWaitMs, world.delayed.back().second) << c.name;
+        const VelEvent timeout = world.delayed.back().first;
+        if (c.appears)
+            world.dispatcher.Dispatch(c.appears());
+        world.dispatcher.Dispatch(timeout);
+        const size_t progress = std::count_if(world.windows.calls.begin(), world.windows.calls.end(),
+                                              [](const std::string& call) {
+                                                  return call.rfind("ShowWakeOnLanProgress", 0) == 0;
+                                              });
+        EXPECT_EQ(1u, progress) << c.name << ": one outcome, the timeout after an answer says nothing";
+        const auto last = std::find_if(world.windows.calls.rbegin(), world.windows.calls.rend(),
+                                       [](const std::string& call) {
+                                           return call.rfind("ShowWakeOnLanProgress", 0) == 0;
+                                       });
+        EXPECT_EQ(c.last, *last) << c.name;
+    }
+}
