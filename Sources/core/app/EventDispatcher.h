@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/VolumeOutcome.h"
 #include "core/model/VelShare.h"
 
 #include <wx/string.h>
@@ -7,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 struct ListedShare;
@@ -56,6 +59,11 @@ public:
         // its next answer lists it again; nothing when left empty (the
         // application gives its LOOK browser).
         std::function<void(const wxString& mac)> forgetLegacyDevice;
+        // How a mount or unmount ended (nothing when left empty).
+        std::function<void(const VolumeOutcome& outcome)> volumeOutcome;
+        // A new device, told while the blinking preference is on (nothing
+        // when left empty).
+        std::function<void(const wxString& mac)> deviceAnnounced;
     };
 
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
@@ -121,6 +129,10 @@ private:
     // ShareMountFailed after a failed mount.
     void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
     VelDevice* SelectedDevice() const;
+    // Tells the outcome of a volume's job to whoever follows them; the
+    // device is the one of that name (the workers name it).
+    void Report(VolumeOutcome::Kind kind, const wxString& deviceName, const wxString& shareName,
+                MountFailure reason = MountFailureUnknown);
     void StopVosselUnlessEnabled();
     bool IsAwaitedAnswer(const VelEvent& event) const;
 
@@ -144,6 +156,9 @@ private:
     std::optional<AwaitedAnswer> m_awaited;
     int m_commandsSent = 0;
     std::unique_ptr<DelayedEvent> m_timeout;
+    // The mounts the program started by itself (automatic volumes), by MAC
+    // address and share, until their outcome.
+    std::set<std::pair<wxString, wxString>> m_automaticMounts;
     // Answers of the credential store that come after this dispatcher is
     // gone are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

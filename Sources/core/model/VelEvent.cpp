@@ -236,9 +236,9 @@ VelEvent VelEvent::MountPointFailed(const wxString& address, const wxString& fol
     return Make(::MountPointFailed, address, folder, device);
 }
 
-VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, const wxString& device)
+VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, const wxString& device, int reason)
 {
-    return Make(::MountFailed, address, folder, device);
+    return Make(::MountFailed, address, folder, device, reason);
 }
 
 VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device)

@@ -47,7 +47,7 @@ class wxCommandEvent;
 //   123 UnmountDone          share           device name     -               -
 //   124 FtpOpenRequest       share           device name     -               -
 //   125 MountPointFailed     //IP/share      mount folder    device name     -
-//   126 MountFailed          //IP/share      mount folder    device name     -
+//   126 MountFailed          //IP/share      mount folder    device name     why (MountFailure)
 //   127 UnmountFailed        share           device name     -               -
 //   128 ProtocolChosen       MAC             share           protocol        -
 //   129 AutoMountChosen      MAC             share           -               1 (on) or 0
@@ -182,7 +182,8 @@ public:
     static VelEvent UnmountDone(const wxString& share, const wxString& device);
     static VelEvent FtpOpenRequest(const wxString& share, const wxString& device);
     static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);
-    static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& device);
+    static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& device,
+                                int reason = 0);
     static VelEvent UnmountFailed(const wxString& share, const wxString& device);
     static VelEvent ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol);
     static VelEvent AutoMountChosen(const wxString& mac, const wxString& share, bool on);
