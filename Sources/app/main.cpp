@@ -1,13 +1,10 @@
 #include "app/VelApp.h"
 
-#include "app/Catalogue.h"
 #include "core/base/HomeFolder.h"
 #include "core/base/Version.h"
 #include "core/bus/ApplicationService.h"
 #include "core/bus/BusClient.h"
 #include "core/command/CommandLine.h"
-
-#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +19,10 @@ namespace
 using Action = CommandRequest::Action;
 
 // What the command line asks that needs no window: printed, or carried out
-// by the running program.
+// by the running program (whose messages come in the user's language). The
+// toolkit is not started: it would want a display.
 int RunWithoutWindow(const CommandRequest& request)
 {
-    wxInitializer toolkit;
-    Catalogue::Load();
     switch (request.action)
     {
     case Action::Help: std::fputs(CommandLine::HelpText().utf8_str().data(), stdout); return ExitSuccess;

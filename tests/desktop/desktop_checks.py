@@ -30,6 +30,25 @@ def wait_until(condition, seconds, step=0.1):
     return condition()
 
 
+def start_cost(program):
+    """How long starting the program and printing its version takes here:
+    a sanitizer build on a busy machine takes seconds just to load."""
+    began = time.monotonic()
+    subprocess.run([program, "--version"], stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    return time.monotonic() - began
+
+
+def second_start_within(program, seconds):
+    """A second start: it must end with status 0 within `seconds` more than
+    the program takes to start at all."""
+    allowed = seconds + start_cost(program)
+    began = time.monotonic()
+    second = subprocess.run([program], stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    took = time.monotonic() - began
+    expect(second.returncode == 0, "the second start ended with status %d: %r" % (second.returncode, second.stderr))
+    expect(took < allowed, "the second start took %.1f s (allowed %.1f s)" % (took, allowed))
+
+
 def viewable_windows(title):
     """The X11 windows titled `title` that are on screen."""
     tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True, timeout=10).stdout
