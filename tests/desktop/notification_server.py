@@ -32,6 +32,7 @@ PATH = "/org/freedesktop/Notifications"
 
 class Notification:
     def __init__(self, number, summary, body, actions):
+        self.received = time.monotonic()
         self.number = number
         self.summary = summary
         self.body = body
