@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "app/DesktopNotices.h"
+#include "app/EarlyTermination.h"
 #include "app/HiddenWindows.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/app/RemoteCommands.h"
@@ -107,6 +108,8 @@ bool VelApp::OnInit()
     // the exit status is 0. The toolkit runs the handler in the main loop,
     // not in the signal's context.
     SetSignalHandler(SIGTERM, [](int) { VelEvent::QuitRequest().Post(); });
+    if (EarlyTermination::Caught())
+        VelEvent::QuitRequest().Post();
     AttachService();
     return true;
 }

@@ -1,3 +1,4 @@
+#include "app/EarlyTermination.h"
 #include "app/VelApp.h"
 
 #include "core/base/HomeFolder.h"
@@ -36,6 +37,7 @@ int RunWithoutWindow(const CommandRequest& request)
 // show itself and this one ends at once.
 int Start(Action mode, int argc, char** argv)
 {
+    EarlyTermination::Catch();
     auto service = std::make_unique<ApplicationService>();
     switch (service->ClaimName())
     {
