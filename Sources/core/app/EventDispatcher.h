@@ -127,11 +127,11 @@ private:
     void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
     // A share that is no longer mounted: ShareNotMounted after an unmount,
     // ShareMountFailed after a failed mount.
-    void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
+    void MarkUnmounted(const wxString& mac, const wxString& shareName, ShareMountState state);
     VelDevice* SelectedDevice() const;
     // Tells the outcome of a volume's job to whoever follows them; the
-    // device is the one of that name (the workers name it).
-    void Report(VolumeOutcome::Kind kind, const wxString& deviceName, const wxString& shareName,
+    // device is the one with that MAC address.
+    void Report(VolumeOutcome::Kind kind, const wxString& mac, const wxString& shareName,
                 MountFailure reason = MountFailureUnknown);
     void StopVosselUnlessEnabled();
     bool IsAwaitedAnswer(const VelEvent& event) const;
