@@ -1,9 +1,16 @@
 #include "app/VelApp.h"
 
 #include "app/AppWindows.h"
+#include "app/DesktopNotices.h"
+#include "app/EarlyTermination.h"
 #include "app/HiddenWindows.h"
 #include "configuration/VelBoxConfiguration.h"
+#include "core/app/RemoteCommands.h"
 #include "core/base/AssertReporter.h"
+#include "app/Catalogue.h"
+#include "core/bus/ApplicationService.h"
+#include "core/bus/DesktopNotifier.h"
+#include "core/wake/MagicPacket.h"
 #include "core/credentials/BackgroundCredentialStore.h"
 #include "core/credentials/CredentialStore.h"
 #include "core/app/EventDispatcher.h"
@@ -27,29 +34,15 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
-#include <wx/translation.h>
-#include <wx/uilocale.h>
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-
-#include <langinfo.h>
 
 namespace
 {
 const char* const Title = ApplicationName;
-
-// The language of the user interface, by gettext's rule: the first entry of
-// LANGUAGE when it is set, otherwise the locale's language.
-wxString UserLanguage()
-{
-    wxString preferred;
-    if (wxGetEnv("LANGUAGE", &preferred) && !preferred.empty())
-        return preferred.BeforeFirst(':');
-    return wxUILocale::GetLanguageCanonicalName(wxUILocale::GetSystemLanguage());
-}
+// How often commands of the command line that wait are taken up again.
+constexpr int RecheckMs = 500;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelApp, wxApp)
@@ -68,15 +61,11 @@ VelApp::~VelApp() = default;
 bool VelApp::OnInit()
 {
     VelEvent::OpenChannel();
-    m_instance = std::make_unique<SingleInstance>();
-    if (m_instance->AnotherIsRunning())
-    {
-        std::puts("Vantrel is already running on this display.");
+    if (AnotherRunsHere())
         return true;
-    }
     wxInitAllImageHandlers();
     LoadIcons();
-    InitLocale();
+    Catalogue::Load();
     {
         SettingsStore settings;
         m_credentials = std::make_unique<BackgroundCredentialStore>();
@@ -98,6 +87,9 @@ bool VelApp::OnInit()
         m_mountMethod->Start(settings.Config().Read(SettingsEntry::MountMethod, "auto"));
 
         m_taskbar->Bind(DeviceListChangedEvent, &VelTaskbar::StartBlinking, m_taskbar.get(), DeviceListChangedId);
+        m_notifier = std::make_unique<DesktopNotifier>();
+        m_notices = std::make_unique<DesktopNotices>(*m_notifier, *m_devices);
+        m_taskbar->SetShownReport([this](bool shown) { OnIconShown(shown); });
         AppWindows::Windows windows;
         windows.hidden = m_hidden.get();
         windows.taskbar = m_taskbar.get();
@@ -105,6 +97,12 @@ bool VelApp::OnInit()
         EventDispatcher::Services services;
         services.forgetLegacyDevice = [this](const wxString& mac) { m_lookBrowser->Forget(mac); };
         services.sendLookRequest = [this] { m_lookBrowser->SendLookRequest(); };
+        services.volumeOutcome = [this](const VolumeOutcome& outcome) {
+            m_notices->VolumeEnded(outcome);
+            if (m_remote)
+                m_remote->Outcome(outcome);
+        };
+        services.deviceAnnounced = [this](const wxString& mac) { m_notices->DeviceFound(mac); };
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows, services);
         // A resume or a network change: devices, volumes and mounts are
         // looked at again.
@@ -115,7 +113,102 @@ bool VelApp::OnInit()
     // the exit status is 0. The toolkit runs the handler in the main loop,
     // not in the signal's context.
     SetSignalHandler(SIGTERM, [](int) { VelEvent::QuitRequest().Post(); });
+    if (EarlyTermination::Caught())
+        VelEvent::QuitRequest().Post();
+    AttachService();
     return true;
+}
+
+void VelApp::SetStart(CommandRequest::Action mode, std::unique_ptr<ApplicationService> service)
+{
+    m_startMode = mode;
+    m_service = std::move(service);
+}
+
+// Without a session bus, one program per user and display is kept by a lock
+// file; the second start can only say that the first runs.
+bool VelApp::AnotherRunsHere()
+{
+    if (m_service)
+        return false;
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->AnotherIsRunning())
+        return false;
+    std::puts("Vantrel is already running on this display.");
+    std::fputs("Vantrel: without a session bus the running Vantrel cannot be brought forward; open it from its "
+               "icon.\n",
+               stderr);
+    return true;
+}
+
+void VelApp::AttachService()
+{
+    if (!m_service)
+        return;
+    RemoteCommands::Services services;
+    services.wake = [](const wxString& mac) {
+        return MagicPacket::SendMagicPacket(mac.utf8_string(), "255.255.255.255");
+    };
+    services.storedMac = [](const wxString& name) { return SettingsStore().MacForStoredName(name); };
+    m_remote = std::make_unique<RemoteCommands>(*m_devices, services, RemoteCommands::Clock::now());
+    m_recheckTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &VelApp::OnRecheckTimer, this, m_recheckTimer.GetId());
+    ApplicationService::Handlers handlers;
+    handlers.activate = [] { VelEvent::ShowConfiguration().Post(); };
+    handlers.activateAction = [this](const wxString& action) { return ActivateAction(action); };
+    handlers.run = [this](const CommandRequest& request, ApplicationService::Answer answer) {
+        RunCommand(request, std::move(answer));
+    };
+    m_service->Attach(std::move(handlers));
+}
+
+// The tray menu's commands, by the names the desktop may call them.
+bool VelApp::ActivateAction(const wxString& action)
+{
+    if (action == "configuration")
+        VelEvent::ShowConfiguration().Post();
+    else if (action == "preferences")
+        VelEvent::ShowPreferences().Post();
+    else if (action == "wake-up")
+        VelEvent::ShowWakeOnLan().Post();
+    else if (action == "quit")
+        VelEvent::QuitRequest().Post();
+    else
+        return false;
+    return true;
+}
+
+void VelApp::RunCommand(const CommandRequest& request, std::function<void(const CommandReply&)> answer)
+{
+    m_remote->Run(request, std::move(answer), RemoteCommands::Clock::now());
+    if (m_remote->HasPending() && !m_recheckTimer.IsRunning())
+        m_recheckTimer.Start(RecheckMs);
+}
+
+void VelApp::OnRecheckTimer(wxTimerEvent&)
+{
+    m_remote->Recheck(RemoteCommands::Clock::now());
+    if (!m_remote->HasPending())
+        m_recheckTimer.Stop();
+}
+
+// With no tray to show the icon, the window is the program's only face: it
+// gets a menu of its own, and a user's start shows it at once. A login start
+// shows nothing and says once that the program runs.
+void VelApp::OnIconShown(bool shown)
+{
+    m_notices->SetIconShown(shown);
+    const bool first = !m_iconDecided;
+    m_iconDecided = true;
+    if (shown || !m_startMode)
+        return;
+    m_hidden->Configuration().OfferProgramMenu();
+    if (!first)
+        return;
+    if (m_startMode == CommandRequest::Action::Start)
+        VelEvent::ShowConfiguration().Post();
+    else if (m_startMode == CommandRequest::Action::LoginStart)
+        m_notices->ProgramRuns();
 }
 
 int VelApp::OnRun()
@@ -183,36 +276,6 @@ void VelApp::LoadIcons()
     m_iconBlinking = Images::Load(wxString(IconNames::TrayBlinking) + ".png");
 }
 
-void VelApp::InitLocale()
-{
-    // The user's locale as the desktop set it, and the translations for the
-    // language the environment asks for. Naming that language up front spares
-    // the toolkit a scan of every installed language at start-up. Without
-    // the system's locale data, or without a catalogue, the texts simply stay
-    // as written; the toolkit's warnings about that would pop up as message
-    // boxes, so they are silenced.
-    wxLogNull quiet;
-    wxUILocale::UseDefault();
-    KeepUtf8Text();
-    auto translations = new wxTranslations;
-    wxTranslations::Set(translations);
-    translations->SetLanguage(UserLanguage());
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(InstallPaths::CatalogFolder());
-    translations->AddStdCatalog();
-    translations->AddCatalog("internat");
-}
-
-// The program's texts are written in UTF-8 ("…", "’") and turned into
-// wide strings through the C library's character type. When the user's
-// locale is missing (or is not UTF-8) that type is ASCII, and every text with
-// such a character would come out empty; the character type then falls back
-// to C.UTF-8, which every current system has.
-void VelApp::KeepUtf8Text()
-{
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 void VelApp::ApplyVosselSetting(int vossel)
 {
     const bool enabled = vossel != 0;
@@ -229,6 +292,11 @@ int VelApp::OnExit()
     // application being torn down.
     VelEvent::CloseChannel();
     m_systemChanges.reset();
+    // Commands still waiting are answered with a failure, and the bus name
+    // goes before anything it reaches.
+    m_recheckTimer.Stop();
+    m_remote.reset();
+    m_service.reset();
     m_dispatcher.reset();
     m_windows.reset();
     // Jobs still running get a moment to end before what they use goes.
@@ -249,6 +317,8 @@ int VelApp::OnExit()
     m_taskbar.reset();
     m_hidden.reset();
     m_credentials.reset();
+    m_notices.reset();
+    m_notifier.reset();
     return wxApp::OnExit();
 }
 
@@ -265,6 +335,8 @@ void VelApp::OnVelEvent(VelEvent& event)
     {
         m_dispatcher->Dispatch(event);
     }
+    if (m_remote && m_remote->HasPending())
+        m_remote->Recheck(RemoteCommands::Clock::now());
     // Devices and their share lists change only through these events; the
     // tray icon's exported menu follows them.
     m_taskbar->DevicesMayHaveChanged();

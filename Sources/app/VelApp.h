@@ -1,14 +1,22 @@
 #pragma once
 
 #include "app/HiddenWindows.h"
+#include "core/command/CommandReply.h"
+#include "core/command/CommandRequest.h"
 #include "core/model/VelEvent.h"
 
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
+#include <wx/timer.h>
 
 #include <memory>
+#include <optional>
 
 class AppWindows;
+class ApplicationService;
+class DesktopNotices;
+class DesktopNotifier;
+class RemoteCommands;
 class CredentialStore;
 class EventDispatcher;
 class MountMethodChoice;
@@ -31,6 +39,12 @@ class VelApp : public wxApp
 public:
     VelApp();
     ~VelApp() override;
+
+    // How this start came about (by the user, at login, in the background
+    // for the command line) and the program's name on the session bus,
+    // claimed already (null without a session bus: the single-instance
+    // lock stands in for it). Set before the toolkit starts.
+    void SetStart(CommandRequest::Action mode, std::unique_ptr<ApplicationService> service);
 
     bool OnInit() override;
     // Nothing to run when another instance already runs.
@@ -59,8 +73,14 @@ public:
 
 private:
     void LoadIcons();
-    void InitLocale();
-    static void KeepUtf8Text();
+    // The second start without a session bus.
+    bool AnotherRunsHere();
+    void AttachService();
+    bool ActivateAction(const wxString& action);
+    void RunCommand(const CommandRequest& request, std::function<void(const CommandReply&)> answer);
+    void OnRecheckTimer(wxTimerEvent& event);
+    // Whether a tray shows the icon, once decided and whenever that changes.
+    void OnIconShown(bool shown);
     void ApplyVosselSetting(int vossel);
     // How long the exit waits for mount, unmount, open and listing jobs.
     static constexpr int WorkerWaitSeconds = 3;
@@ -79,6 +99,15 @@ private:
     std::unique_ptr<EventDispatcher> m_dispatcher;
     std::unique_ptr<MountMethodChoice> m_mountMethod;
     std::unique_ptr<SystemChangeWatch> m_systemChanges;
+    // Unset where the application is built without a start of its own (the
+    // GUI tests): it then neither shows nor offers anything by itself.
+    std::optional<CommandRequest::Action> m_startMode;
+    std::unique_ptr<ApplicationService> m_service;
+    std::unique_ptr<RemoteCommands> m_remote;
+    std::unique_ptr<DesktopNotifier> m_notifier;
+    std::unique_ptr<DesktopNotices> m_notices;
+    wxTimer m_recheckTimer;
+    bool m_iconDecided = false;
     wxBitmapBundle m_iconDefault;
     wxBitmapBundle m_iconBlinking;
 

@@ -1,5 +1,7 @@
 #include "configuration/VelBoxConfiguration.h"
 
+#include "configuration/ProgramMenuButton.h"
+
 #include "accessibility/Accessible.h"
 #include "dialogs/FixedClientSize.h"
 #include "configuration/VelDeviceOnList.h"
@@ -274,6 +276,18 @@ void VelBoxConfiguration::BuildVolumesPage()
     page->SetSizer(column);
     column->Fit(page);
     page->Layout();
+}
+
+void VelBoxConfiguration::OfferProgramMenu()
+{
+    if (m_programMenu)
+        return;
+    constexpr int ButtonHeight = 28;
+    constexpr int Margin = 4;
+    m_deviceList->SetSize(wxSize(VelDeviceOnList::Width, WindowHeight - ButtonHeight - 2 * Margin));
+    m_programMenu = new ProgramMenuButton(this, wxPoint(Margin, WindowHeight - ButtonHeight - Margin),
+                                          wxSize(VelDeviceOnList::Width - 2 * Margin, ButtonHeight));
+    m_programMenu->MoveAfterInTabOrder(m_notebook);
 }
 
 void VelBoxConfiguration::ShowAndRaise()

@@ -20,6 +20,7 @@ class VelIPTextCtrl;
 class VelListDevice;
 class VelShareItem;
 class VelShareOnList;
+class ProgramMenuButton;
 class wxBitmapBundle;
 class wxBitmapButton;
 class wxBookCtrlEvent;
@@ -59,6 +60,11 @@ public:
     ~VelBoxConfiguration() override;
 
     void ShowAndRaise();
+    // Where no tray shows the program's icon, the window offers the tray
+    // menu's other commands from a menu of its own, under the device list.
+    // For good: a tray that shows up later changes nothing here.
+    void OfferProgramMenu();
+    ProgramMenuButton* GetProgramMenu() const { return m_programMenu; }
     // Loads the current device into the pages.
     void RefreshCurrentDevice();
     // Loads the current device's volumes again (its share list changed);
@@ -202,6 +208,7 @@ private:
     VelBoxConfirm* m_confirm = nullptr;
     VelAuthentificationForShareListing* m_login = nullptr;
     VelBox* m_unsaved = nullptr;
+    ProgramMenuButton* m_programMenu = nullptr; // owned by the window
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,7 @@
 #include "tray/StatusNotifierWatch.h"
 
+#include "core/bus/SessionBus.h"
+
 #include <gio/gio.h>
 
 namespace
@@ -22,7 +24,7 @@ const char* const StatusNotifierWatch::WatcherName = "org.kde.StatusNotifierWatc
 // A bus that cannot be reached is reported as the name vanished, once.
 StatusNotifierWatch::StatusNotifierWatch(std::function<void(bool present)> report) : m_report(std::move(report))
 {
-    if (HasSessionBus())
+    if (SessionBus::IsConfigured())
         m_watchId = g_bus_watch_name(G_BUS_TYPE_SESSION, WatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE, OnAppeared,
                                      OnVanished, &m_report, nullptr);
     else
@@ -44,19 +46,4 @@ StatusNotifierWatch::~StatusNotifierWatch()
         g_bus_unwatch_name(m_watchId);
     if (m_absentReport != 0)
         g_source_remove(m_absentReport);
-}
-
-// Where GLib looks for the session bus before it would autolaunch one: the
-// address in the environment, or the bus of the user's session manager.
-bool StatusNotifierWatch::HasSessionBus()
-{
-    if (g_getenv("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-    if (!runtime)
-        return false;
-    gchar* bus = g_build_filename(runtime, "bus", nullptr);
-    const bool exists = g_file_test(bus, G_FILE_TEST_EXISTS);
-    g_free(bus);
-    return exists;
 }

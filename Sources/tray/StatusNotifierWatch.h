@@ -21,8 +21,6 @@ public:
     static const char* const WatcherName;
 
 private:
-    static bool HasSessionBus();
-
     std::function<void(bool present)> m_report;
     unsigned m_watchId = 0;
     unsigned m_absentReport = 0;

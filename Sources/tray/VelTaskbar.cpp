@@ -131,6 +131,8 @@ void VelTaskbar::UseStatusNotifier()
                                                             StatusNotifierIconName(m_showsBlinkingIcon), Tooltip);
     m_exportedContent.clear();
     ExportMenu();
+    if (m_shownReport)
+        m_shownReport(true);
 }
 
 // The program goes on without any icon when the display has no tray either,
@@ -150,8 +152,11 @@ void VelTaskbar::UseToolkitIcon()
         m_exportedMacs.clear();
     }
     ShowIcon(m_showsBlinkingIcon);
-    if (!IsAvailable())
+    const bool shown = IsAvailable();
+    if (!shown)
         std::fputs("Vantrel: no system tray on this display; the tray icon cannot be shown\n", stderr);
+    if (m_shownReport)
+        m_shownReport(shown);
 }
 
 // The icon's X window may be gone at the tray's end already: the errors

@@ -93,6 +93,9 @@ public:
     // many menus it has exported (for the tests and benchmarks).
     bool IsStatusNotifierItem() const { return m_statusNotifier != nullptr; }
     bool IsIconDecided() const { return m_iconDecided; }
+    // Told, once the icon is decided and each time that changes, whether a
+    // tray shows the icon at all (a StatusNotifier host, or an X11 tray).
+    void SetShownReport(std::function<void(bool shown)> report) { m_shownReport = std::move(report); }
     // How many times the toolkit's icon was put up (blinking only changes
     // its picture).
     int ToolkitIconsPutUp() const { return m_toolkitIconsPutUp; }
@@ -139,6 +142,7 @@ private:
     wxTimer m_teardownGraceTimer;
     const VelListDevice& m_devices;
     ShowDeviceVolumes m_showDeviceVolumes;
+    std::function<void(bool shown)> m_shownReport;
     std::function<void(const wxString&)> m_openInBrowser;
     std::map<int, std::unique_ptr<MountStruct>> m_volumeItems;
     std::vector<VelMenuTaskBar*> m_liveMenus;

@@ -78,6 +78,10 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
         };
     if (!services.now)
         services.now = [] { return RefreshCoalescer::Clock::now(); };
+    if (!services.volumeOutcome)
+        services.volumeOutcome = [](const VolumeOutcome&) {};
+    if (!services.deviceAnnounced)
+        services.deviceAnnounced = [](const wxString&) {};
     return services;
 }
 
@@ -274,7 +278,10 @@ bool EventDispatcher::HasRoomForDevice() const
 void EventDispatcher::AnnounceNewDevice(const wxString& mac, SettingsStore& settings)
 {
     if (settings.Config().ReadBool(SettingsEntry::ActivateBuble, false))
+    {
         m_windows.NotifyTray();
+        m_services.deviceAnnounced(mac);
+    }
     m_windows.NotifyConfiguration(mac, DeviceAdded);
 }
 
@@ -363,8 +370,11 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
         // Once the share is in the list with its state, so that the mount
         // shows as under way.
-        if (added.AutoMount)
+        if (added.AutoMount && !mounted)
+        {
+            m_automaticMounts.emplace(mac, added.ShareName);
             StartMount(device, added.ShareName, false);
+        }
     }
 }
 
@@ -594,7 +604,10 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
         switch (VolumeJobs::StartMount(request))
         {
         case VolumeJobs::Start::Started: MarkMounting(ready, share); break;
-        case VolumeJobs::Start::Refused: m_windows.ShowMessage(VolumeNotMounted(share)); break;
+        case VolumeJobs::Start::Refused:
+            Report(VolumeOutcome::Kind::MountFailed, ready.MacAddress, share);
+            m_windows.ShowMessage(VolumeNotMounted(share));
+            break;
         case VolumeJobs::Start::AlreadyMounted: break;
         }
     });
@@ -621,12 +634,16 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     {
         // The job ended but the volume is not in the mount table.
         if (share->MountState == ShareMounting)
+        {
             MarkUnmounted(device->MacAddress, share->ShareName, ShareMountFailed);
+            Report(VolumeOutcome::Kind::MountFailed, device->MacAddress, share->ShareName);
+        }
         return;
     }
     share->Mounted = true;
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
+    Report(VolumeOutcome::Kind::Mounted, device->MacAddress, share->ShareName);
     if (event.GetId() == OpenAfterMount)
         VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName);
 }
@@ -646,6 +663,7 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
 void EventDispatcher::OnUnmountDone(const VelEvent& event)
 {
     MarkUnmounted(event.Name, event.Text, ShareNotMounted);
+    Report(VolumeOutcome::Kind::Unmounted, event.Name, event.Text);
 }
 
 void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
@@ -665,6 +683,7 @@ void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
 void EventDispatcher::OnMountPointFailed(const VelEvent& event)
 {
     MarkUnmounted(event.Name, ShareOfAddress(event.Text), ShareMountFailed);
+    Report(VolumeOutcome::Kind::MountFailed, event.Name, ShareOfAddress(event.Text));
     m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " +
                           wxString::Format(_("The mount point at %s could not be created: please check the permissions."),
                                            event.Detail));
@@ -673,12 +692,32 @@ void EventDispatcher::OnMountPointFailed(const VelEvent& event)
 void EventDispatcher::OnMountFailed(const VelEvent& event)
 {
     MarkUnmounted(event.Name, ShareOfAddress(event.Text), ShareMountFailed);
+    Report(VolumeOutcome::Kind::MountFailed, event.Name, ShareOfAddress(event.Text),
+           static_cast<MountFailure>(event.GetId()));
     m_windows.ShowMessage(VolumeNotMounted(event.Text) + " " + _("Please check the name of the volume and try again."));
 }
 
 void EventDispatcher::OnUnmountFailed(const VelEvent& event)
 {
+    Report(VolumeOutcome::Kind::UnmountFailed, event.Name, event.Text);
     m_windows.ShowMessage(wxString::Format(_("The volume %s has not been correctly unmounted."), event.Text));
+}
+
+void EventDispatcher::Report(VolumeOutcome::Kind kind, const wxString& mac, const wxString& shareName,
+                             MountFailure reason)
+{
+    const VelDevice* device = m_devices.FindByMac(mac);
+    if (!device)
+        return;
+    VolumeOutcome outcome;
+    outcome.kind = kind;
+    outcome.mac = device->MacAddress;
+    outcome.deviceName = device->DeviceName;
+    outcome.share = shareName;
+    outcome.reason = reason;
+    const bool mountEnded = kind == VolumeOutcome::Kind::Mounted || kind == VolumeOutcome::Kind::MountFailed;
+    outcome.automatic = mountEnded && m_automaticMounts.erase({outcome.mac, shareName}) > 0;
+    m_services.volumeOutcome(outcome);
 }
 
 // A mount came or went outside the program (the file manager, a server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/RefreshCoalescer.h"
+#include "core/app/VolumeOutcome.h"
 #include "core/model/VelShare.h"
 
 #include <wx/string.h>
@@ -72,6 +73,11 @@ public:
             probeAddress;
         // The time, for the refreshes' bookkeeping.
         std::function<RefreshCoalescer::Clock::time_point()> now;
+        // How a mount or unmount ended (nothing when left empty).
+        std::function<void(const VolumeOutcome& outcome)> volumeOutcome;
+        // A new device, told while the blinking preference is on (nothing
+        // when left empty).
+        std::function<void(const wxString& mac)> deviceAnnounced;
     };
 
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
@@ -162,6 +168,10 @@ private:
     // ShareMountFailed after a failed mount.
     void MarkUnmounted(const wxString& mac, const wxString& shareName, ShareMountState state);
     VelDevice* SelectedDevice() const;
+    // Tells the outcome of a volume's job to whoever follows them; the
+    // device is the one with that MAC address.
+    void Report(VolumeOutcome::Kind kind, const wxString& mac, const wxString& shareName,
+                MountFailure reason = MountFailureUnknown);
     void StopVosselUnlessEnabled();
     bool IsAwaitedAnswer(const VelEvent& event) const;
 
@@ -201,6 +211,9 @@ private:
     };
     std::optional<AwaitedWake> m_wake;
     int m_wakesSent = 0;
+    // The mounts the program started by itself (automatic volumes), by MAC
+    // address and share, until their outcome.
+    std::set<std::pair<wxString, wxString>> m_automaticMounts;
     // Answers of the credential store that come after this dispatcher is
     // gone are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

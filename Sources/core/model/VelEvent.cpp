@@ -243,9 +243,9 @@ VelEvent VelEvent::MountPointFailed(const wxString& address, const wxString& fol
     return Make(::MountPointFailed, address, folder, mac);
 }
 
-VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, const wxString& mac)
+VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, const wxString& mac, int reason)
 {
-    return Make(::MountFailed, address, folder, mac);
+    return Make(::MountFailed, address, folder, mac, reason);
 }
 
 VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device, const wxString& mac)

@@ -49,7 +49,7 @@ class wxCommandEvent;
 //   123 UnmountDone          share           device name     MAC             -
 //   124 FtpOpenRequest       share           device name     MAC             -
 //   125 MountPointFailed     //IP/share      mount folder    MAC             -
-//   126 MountFailed          //IP/share      mount folder    MAC             -
+//   126 MountFailed          //IP/share      mount folder    MAC             why (MountFailure)
 //   127 UnmountFailed        share           device name     MAC             -
 //   128 ProtocolChosen       MAC             share           protocol        -
 //   129 AutoMountChosen      MAC             share           -               1 (on) or 0
@@ -199,7 +199,7 @@ public:
     static VelEvent UnmountDone(const wxString& share, const wxString& device, const wxString& mac);
     static VelEvent FtpOpenRequest(const wxString& share, const wxString& device, const wxString& mac);
     static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& mac);
-    static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& mac);
+    static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& mac, int reason = 0);
     static VelEvent UnmountFailed(const wxString& share, const wxString& device, const wxString& mac);
     static VelEvent ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol);
     static VelEvent AutoMountChosen(const wxString& mac, const wxString& share, bool on);

@@ -1,6 +1,7 @@
 #include "core/volumes/GioVolumes.h"
 
 #include "core/base/NativeText.h"
+#include "core/model/MountFailure.h"
 #include "core/model/VelEvent.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/MountQuestion.h"
@@ -12,6 +13,7 @@
 #include <gio/gio.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -178,10 +180,48 @@ void End(MountJob* job)
     delete job;
 }
 
-void Fail(MountJob* job)
+void Fail(MountJob* job, MountFailure reason = MountFailureUnknown)
 {
-    VelEvent::MountFailed(job->address, job->folderText, job->mac).Post();
+    VelEvent::MountFailed(job->address, job->folderText, job->mac, reason).Post();
     End(job);
+}
+
+// gvfs's SMB backend says most of what went wrong only in its message, as
+// the system's text for the error number ("Failed to mount Windows share:
+// No such file or directory").
+bool EndsWithErrorText(const char* message, int number)
+{
+    return message && g_str_has_suffix(message, g_strerror(number));
+}
+
+MountFailure FailureOf(const GError* error, const MountQuestion& question)
+{
+    if (question.WasRefused() || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED))
+        return MountFailureAccountRefused;
+    if (!error || error->domain != G_IO_ERROR)
+        return MountFailureUnknown;
+    switch (error->code)
+    {
+    case G_IO_ERROR_NOT_FOUND: return MountFailureShareMissing;
+    case G_IO_ERROR_HOST_NOT_FOUND:
+    case G_IO_ERROR_HOST_UNREACHABLE:
+    case G_IO_ERROR_NETWORK_UNREACHABLE:
+    case G_IO_ERROR_CONNECTION_REFUSED:
+    case G_IO_ERROR_TIMED_OUT:
+    case G_IO_ERROR_CANCELLED: return MountFailureUnreachable;
+    default: break;
+    }
+    const char* message = error->message;
+    if (EndsWithErrorText(message, ENOENT))
+        return MountFailureShareMissing;
+    if (EndsWithErrorText(message, EACCES) || EndsWithErrorText(message, EPERM))
+        return MountFailureAccountRefused;
+    for (int number : {ECONNREFUSED, ETIMEDOUT, EHOSTUNREACH, ENETUNREACH, EHOSTDOWN})
+    {
+        if (EndsWithErrorText(message, number))
+            return MountFailureUnreachable;
+    }
+    return MountFailureUnknown;
 }
 
 // Answered once: the account (the guest account anonymously where the
@@ -240,6 +280,7 @@ void OnMounted(GObject* source, GAsyncResult* result, gpointer data)
     GError* error = nullptr;
     const bool mounted = g_file_mount_enclosing_volume_finish(G_FILE(source), result, &error) ||
                          g_error_matches(error, G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED);
+    const MountFailure reason = mounted ? MountFailureUnknown : FailureOf(error, job->question);
     if (error)
     {
         if (!mounted)
@@ -248,7 +289,7 @@ void OnMounted(GObject* source, GAsyncResult* result, gpointer data)
     }
     if (!mounted)
     {
-        Fail(job);
+        Fail(job, reason);
         return;
     }
     g_file_find_enclosing_mount_async(job->file.get(), G_PRIORITY_DEFAULT, job->cancellable.get(), OnFound, job);

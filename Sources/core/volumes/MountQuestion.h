@@ -17,6 +17,8 @@ public:
     explicit MountQuestion(bool guest) : m_guest(guest) {}
 
     Answer Next(bool anonymousOffered);
+    // The server asked again: it refused the account given.
+    bool WasRefused() const { return m_asked > 1; }
 
 private:
     bool m_guest;

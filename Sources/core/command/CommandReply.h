@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/command/ExitStatus.h"
+
+#include <wx/string.h>
+
+// The running program's answer to a command of the command line.
+struct CommandReply
+{
+    ExitStatus status = ExitSuccess;
+    wxString output;  // for standard output
+    wxString message; // for standard error (translated)
+};

@@ -1,0 +1,84 @@
+#include "core/command/CommandLine.h"
+#include "core/command/ExitStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Action = CommandRequest::Action;
+
+struct Case
+{
+    std::vector<std::string> arguments;
+    bool ok;
+    Action action;
+    const char* device;
+    const char* volume;
+    bool json;
+};
+} // namespace
+
+TEST(CommandLine, ReadsEachCommandAndRefusesWhatIsWrong)
+{
+    const Case cases[] = {
+        {{}, true, Action::Start, "", "", false},
+        {{"--login-start"}, true, Action::LoginStart, "", "", false},
+        {{"--background"}, true, Action::Background, "", "", false},
+        {{"--help"}, true, Action::Help, "", "", false},
+        {{"--version"}, true, Action::Version, "", "", false},
+        {{"--list"}, true, Action::List, "", "", false},
+        {{"--list", "--json"}, true, Action::List, "", "", true},
+        {{"--json", "--list"}, true, Action::List, "", "", true},
+        {{"--show"}, true, Action::Show, "", "", false},
+        {{"--mount", "Office/Docs"}, true, Action::Mount, "Office", "Docs", false},
+        {{"--unmount", "02:10:20:00:5b:02/Docs"}, true, Action::Unmount, "02:10:20:00:5b:02", "Docs", false},
+        {{"--open", "Office/Docs"}, true, Action::Open, "Office", "Docs", false},
+        // A device's name may hold "/" (a volume's cannot): the last one splits.
+        {{"--mount", "Home/Office/Docs"}, true, Action::Mount, "Home/Office", "Docs", false},
+        {{"--mount", "Office \"quoted\"/Docs 'x'"}, true, Action::Mount, "Office \"quoted\"", "Docs 'x'", false},
+        {{"--wake", "Office"}, true, Action::Wake, "Office", "", false},
+        {{"--wake", "-o"}, true, Action::Wake, "-o", "", false},
+        // Refused.
+        {{"--mount"}, false, Action::Mount, "", "", false},
+        {{"--mount", "Office"}, false, Action::Mount, "", "", false},
+        {{"--mount", "Office/"}, false, Action::Mount, "", "", false},
+        {{"--mount", "/Docs"}, false, Action::Mount, "", "", false},
+        {{"--mount", "Office/Do\ncs"}, false, Action::Mount, "", "", false},
+        {{"--wake", "Off\tice"}, false, Action::Wake, "", "", false},
+        {{"--wake", ""}, false, Action::Wake, "", "", false},
+        {{"--wake", std::string(300, 'a')}, false, Action::Wake, "", "", false},
+        {{"--list", "--show"}, false, Action::List, "", "", false},
+        {{"--mount", "--json"}, false, Action::Mount, "", "", false},
+        {{"--json"}, false, Action::Start, "", "", false},
+        {{"--mount", "Office/Docs", "--json"}, false, Action::Mount, "", "", false},
+        {{"--frobnicate"}, false, Action::Start, "", "", false},
+        {{"Office/Docs"}, false, Action::Start, "", "", false},
+    };
+    for (const Case& test : cases)
+    {
+        std::string shown;
+        for (const std::string& argument : test.arguments)
+            shown += "[" + argument + "] ";
+        SCOPED_TRACE(shown);
+        const CommandLine::Parsed parsed = CommandLine::Parse(test.arguments);
+        EXPECT_EQ(parsed.ok(), test.ok) << parsed.error;
+        if (!test.ok || !parsed.ok())
+            continue;
+        EXPECT_EQ(parsed.request.action, test.action);
+        EXPECT_EQ(parsed.request.device, wxString::FromUTF8(test.device));
+        EXPECT_EQ(parsed.request.volume, wxString::FromUTF8(test.volume));
+        EXPECT_EQ(parsed.request.json, test.json);
+    }
+}
+
+TEST(CommandLine, HelpListsEveryCommandAndEveryExitStatus)
+{
+    const wxString help = CommandLine::HelpText();
+    for (const char* command : {"--list", "--json", "--mount", "--unmount", "--open", "--wake", "--show", "--version"})
+        EXPECT_TRUE(help.Contains(command)) << command;
+    for (int status = ExitSuccess; status <= ExitMountFailed; ++status)
+        EXPECT_TRUE(help.Contains(wxString::Format("  %d  ", status))) << status;
+}
