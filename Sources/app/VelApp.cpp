@@ -29,6 +29,8 @@
 #include <wx/translation.h>
 #include <wx/uilocale.h>
 
+#include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -225,10 +227,14 @@ int VelApp::OnExit()
     VelEvent::CloseChannel();
     m_dispatcher.reset();
     m_windows.reset();
-    // Jobs still running get a moment to end before what they use goes.
+    // Jobs still running get a moment to end before what they use goes;
+    // one that waits on a gone server is left to end with the process.
+    const auto deadline = std::chrono::steady_clock::now() + WorkerWait;
     if (VolumeJobs::Method() == MountMethod::Gio)
-        GioVolumes::StopWatching(WorkerWaitSeconds);
-    WorkerThread::WaitForAll(WorkerWaitSeconds);
+        GioVolumes::StopWatching(WorkerWait);
+    WorkerThread::WaitForAll(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::max(deadline - std::chrono::steady_clock::now(),
+                                                                       std::chrono::steady_clock::duration::zero())));
     // StopLooking joins the Vossel receiver, which ends only on request.
     VelVossel::Instance().RequestStop(true);
     if (m_lookBrowser)

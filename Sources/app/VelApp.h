@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
 
+#include <chrono>
 #include <memory>
 
 class AppWindows;
@@ -61,8 +62,9 @@ private:
     void InitLocale();
     static void KeepUtf8Text();
     void ApplyVosselSetting(int vossel);
-    // How long the exit waits for mount, unmount, open and listing jobs.
-    static constexpr int WorkerWaitSeconds = 3;
+    // How long the exit waits, in all, for mount, unmount, open and listing
+    // jobs: the program ends within 3 s whatever its mounts do.
+    static constexpr std::chrono::milliseconds WorkerWait{2000};
     void SwitchVossel(bool on);
     HiddenWindows::Needs HiddenWindowNeeds();
 

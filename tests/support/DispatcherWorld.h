@@ -130,6 +130,9 @@ struct DispatcherWorld
     std::vector<std::pair<VelEvent, int>> delayed;
     // The MAC addresses LOOK discovery was told to forget.
     std::vector<wxString> forgottenByLook;
+    // "probe MAC IP" and "check SHARE", as the dispatcher asked whether a
+    // device's SMB port and a volume's path answer.
+    std::vector<std::string> checks;
     EventDispatcher dispatcher;
 
 private:
@@ -152,6 +155,12 @@ private:
         services.askReceiverToStop = [this] { receiverCalls.push_back("AskToStop"); };
         services.stopReceiver = [this] { receiverCalls.push_back("Stop"); };
         services.forgetLegacyDevice = [this](const wxString& mac) { forgottenByLook.push_back(mac); };
+        services.probeDevice = [this](const wxString& mac, const wxString& ip) {
+            checks.push_back("probe " + mac.utf8_string() + " " + ip.utf8_string());
+        };
+        services.checkVolume = [this](const wxString&, const wxString& share, const wxString&) {
+            checks.push_back("check " + share.utf8_string());
+        };
         return services;
     }
 };

@@ -12,7 +12,9 @@
 #include "core/volumes/UnmountStruct.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
+#include "core/volumes/VolumeChecks.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/model/VolumeAvailability.h"
 #include "core/base/AddressText.h"
 #include "core/model/DeviceModels.h"
 #include "discovery/VelVossel.h"
@@ -53,12 +55,23 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
         };
     if (!services.forgetLegacyDevice)
         services.forgetLegacyDevice = [](const wxString&) {};
+    if (!services.probeDevice)
+        services.probeDevice = [](const wxString& mac, const wxString& ip) { VolumeChecks::StartProbe(mac, ip); };
+    if (!services.checkVolume)
+        services.checkVolume = [](const wxString& device, const wxString& share, const wxString& mac) {
+            VolumeChecks::StartPathCheck(device, share, mac);
+        };
     return services;
 }
 
 wxString VolumeNotMounted(const wxString& volume)
 {
     return wxString::Format(_("The volume %s could not be mounted."), volume);
+}
+
+wxString VolumeUnavailable(const wxString& volume)
+{
+    return wxString::Format(_("The volume %s is unavailable: its device cannot be reached."), volume);
 }
 
 // The share part of "//IP/SHARE".
@@ -113,6 +126,9 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case ProtocolChosen: OnProtocolChosen(event); break;
     case AutoMountChosen: OnAutoMountChosen(event); break;
     case MountsChanged: OnMountsChanged(); break;
+    case VolumeChecked: OnVolumeChecked(event); break;
+    case DeviceProbed: OnDeviceProbed(event); break;
+    case ::ProbeVolumes: ProbeVolumes(); break;
     default: break;
     }
 }
@@ -169,8 +185,15 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     const AnnouncedDevice& record = event.Record;
     const wxString& mac = record.mac;
     // The first announcement of a MAC address wins; later ones (renamed,
-    // readdressed or from LOOK discovery) change nothing.
-    if (m_devices.HasMac(mac) || !HasRoomForDevice())
+    // readdressed or from LOOK discovery) change nothing, but that a device
+    // whose volumes went unavailable is back.
+    if (VelDevice* known = m_devices.FindByMac(mac))
+    {
+        if (VolumeAvailability::HasUnavailable(*known))
+            DeviceBack(*known);
+        return;
+    }
+    if (!HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
@@ -245,15 +268,96 @@ void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
 }
 
 // DNS-SD names the instance that went, and the instance name is the
-// device's name.
+// device's name. A device with mounted volumes stays, for them to show as
+// unavailable and to be mounted again when it is back.
 void EventDispatcher::OnDeviceRemoved(const VelEvent& event)
 {
     for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
     {
-        const VelDevice& device = *node->GetData();
-        if (device.DeviceName == event.Name)
+        VelDevice& device = *node->GetData();
+        if (device.DeviceName != event.Name)
+            continue;
+        if (VolumeAvailability::HasMounted(device))
+            DeviceLost(device);
+        else
             m_windows.NotifyConfiguration(device.MacAddress, DeviceGone);
     }
+}
+
+void EventDispatcher::DeviceLost(VelDevice& device)
+{
+    if (VolumeAvailability::DeviceLost(device))
+        m_windows.RefreshVolumeList();
+}
+
+// Mounted again, each at its folder: the user did not unmount them.
+void EventDispatcher::DeviceBack(VelDevice& device)
+{
+    for (const wxString& share : VolumeAvailability::ToMountAgain(device))
+        StartMount(device, share, false, true);
+    RequestShareList(device, true);
+}
+
+void EventDispatcher::ProbeVolumes()
+{
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+    {
+        const VelDevice& device = *node->GetData();
+        if (!VolumeAvailability::HasMounted(device))
+            continue;
+        m_services.probeDevice(device.MacAddress, device.Network.ip);
+        CheckVolumes(device);
+    }
+}
+
+void EventDispatcher::CheckVolumes(const VelDevice& device)
+{
+    for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
+    {
+        const VelShare& share = *node->GetData();
+        if (share.MountState == ShareMounted || share.MountState == ShareUnavailable)
+            m_services.checkVolume(device.DeviceName, share.ShareName, device.MacAddress);
+    }
+}
+
+// A call on the volume's path timed out: the volume cannot be used now,
+// whatever its device's port says; the device is probed all the same.
+void EventDispatcher::OnVolumeChecked(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Name);
+    VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
+    if (!share)
+        return;
+    const bool answered = event.GetId() != 0;
+    if (answered ? VolumeAvailability::PathAnswered(*share) : VolumeAvailability::PathLost(*share))
+        m_windows.RefreshVolumeList();
+    if (!answered)
+        m_services.probeDevice(device->MacAddress, device->Network.ip);
+}
+
+// A closed port: the device is gone. An open one says only that the host
+// answers (a stalled server's port still takes connections): the volumes
+// shown unavailable are checked again by their paths.
+void EventDispatcher::OnDeviceProbed(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    // An answer about an address the device no longer has says nothing.
+    if (!device || device->Network.ip != event.Detail)
+        return;
+    if (event.GetId() == 0)
+        DeviceLost(*device);
+    else if (VolumeAvailability::HasUnavailable(*device))
+        CheckVolumes(*device);
+}
+
+bool EventDispatcher::RefusedAsUnavailable(const VelDevice& device, const VelShare& share)
+{
+    if (share.MountState != ShareUnavailable)
+        return false;
+    m_windows.ShowMessage(VolumeUnavailable(share.ShareName));
+    m_services.checkVolume(device.DeviceName, share.ShareName, device.MacAddress);
+    m_services.probeDevice(device.MacAddress, device.Network.ip);
+    return true;
 }
 
 // A legacy device leaves LOOK discovery's memory with its record: the row
@@ -286,6 +390,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
     for (const ListedShare& share : listed)
         parsed.push_back(ShareListParser::ToRecord(share));
     VelListShare& shares = *device.Shares;
+    const VolumeAvailability::States known = VolumeAvailability::Transient(shares);
     // The rows of the old list go first: the list refreshes them as each
     // new share comes, and none may read a record cleared under it.
     if (&device == SelectedDevice() && m_windows.VolumeListHasRows())
@@ -315,9 +420,11 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
 
         const bool mounted = VolumeJobs::IsMounted(mountTable, device.Network.ip, device.DeviceName, added.ShareName);
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
+        VolumeAvailability::CarryOver(known, added);
         // Once the share is in the list with its state, so that the mount
-        // shows as under way.
-        if (added.AutoMount)
+        // shows as under way. An unavailable volume is mounted again when
+        // its device is back.
+        if (added.AutoMount && added.MountState != ShareUnavailable)
             StartMount(device, added.ShareName, false);
     }
 }
@@ -527,13 +634,14 @@ VelDevice* EventDispatcher::VolumeDevice(const VelEvent& event) const
 void EventDispatcher::OnMountRequest(const VelEvent& event)
 {
     VelDevice* device = VolumeDevice(event);
-    if (device && device->Shares->FindByName(event.Text))
+    const VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
+    if (share && !RefusedAsUnavailable(*device, *share))
         StartMount(*device, event.Text, event.GetId() != 0);
 }
 
-void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool openAfter)
+void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool openAfter, bool again)
 {
-    WithPassword(device, [this, share, openAfter](VelDevice& ready) {
+    WithPassword(device, [this, share, openAfter, again](VelDevice& ready) {
         MountStruct request;
         request.Device = ready.DeviceName;
         request.Ip = ready.Network.ip;
@@ -541,11 +649,18 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
         request.User = ready.UserName;
         request.Password = ready.Password;
         request.OpenAfter = openAfter;
-        switch (VolumeJobs::StartMount(request))
+        switch (VolumeJobs::StartMount(request, again))
         {
         case VolumeJobs::Start::Started: MarkMounting(ready, share); break;
         case VolumeJobs::Start::Refused: m_windows.ShowMessage(VolumeNotMounted(share)); break;
-        case VolumeJobs::Start::AlreadyMounted: break;
+        case VolumeJobs::Start::AlreadyMounted:
+            // A kernel mount outlives its server's absence, and reconnects.
+            if (VelShare* kept = again ? ready.Shares->FindByName(share) : nullptr)
+            {
+                if (VolumeAvailability::PathAnswered(*kept))
+                    m_windows.RefreshVolumeList();
+            }
+            break;
         }
     });
 }
@@ -565,7 +680,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
 {
     const VelDevice* device = VolumeDevice(event);
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
-    if (!share)
+    if (!share || RefusedAsUnavailable(*device, *share))
         return;
     if (!VolumeJobs::IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
     {
@@ -577,8 +692,9 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     share->Mounted = true;
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
-    if (event.GetId() == OpenAfterMount)
-        VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName);
+    if (event.GetId() == OpenAfterMount &&
+        !VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName, device->MacAddress))
+        m_windows.ShowMessage(VolumeNotMounted(share->ShareName));
 }
 
 void EventDispatcher::OnUnmountRequest(const VelEvent& event)
@@ -589,6 +705,15 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     const VelDevice* device = event.Name.empty() ? m_devices.FindByName(event.Text) : m_devices.FindByMac(event.Name);
     if (device)
         request.Ip = device->Network.ip;
+    // The user unmounted it: an unavailable volume is not mounted again
+    // when its device is back, however its unmount ends.
+    VelShare* share = device ? device->Shares->FindByName(event.Detail) : nullptr;
+    if (share && share->MountState == ShareUnavailable)
+    {
+        share->MountState = ShareNotMounted;
+        share->Mounted = false;
+        m_windows.RefreshVolumeList();
+    }
     if (!VolumeJobs::StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);
 }
@@ -641,7 +766,9 @@ void EventDispatcher::OnMountsChanged()
         for (auto shareNode = device.Shares->GetFirst(); shareNode; shareNode = shareNode->GetNext())
         {
             VelShare& share = *shareNode->GetData();
-            if (share.MountState == ShareMounting)
+            // An unavailable volume stays so, whatever became of the
+            // session's mount: it is mounted again when its device is back.
+            if (share.MountState == ShareMounting || share.MountState == ShareUnavailable)
                 continue;
             const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
             if (mounted == (share.MountState == ShareMounted))

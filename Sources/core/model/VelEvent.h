@@ -54,11 +54,19 @@ class wxCommandEvent;
 //   130 ConfigurationTimedOut MAC            -               -               the command's number
 //   131 MountsChanged        -               -               -               -
 //   132 MountMethodDecided   -               -               -               the method (MountMethod::Kind)
+//   140 VolumeChecked        share           device name     MAC             1 (its path answered) or 0
+//   141 DeviceProbed         MAC             probed IPv4     -               1 (its SMB port answered) or 0
+//   142 ProbeVolumes         -               -               -               -
 //
 // A MountRequest, VolumeMounted or UnmountRequest that names the MAC
 // address is for that device (two devices may share a name); without it,
 // for the device of that name. MountsChanged: the session's user-space
 // mounts changed (a volume mounted or unmounted by anyone, a server gone).
+// VolumeChecked: a call on a mounted volume's path answered in time or did
+// not. DeviceProbed: a device's SMB port took a connection in time or did
+// not. ProbeVolumes: something happened that may have left mounted volumes
+// unreachable, or reachable again (a resume, a network change): their
+// devices and paths are checked now.
 //
 // The mount and unmount workers name the device their volume belongs to, so
 // that their results mark the right device's share.
@@ -95,6 +103,9 @@ enum VelEventKind
     ConfigurationTimedOut = 130,
     MountsChanged = 131,
     MountMethodDecided = 132,
+    VolumeChecked = 140,
+    DeviceProbed = 141,
+    ProbeVolumes = 142,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -189,6 +200,9 @@ public:
     static VelEvent ConfigurationTimedOut(const wxString& mac, int command);
     static VelEvent MountsChanged();
     static VelEvent MountMethodDecided(int method);
+    static VelEvent VolumeChecked(const wxString& share, const wxString& device, const wxString& mac, bool answered);
+    static VelEvent DeviceProbed(const wxString& mac, const wxString& ip, bool answered);
+    static VelEvent ProbeVolumes();
 
     wxString Text;
     wxString Detail;

@@ -20,11 +20,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -100,7 +104,8 @@ bool ChooseFromTray(const wxString& device, const wxString& share)
             continue;
         for (wxMenuItem* volume : submenu->GetMenuItems())
         {
-            if (volume->GetItemLabelText().Strip(wxString::both) != share)
+            const wxString label = volume->GetItemLabelText().Strip(wxString::both);
+            if (label != share && label != wxString::Format(_("%s (unavailable)"), share))
                 continue;
             if (!submenu->SendEvent(volume->GetId()))
             {
@@ -112,6 +117,66 @@ bool ChooseFromTray(const wxString& device, const wxString& share)
     }
     return false;
 }
+
+// The label of the tray menu's item for `share` of `device`; empty when
+// there is none.
+wxString TrayLabel(const wxString& device, const wxString& share)
+{
+    std::unique_ptr<wxMenu> menu(App().GetTaskbar()->NewMenu());
+    for (wxMenuItem* item : menu->GetMenuItems())
+    {
+        wxMenu* submenu = item->GetSubMenu();
+        if (!submenu || item->GetItemLabelText().Strip(wxString::both) != device)
+            continue;
+        for (wxMenuItem* volume : submenu->GetMenuItems())
+        {
+            const wxString label = volume->GetItemLabelText().Strip(wxString::both);
+            if (label.StartsWith(share))
+                return label;
+        }
+    }
+    return {};
+}
+
+// An order to the server's side (run-smb-tests): "stop" or "continue".
+void OrderServer(const char* order)
+{
+    std::ofstream(Environment("VANTREL_SMB_CONTROL")) << order << "\n";
+}
+
+// How late the user-interface thread answers: a call queued to it every
+// 20 ms from another thread, each timed from its queueing to its run.
+class AnswerTimes
+{
+public:
+    AnswerTimes()
+        : m_thread([this] {
+              for (int round = 0; round < 3000 && !m_stop; ++round)
+              {
+                  const auto queued = std::chrono::steady_clock::now();
+                  wxTheApp->CallAfter([this, queued] {
+                      const auto late = std::chrono::steady_clock::now() - queued;
+                      const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(late).count();
+                      m_worst = std::max(m_worst.load(), ms);
+                  });
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~AnswerTimes()
+    {
+        m_stop = true;
+        m_thread.join();
+        Settle(100); // the calls still queued run while this object lives
+    }
+    long WorstMs() const { return m_worst; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_worst{0};
+    std::thread m_thread;
+};
 
 // The file manager and the default handler record what they are given.
 class SmbVolumes : public testing::Test
@@ -233,4 +298,79 @@ TEST_F(SmbVolumes, TheKernelMethodRunsSmbmountAsBefore)
     EXPECT_EQ((std::vector<std::string>{"//192.0.2.2/Public", Folder("Guesthouse", "Public"), "-o", "guest"}),
               mount.arguments);
     EXPECT_FALSE(mount.hasPassword);
+}
+
+// The server stalls under a mounted volume: choosing it never freezes the
+// program (the folder's link is followed on a worker, with a time limit),
+// the volume shows as unavailable, and choosing it again says so at once.
+// Once the server goes on, a probe finds the volume answering again.
+TEST_F(SmbVolumes, AStalledServerLeavesTheProgramAnsweringAndTheVolumeShownUnavailable)
+{
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") != ShareMounted)
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60));
+    Settle(500);
+    const size_t opened = m_tools.Calls().size();
+    long worstMs = 0;
+    {
+        struct GoOn
+        {
+            ~GoOn() { OrderServer("continue"); }
+        } goOn;
+        AnswerTimes answers;
+        OrderServer("stop");
+        Settle(300);
+        ASSERT_TRUE(ChooseFromTray("Guesthouse", "Public"));
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareUnavailable; }, 10))
+            << "state " << StateOf(GuestMac, "Public");
+        EXPECT_EQ(wxString::Format(_("%s (unavailable)"), "Public"), TrayLabel("Guesthouse", "Public"));
+        EXPECT_EQ(opened, m_tools.Calls().size()) << "nothing opened into a stalled volume";
+        ASSERT_TRUE(ChooseFromTray("Guesthouse", "Public"));
+        EXPECT_TRUE(YieldUntil([] { return Messages() == 1; }, 1)) << "told at once that it cannot be reached";
+        worstMs = answers.WorstMs();
+    }
+    EXPECT_LT(worstMs, 100) << "the user-interface thread answered within " << worstMs << " ms at worst";
+    CloseMessages();
+    VelEvent::ProbeVolumes().Post();
+    EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 15))
+        << "the server goes on: the volume is mounted again, state " << StateOf(GuestMac, "Public");
+}
+
+// The server is killed and the device's announcement withdrawn (a power
+// loss): the volume shows as unavailable, its device's row stays for it, and
+// the program answers throughout. Once the device is announced again, the
+// volume is mounted again at the same folder without a click: a stale mount
+// the gone server left gives way, and the folder's link follows.
+TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenItIsBack)
+{
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") != ShareMounted)
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60));
+    const std::string folder = Folder("Guesthouse", "Public");
+    ASSERT_EQ("served by smbd\n", Contents(folder + "/hello.txt"));
+    {
+        AnswerTimes answers;
+        OrderServer("kill");
+        OrderServer("withdraw");
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareUnavailable; }, 10))
+            << "state " << StateOf(GuestMac, "Public");
+        ASSERT_TRUE(ChooseFromTray("Guesthouse", "Public")) << "the gone device's row stays for its volume";
+        EXPECT_TRUE(YieldUntil([] { return Messages() == 1; }, 1)) << "told at once that it cannot be reached";
+        EXPECT_LT(answers.WorstMs(), 100) << "the user-interface thread answered late";
+    }
+    CloseMessages();
+    OrderServer("start");
+    OrderServer("announce");
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") != ShareUnavailable; }, 60))
+        << "the device is announced again";
+    const auto back = std::chrono::steady_clock::now();
+    EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 30))
+        << "state " << StateOf(GuestMac, "Public");
+    EXPECT_TRUE(IsLink(folder));
+    EXPECT_EQ("served by smbd\n", Contents(folder + "/hello.txt")) << "served through the same folder";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
+    EXPECT_LT(seconds, 5.0) << "mounted again " << seconds << " s after the announcement";
+    EXPECT_EQ(0, Messages()) << "no failure was reported";
 }
