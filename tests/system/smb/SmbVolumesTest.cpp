@@ -90,52 +90,48 @@ void CloseMessages()
     Settle(50);
 }
 
-// Chooses the tray menu's volume item labelled `share` in the submenu of
-// `device`, as a click does: the menu holding it sees it first, then the
-// tray icon.
+// The tray menu's volume item for `share` in the submenu of `device` (its
+// label the share's name, or that name marked unavailable), or null.
+wxMenuItem* TrayItem(wxMenu& menu, const wxString& device, const wxString& share)
+{
+    for (wxMenuItem* item : menu.GetMenuItems())
+    {
+        wxMenu* submenu = item->GetSubMenu();
+        if (!submenu || item->GetItemLabelText().Strip(wxString::both) != device)
+            continue;
+        for (wxMenuItem* volume : submenu->GetMenuItems())
+        {
+            const wxString label = volume->GetItemLabelText().Strip(wxString::both);
+            if (label == share || label == wxString::Format(_("%s (unavailable)"), share))
+                return volume;
+        }
+    }
+    return nullptr;
+}
+
+// Chooses that item as a click does: the menu holding it sees it first,
+// then the tray icon.
 bool ChooseFromTray(const wxString& device, const wxString& share)
 {
     VelTaskbar& taskbar = *App().GetTaskbar();
     std::unique_ptr<wxMenu> menu(taskbar.NewMenu());
-    for (wxMenuItem* item : menu->GetMenuItems())
+    wxMenuItem* volume = TrayItem(*menu, device, share);
+    if (!volume)
+        return false;
+    if (!volume->GetMenu()->SendEvent(volume->GetId()))
     {
-        wxMenu* submenu = item->GetSubMenu();
-        if (!submenu || item->GetItemLabelText().Strip(wxString::both) != device)
-            continue;
-        for (wxMenuItem* volume : submenu->GetMenuItems())
-        {
-            const wxString label = volume->GetItemLabelText().Strip(wxString::both);
-            if (label != share && label != wxString::Format(_("%s (unavailable)"), share))
-                continue;
-            if (!submenu->SendEvent(volume->GetId()))
-            {
-                wxCommandEvent choice(wxEVT_MENU, volume->GetId());
-                taskbar.ProcessEvent(choice);
-            }
-            return true;
-        }
+        wxCommandEvent choice(wxEVT_MENU, volume->GetId());
+        taskbar.ProcessEvent(choice);
     }
-    return false;
+    return true;
 }
 
-// The label of the tray menu's item for `share` of `device`; empty when
-// there is none.
+// The label of that item; empty when there is none.
 wxString TrayLabel(const wxString& device, const wxString& share)
 {
     std::unique_ptr<wxMenu> menu(App().GetTaskbar()->NewMenu());
-    for (wxMenuItem* item : menu->GetMenuItems())
-    {
-        wxMenu* submenu = item->GetSubMenu();
-        if (!submenu || item->GetItemLabelText().Strip(wxString::both) != device)
-            continue;
-        for (wxMenuItem* volume : submenu->GetMenuItems())
-        {
-            const wxString label = volume->GetItemLabelText().Strip(wxString::both);
-            if (label.StartsWith(share))
-                return label;
-        }
-    }
-    return {};
+    const wxMenuItem* volume = TrayItem(*menu, device, share);
+    return volume ? volume->GetItemLabelText().Strip(wxString::both) : wxString();
 }
 
 // An order to the server's side (run-smb-tests): "stop" or "continue".
