@@ -11,6 +11,8 @@
 //       mount against none;
 //   (d) the exit with a stalled mount and its unmount under way.
 // Run by run-unavailable-bench.sh, which gives the server's control pipe.
+#include "MainLoopTiming.h"
+
 #include "app/VelApp.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
@@ -39,32 +41,12 @@ wxIMPLEMENT_APP_NO_MAIN(VelApp);
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using MainLoopTiming::Clock;
+using MainLoopTiming::Median;
+using MainLoopTiming::RunUntil;
+using MainLoopTiming::Seconds;
 const char* const GuestMac = "02:10:20:00:5b:01";
 const char* const Location = "smb://192.0.2.2/Public";
-
-bool RunUntil(const std::function<bool()>& done, double seconds)
-{
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && Clock::now() < end)
-    {
-        wxTheApp->Yield(true);
-        if (!wxTheApp->ProcessIdle())
-            wxMilliSleep(1);
-    }
-    return done();
-}
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 VelDevice* Guesthouse()
 {
