@@ -370,3 +370,41 @@ TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenIt
     EXPECT_LT(seconds, 5.0) << "mounted again " << seconds << " s after the announcement";
     EXPECT_EQ(0, Messages()) << "no failure was reported";
 }
+
+// A mount the stalled server never answers ends on our side at its time
+// limit: it fails, once, and the volume can be mounted again at once, while
+// gvfs's late answer is ignored.
+TEST_F(SmbVolumes, AMountThatDoesNotFinishFailsOnOurSideAndFreesTheVolume)
+{
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") != ShareNotMounted)
+        VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 30));
+    Settle(500);
+    VolumeJobs::SetMountSecondsForTests(3);
+    {
+        struct GoOn
+        {
+            ~GoOn()
+            {
+                OrderServer("continue");
+                VolumeJobs::SetMountSecondsForTests(0);
+            }
+        } goOn;
+        AnswerTimes answers;
+        OrderServer("stop");
+        Settle(300);
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounting; }, 2));
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMountFailed; }, 6))
+            << "state " << StateOf(GuestMac, "Public");
+        EXPECT_EQ(1, Messages());
+        EXPECT_LT(answers.WorstMs(), 100) << "the user-interface thread answered late";
+    }
+    Settle(2000);
+    EXPECT_EQ(1, Messages()) << "the late answer reported nothing more";
+    CloseMessages();
+    VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 30))
+        << "the volume is free for a new mount, state " << StateOf(GuestMac, "Public");
+}
