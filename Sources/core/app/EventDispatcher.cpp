@@ -321,18 +321,25 @@ void EventDispatcher::CheckVolumes(const VelDevice& device)
 }
 
 // A call on the volume's path timed out: the volume cannot be used now,
-// whatever its device's port says; the device is probed all the same.
+// whatever its device's port says. The device is probed once, as the volume
+// goes unavailable: a volume that stays so asks nothing more, so that checks
+// and probes never follow each other for as long as a server is stalled.
 void EventDispatcher::OnVolumeChecked(const VelEvent& event)
 {
     VelDevice* device = m_devices.FindByMac(event.Name);
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
     if (!share)
         return;
-    const bool answered = event.GetId() != 0;
-    if (answered ? VolumeAvailability::PathAnswered(*share) : VolumeAvailability::PathLost(*share))
-        m_windows.RefreshVolumeList();
-    if (!answered)
-        m_services.probeDevice(device->MacAddress, device->Network.ip);
+    if (event.GetId() != 0)
+    {
+        if (VolumeAvailability::PathAnswered(*share))
+            m_windows.RefreshVolumeList();
+        return;
+    }
+    if (!VolumeAvailability::PathLost(*share))
+        return;
+    m_windows.RefreshVolumeList();
+    m_services.probeDevice(device->MacAddress, device->Network.ip);
 }
 
 // A closed port: the device is gone. An open one says only that the host
@@ -356,7 +363,6 @@ bool EventDispatcher::RefusedAsUnavailable(const VelDevice& device, const VelSha
         return false;
     m_windows.ShowMessage(VolumeUnavailable(share.ShareName));
     m_services.checkVolume(device.DeviceName, share.ShareName, device.MacAddress);
-    m_services.probeDevice(device.MacAddress, device.Network.ip);
     return true;
 }
 
