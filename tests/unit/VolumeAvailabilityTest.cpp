@@ -156,6 +156,7 @@ TEST(VolumeAvailability, AVolumeMountedWhenItsDeviceWentIsMountedAgainWhenItIsBa
 {
     FakeTools tools;
     tools.Add("smbmount");
+    tools.Add("smbumount");
     const ScopedPathPrefix path(tools.Folder());
     VolumeJobs::UseMethod(MountMethod::Cifs);
     W w;
@@ -170,13 +171,27 @@ TEST(VolumeAvailability, AVolumeMountedWhenItsDeviceWentIsMountedAgainWhenItIsBa
     EXPECT_EQ(ShareMounting, StateOf(w, "Docs"));
     EXPECT_EQ(ShareNotMounted, StateOf(w, "Media")) << "the user unmounted it";
     ASSERT_EQ(1u, w.listings.size()) << "its share list is read again";
-    EXPECT_EQ(Strings({"RefreshVolumeList"}), w.windows.calls) << "quietly: no \"listing\" shown";
-    for (int tries = 0; tries < 100 && tools.Calls().empty(); ++tries)
+    EXPECT_EQ(Strings({"ClearNoDeviceYet", "RefreshVolumeList"}), w.windows.calls)
+        << "quietly: no \"listing\" shown";
+    const auto mounted = [&] {
+        for (const FakeTools::Call& call : tools.Calls())
+        {
+            if (call.program == "smbmount")
+                return true;
+        }
+        return false;
+    };
+    for (int tries = 0; tries < 100 && !mounted(); ++tries)
         wxMilliSleep(20);
-    const auto calls = tools.Calls();
-    ASSERT_EQ(1u, calls.size());
-    EXPECT_EQ("//127.0.0.2/Docs", calls[0].arguments.at(0));
-    EXPECT_EQ(VolumeJobs::MountFolder("Office", "Docs").utf8_string(), calls[0].arguments.at(1))
+    std::vector<FakeTools::Call> mounts;
+    for (const FakeTools::Call& call : tools.Calls())
+    {
+        if (call.program == "smbmount")
+            mounts.push_back(call);
+    }
+    ASSERT_EQ(1u, mounts.size());
+    EXPECT_EQ("//127.0.0.2/Docs", mounts[0].arguments.at(0));
+    EXPECT_EQ(VolumeJobs::MountFolder("Office", "Docs").utf8_string(), mounts[0].arguments.at(1))
         << "at the same folder";
 }
 
