@@ -253,14 +253,18 @@ bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, c
     const std::string deviceText = device.utf8_string();
     const std::string macText = mac.utf8_string();
     return WorkerThread::Start([folder, location, gio, shareText, deviceText, macText] {
-        // Following the link reaches into the mount, which a stalled server
-        // may keep from answering.
+        // Following the link, and reading the folder, reach into the mount,
+        // which a stalled server may keep from answering: the file manager
+        // would hang on it, and the volume is unavailable.
         auto target = std::make_shared<std::string>();
-        if (!TimedCall::Run([folder, target] { *target = MountLink::LiveTarget(folder); }, VolumeChecks::Limit))
+        const bool linked =
+            TimedCall::Run([folder, target] { *target = MountLink::LiveTarget(folder); }, VolumeChecks::Limit);
+        const bool local = linked && !(gio && target->empty());
+        if (!linked || (local && !VolumeChecks::FolderAnswers(folder, VolumeChecks::Limit)))
         {
             VelEvent::VolumeChecked(FromUtf8(shareText), FromUtf8(deviceText), FromUtf8(macText), false).Post();
             return;
         }
-        FileManagers::OpenFolder(gio && target->empty() ? location : folder);
+        FileManagers::OpenFolder(local ? folder : location);
     });
 }

@@ -71,9 +71,10 @@ public:
     static bool StartOpenVolume(const MountStruct& request);
     // Opens a mounted volume's folder in the first file manager present;
     // a GIO mount without a local path opens by its "smb://" location. The
-    // folder's link is followed on a worker: when that does not answer in
-    // time nothing is opened and VolumeChecked reports the volume
-    // unanswered. False when the thread was refused.
+    // folder's link is followed, and the folder read, on a worker: when that
+    // does not answer in time (or the folder cannot be read) nothing is
+    // opened and VolumeChecked reports the volume unanswered. False when
+    // the thread was refused.
     static bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
                                   const wxString& mac);
 
