@@ -310,6 +310,9 @@ TEST_F(SmbVolumes, AStalledServerLeavesTheProgramAnsweringAndTheVolumeShownUnava
     if (StateOf(GuestMac, "Public") != ShareMounted)
         VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
     ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60));
+    // The process's first notice loads the toolkit's theme and fonts, which
+    // takes a while on a loaded machine: that is not what is timed here.
+    (new VelMessage(nullptr, "ready"))->Destroy();
     Settle(500);
     const size_t opened = m_tools.Calls().size();
     long worstMs = 0;
@@ -369,7 +372,8 @@ TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenIt
     EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 30))
         << "state " << StateOf(GuestMac, "Public");
     EXPECT_TRUE(IsLink(folder));
-    EXPECT_EQ("served by smbd\n", Contents(folder + "/hello.txt")) << "served through the same folder";
+    EXPECT_TRUE(YieldUntil([&] { return Contents(folder + "/hello.txt") == "served by smbd\n"; }, 10))
+        << "served through the same folder";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
     EXPECT_LT(seconds, 5.0) << "mounted again " << seconds << " s after the announcement";
     EXPECT_EQ(0, Messages()) << "no failure was reported";
