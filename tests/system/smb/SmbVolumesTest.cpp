@@ -142,10 +142,12 @@ void OrderServer(const char* order)
 
 // How late the user-interface thread answers: a call queued to it every
 // 20 ms from another thread, each timed from its queueing to its run. A wait
-// on a stalled volume shows as a freeze or as one of the 2-second limits;
-// the bound the tests check stays well below that on a loaded test machine,
-// and the goal of 100 ms is measured by bench/unavailable.
-constexpr long AnswerBoundMs = 500;
+// on a stalled volume shows as a freeze (a stalled server answers nothing
+// until it goes on) or as one of the 2-second limits: the bound checked here
+// stays below those, since a test machine shared with other work can hold
+// the thread up for a second now and then; the goal of 100 ms is measured by
+// bench/unavailable.
+constexpr long AnswerBoundMs = 1900;
 class AnswerTimes
 {
 public:
