@@ -130,6 +130,7 @@ bool GoAndComeBack(Figures& figures)
     if (!RunUntil([] { return PublicState() == ShareUnavailable; }, 30))
         return false;
     figures.stalledShown.push_back(Seconds(start));
+    std::printf("stalled -> unavailable %.2f s\n", figures.stalledShown.back());
     Order("continue");
     VelEvent::ProbeVolumes().Post();
     if (!RunUntil([] { return PublicState() == ShareMounted; }, 30))
@@ -141,6 +142,7 @@ bool GoAndComeBack(Figures& figures)
     if (!RunUntil([] { return PublicState() == ShareUnavailable; }, 30))
         return false;
     figures.goneShown.push_back(Seconds(start));
+    std::printf("gone -> unavailable %.2f s\n", figures.goneShown.back());
     Order("start");
     Order("announce");
     if (!RunUntil([] { return PublicState() != ShareUnavailable; }, 60))
@@ -149,6 +151,7 @@ bool GoAndComeBack(Figures& figures)
     if (!RunUntil([] { return PublicState() == ShareMounted && ServedThroughFolder(); }, 30))
         return false;
     figures.servedAgain.push_back(Seconds(start));
+    std::printf("announced -> served %.2f s\n", figures.servedAgain.back());
 
     // By hand: the same return, with the volume unmounted first, and the
     // user mounting it and reading the file once the device is announced.
@@ -169,6 +172,7 @@ bool GoAndComeBack(Figures& figures)
     if (std::system(byHand.c_str()) != 0)
         return false;
     figures.byHand.push_back(Seconds(start));
+    std::printf("announced -> by hand %.2f s\n", figures.byHand.back());
     std::system((std::string("gio mount -u ") + Location).c_str());
     return RunUntil([] { return PublicState() == ShareNotMounted; }, 10);
 }
@@ -192,6 +196,8 @@ void Report(const Figures& f)
 
 int main(int argc, char** argv)
 {
+    // Each figure goes out as soon as it is known, whatever ends the run.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     char pattern[] = "/tmp/vantrel-bench-unavailable-XXXXXX";
     const std::string home = ::mkdtemp(pattern);
