@@ -300,6 +300,12 @@ protected:
         return order;
     }
 
+    // What a mounted volume has: its folder.
+    static void MakeMountedFolder()
+    {
+        wxFileName::Mkdir(VolumeJobs::MountFolder("Office", "My Share"), 0700, wxPATH_MKDIR_FULL);
+    }
+
     std::string m_konqueror;
     std::string m_nautilus;
 };
@@ -348,6 +354,7 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         bool konqueror;
         const char* expected;
     } cases[] = {{true, "konqueror"}, {false, "nautilus"}};
+    MakeMountedFolder();
     for (const auto& c : cases)
     {
         std::remove((m_tools.Folder() + "/calls").c_str());
@@ -366,6 +373,21 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
     }
 }
 
+// A volume whose folder cannot be read is not opened (a file manager would
+// wait on it): it is reported unanswered, for its device.
+TEST_F(FileManagerThreads, AMountedFolderThatCannotBeReadOpensNothingAndIsReported)
+{
+    FileManagers::SetPathsForTests(m_konqueror, m_nautilus);
+    ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "Gone", "02:10:20:00:00:01"));
+    ASSERT_TRUE(m_events.WaitFor(1));
+    const VelEvent& event = *m_events.events[0];
+    EXPECT_EQ(VolumeChecked, event.Kind);
+    EXPECT_EQ("Gone", event.Text);
+    EXPECT_EQ("02:10:20:00:00:01", event.Name);
+    EXPECT_EQ(0, event.GetId());
+    EXPECT_TRUE(m_tools.Calls().empty());
+}
+
 // Neither known file manager (Dolphin, Thunar, Caja, Nemo desktops): the
 // desktop's default handler gets the folder and the FTP location, each as
 // one argument.
@@ -374,6 +396,7 @@ TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
     const std::string opener = m_tools.Add("opener");
     FileManagers::SetPathsForTests(m_tools.Folder() + "/none", m_tools.Folder() + "/none");
     FileManagers::SetDefaultHandlerForTests(opener);
+    MakeMountedFolder();
     ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
     ASSERT_TRUE(WaitForCalls(1));
     ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
