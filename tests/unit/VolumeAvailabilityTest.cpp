@@ -65,13 +65,13 @@ struct Case
 
 const Case cases[] = {
     {"a withdrawn device keeps its record, its mounted volume unavailable", DocsMounted,
-     [] { return VelEvent::DeviceRemoved("Office"); }, {"RefreshVolumeList"}, {},
+     [] { return VelEvent::DeviceRemoved("Office", W::OfficeMac); }, {"RefreshVolumeList"}, {},
      [](W& w) {
          EXPECT_EQ(ShareUnavailable, StateOf(w, "Docs"));
          EXPECT_EQ(ShareNotMounted, StateOf(w, "Media")) << "a volume not mounted stays as it was";
      }},
     {"a withdrawn device without mounted volumes goes as before", [](W&) {},
-     [] { return VelEvent::DeviceRemoved("Office"); }, {"NotifyConfiguration(00:11:22:33:44:55,1)"}, {},
+     [] { return VelEvent::DeviceRemoved("Office", W::OfficeMac); }, {"NotifyConfiguration(00:11:22:33:44:55,1)"}, {},
      [](W& w) { EXPECT_EQ(ShareNotMounted, StateOf(w, "Docs")); }},
     {"a path that did not answer makes its volume unavailable and its device probed", DocsMounted,
      [] { return VelEvent::VolumeChecked("Docs", "Office", W::OfficeMac, false); }, {"RefreshVolumeList"},
@@ -162,7 +162,7 @@ TEST(VolumeAvailability, AVolumeMountedWhenItsDeviceWentIsMountedAgainWhenItIsBa
     W w;
     DocsMounted(w);
     w.Office().Shares->FindByName("Media")->MountState = ShareMounted;
-    w.dispatcher.Dispatch(VelEvent::DeviceRemoved("Office"));
+    w.dispatcher.Dispatch(VelEvent::DeviceRemoved("Office", W::OfficeMac));
     ASSERT_EQ(ShareUnavailable, StateOf(w, "Media"));
     w.dispatcher.Dispatch(VelEvent::UnmountRequest("Office", "Media", W::OfficeMac));
     w.windows.calls.clear();

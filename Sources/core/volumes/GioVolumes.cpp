@@ -43,7 +43,7 @@ using GText = std::unique_ptr<char, decltype(&g_free)>;
 struct MountJob
 {
     explicit MountJob(const MountStruct& request)
-        : share(request.Share), device(request.Device), ip(request.Ip),
+        : share(request.Share), device(request.Device), ip(request.Ip), mac(request.Mac),
           address(VolumeJobs::SmbAddress(request.Ip, request.Share)),
           folderText(VolumeJobs::MountFolder(request.Device, request.Share)),
           folder(NativeText::From(folderText)), user(request.User.utf8_string()),
@@ -51,7 +51,7 @@ struct MountJob
     {
     }
 
-    wxString share, device, ip, address, folderText;
+    wxString share, device, ip, mac, address, folderText;
     std::string folder, user, password;
     bool openAfter;
     MountQuestion question;
@@ -66,7 +66,7 @@ struct MountJob
 
 struct UnmountJob
 {
-    wxString share, device, ip;
+    wxString share, device, ip, mac;
     std::string folder;
 };
 
@@ -198,7 +198,7 @@ void End(MountJob* job)
 
 void Fail(MountJob* job)
 {
-    VelEvent::MountFailed(job->address, job->folderText, job->device).Post();
+    VelEvent::MountFailed(job->address, job->folderText, job->mac).Post();
     End(job);
 }
 
@@ -258,6 +258,7 @@ void PlaceLink(MountJob* job, const std::string& path)
     const std::string address = job->address.utf8_string();
     const std::string folderText = job->folderText.utf8_string();
     const std::string device = job->device.utf8_string();
+    const std::string mac = job->mac.utf8_string();
     const std::string share = job->share.utf8_string();
     const bool openAfter = job->openAfter;
     InFlight::Claim claim = std::move(job->claim);
@@ -271,10 +272,12 @@ void PlaceLink(MountJob* job, const std::string& path)
                              *placed == MountLink::Outcome::Ready);
         claim.reset();
         if (ready)
-            VelEvent::VolumeMounted(wxString::FromUTF8(share), wxString::FromUTF8(device), openAfter).Post();
+            VelEvent::VolumeMounted(wxString::FromUTF8(share), wxString::FromUTF8(device), openAfter,
+                                    wxString::FromUTF8(mac))
+                .Post();
         else
             VelEvent::MountPointFailed(wxString::FromUTF8(address), wxString::FromUTF8(folderText),
-                                       wxString::FromUTF8(device))
+                                       wxString::FromUTF8(mac))
                 .Post();
     });
 }
@@ -325,7 +328,7 @@ gboolean OnMountTooLong(gpointer data)
 {
     auto* job = static_cast<MountJob*>(data);
     job->timeout = 0;
-    VelEvent::MountFailed(job->address, job->folderText, job->device).Post();
+    VelEvent::MountFailed(job->address, job->folderText, job->mac).Post();
     job->claim.reset();
     job->abandoned = true;
     Detach(job);
@@ -355,7 +358,7 @@ gboolean OnFolderChecked(gpointer data)
     // A folder of the user's there stops the mount before it starts.
     if (!checked->ready)
     {
-        VelEvent::MountPointFailed(job->address, job->folderText, job->device).Post();
+        VelEvent::MountPointFailed(job->address, job->folderText, job->mac).Post();
         End(job);
         return G_SOURCE_REMOVE;
     }
@@ -396,9 +399,10 @@ void RemoveLinkThenReport(const UnmountJob& job)
     const std::string folder = job.folder;
     const std::string share = job.share.utf8_string();
     const std::string device = job.device.utf8_string();
-    InFolderWorker([folder, share, device] {
+    const std::string mac = job.mac.utf8_string();
+    InFolderWorker([folder, share, device, mac] {
         MountLink::Remove(folder);
-        VelEvent::UnmountDone(wxString::FromUTF8(share), wxString::FromUTF8(device)).Post();
+        VelEvent::UnmountDone(wxString::FromUTF8(share), wxString::FromUTF8(device), wxString::FromUTF8(mac)).Post();
     });
 }
 
@@ -411,7 +415,7 @@ void OnUnmounted(GObject* source, GAsyncResult* result, gpointer data)
     {
         std::fprintf(stderr, "Unmount of %s failed: %s\n", job->share.utf8_str().data(), error->message);
         g_error_free(error);
-        VelEvent::UnmountFailed(job->share, job->device).Post();
+        VelEvent::UnmountFailed(job->share, job->device, job->mac).Post();
         return;
     }
     Forget(job->ip, job->share);
@@ -550,6 +554,7 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
     job->share = request.Share;
     job->device = request.Device;
     job->ip = request.Ip;
+    job->mac = request.Mac;
     job->folder = NativeText::From(VolumeJobs::MountFolder(request.Device, request.Share));
     GRef<GMount> mount(FindMount(request.Ip, request.Share));
     if (!mount)

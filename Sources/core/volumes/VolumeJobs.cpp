@@ -63,6 +63,7 @@ struct MountJob
 {
     std::string share;
     std::string device;
+    std::string mac;
     std::string addressText;
     std::string folderText;
     std::string folder;
@@ -97,7 +98,7 @@ void RunMount(MountJob& job)
     if (!MakeFolders(job.folder))
     {
         job.claim.reset();
-        VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
         return;
     }
     // The tool may wait on a server that stopped answering: past the limit
@@ -109,9 +110,9 @@ void RunMount(MountJob& job)
                                       VolumeJobs::MountLimit());
     job.claim.reset();
     if (ended && *status == 0)
-        VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter).Post();
+        VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter, FromUtf8(job.mac)).Post();
     else
-        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
 }
 } // namespace
 
@@ -176,6 +177,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
         return Start::AlreadyMounted;
     job.share = request.Share.utf8_string();
     job.device = request.Device.utf8_string();
+    job.mac = request.Mac.utf8_string();
     job.addressText = address.utf8_string();
     job.folderText = folder.utf8_string();
     job.openAfter = request.OpenAfter;
@@ -183,7 +185,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
     {
         // The name would steer the tool (mount.cifs splits its options at
         // ","): nothing is run, the mount fails.
-        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
         return Start::Started;
     }
     job.claim = InFlight::Take("mount " + job.folder);
@@ -219,17 +221,19 @@ bool VolumeJobs::StartUnmount(const UnmountStruct& request)
         PrepareTool({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
-    return WorkerThread::Start([command, share, device] {
+    const std::string mac = request.Mac.utf8_string();
+    return WorkerThread::Start([command, share, device, mac] {
         if (ToolRunner::Run(command) == 0)
-            VelEvent::UnmountDone(FromUtf8(share), FromUtf8(device)).Post();
+            VelEvent::UnmountDone(FromUtf8(share), FromUtf8(device), FromUtf8(mac)).Post();
         else
-            VelEvent::UnmountFailed(FromUtf8(share), FromUtf8(device)).Post();
+            VelEvent::UnmountFailed(FromUtf8(share), FromUtf8(device), FromUtf8(mac)).Post();
     });
 }
 
 bool VolumeJobs::StartOpenVolume(const MountStruct& request)
 {
-    const std::string location = NativeText::From("ftp://" + request.Ip + "/" + request.Share);
+    // Percent-encoded (ASCII), so the same bytes in any encoding.
+    const std::string location = SmbName::FtpLocation(request.Ip, request.Share);
     std::vector<ToolRunner::Command> commands;
     for (const std::string& program : FileManagers::Present())
         commands.push_back(ToolRunner::Prepare({program, location}));
