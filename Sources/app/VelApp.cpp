@@ -35,6 +35,8 @@
 #include <wx/log.h>
 #include <wx/sysopt.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -299,10 +301,14 @@ int VelApp::OnExit()
     m_service.reset();
     m_dispatcher.reset();
     m_windows.reset();
-    // Jobs still running get a moment to end before what they use goes.
+    // Jobs still running get a moment to end before what they use goes;
+    // one that waits on a gone server is left to end with the process.
+    const auto deadline = std::chrono::steady_clock::now() + WorkerWait;
     if (VolumeJobs::Method() == MountMethod::Gio)
-        GioVolumes::StopWatching(WorkerWaitSeconds);
-    WorkerThread::WaitForAll(WorkerWaitSeconds);
+        GioVolumes::StopWatching(WorkerWait);
+    WorkerThread::WaitForAll(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::max(deadline - std::chrono::steady_clock::now(),
+                                                                       std::chrono::steady_clock::duration::zero())));
     // StopLooking joins the Vossel receiver, which ends only on request.
     VelVossel::Instance().RequestStop(true);
     if (m_lookBrowser)

@@ -9,6 +9,7 @@
 #include <wx/bmpbndl.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -82,8 +83,9 @@ private:
     // Whether a tray shows the icon, once decided and whenever that changes.
     void OnIconShown(bool shown);
     void ApplyVosselSetting(int vossel);
-    // How long the exit waits for mount, unmount, open and listing jobs.
-    static constexpr int WorkerWaitSeconds = 3;
+    // How long the exit waits, in all, for mount, unmount, open and listing
+    // jobs: the program ends within 3 s whatever its mounts do.
+    static constexpr std::chrono::milliseconds WorkerWait{2000};
     void SwitchVossel(bool on);
     HiddenWindows::Needs HiddenWindowNeeds();
 

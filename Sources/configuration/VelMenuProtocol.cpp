@@ -32,7 +32,14 @@ VelMenuProtocol::VelMenuProtocol(VolumeMenuOwner* owner) : wxMenu(wxString()), m
 {
     const VelShare& share = owner->MenuShare();
     const VelDevice& device = owner->MenuDevice();
-    const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+    const bool unavailable = share.MountState == ShareUnavailable;
+    const bool mounted = unavailable || VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+    if (unavailable)
+    {
+        Append(wxID_ANY, wxString::Format(_("%s is unavailable: its device cannot be reached"), share.ShareName))
+            ->Enable(false);
+        AppendSeparator();
+    }
     if (!mounted)
     {
         AppendCheckItem(MountId, wxString::Format(_("Mount %s"), share.ShareName));

@@ -116,7 +116,10 @@ void VelShareItem::Retire()
 
 bool VelShareItem::IsMounted() const
 {
-    return VolumeJobs::IsMounted(m_device->Network.ip, m_device->DeviceName, m_share->ShareName);
+    // An unavailable volume stays mounted for the user until they unmount
+    // it, whatever became of the session's mount meanwhile.
+    return m_share->MountState == ShareUnavailable ||
+           VolumeJobs::IsMounted(m_device->Network.ip, m_device->DeviceName, m_share->ShareName);
 }
 
 // Only SMB volumes are mounted, automatically too; the others show the
@@ -136,7 +139,9 @@ void VelShareItem::ShowMountState()
         return;
     }
     const int state = m_share->MountState;
-    SetPicture(state == ShareMounted || state == ShareMountFailed ? IconNames::MountedPicture : IconNames::NotMountedPicture);
+    SetPicture(state == ShareMounted || state == ShareMountFailed || state == ShareUnavailable
+                   ? IconNames::MountedPicture
+                   : IconNames::NotMountedPicture);
     if (state == ShareMounting)
     {
         if (!m_progress->IsTurning())

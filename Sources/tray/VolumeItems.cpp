@@ -4,6 +4,7 @@
 #include "core/volumes/MountStruct.h"
 #include "core/model/VelDevice.h"
 
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 #include <memory>
@@ -28,7 +29,10 @@ int VolumeItems::Append(wxMenu& menu, const VelDevice& device, VelTaskbar& taskb
     for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
     {
         const wxString& share = node->GetData()->ShareName;
-        menu.Append(nextId, indent + share);
+        // Still chosen as before: choosing it says at once that its device
+        // cannot be reached.
+        const bool unavailable = node->GetData()->MountState == ShareUnavailable;
+        menu.Append(nextId, indent + (unavailable ? wxString::Format(_("%s (unavailable)"), share) : share));
         taskbar.BindVolumeItem(nextId, VolumeRecord(device, share));
         ++nextId;
     }

@@ -3,6 +3,8 @@
 // root; and the resident size after start. Run by run-mount-bench.sh (as a
 // normal user, on a session bus where gvfs can be started, beside a real
 // smbd); the scenario "smb-gio" or "smb-cifs" chooses the method.
+#include "MainLoopTiming.h"
+
 #include "app/VelApp.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
@@ -28,21 +30,12 @@ wxIMPLEMENT_APP_NO_MAIN(VelApp);
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using MainLoopTiming::Clock;
+using MainLoopTiming::Median;
+using MainLoopTiming::RunUntil;
+using MainLoopTiming::Seconds;
 const char* const GuestMac = "02:10:20:00:5b:01";
 const char* const Location = "smb://192.0.2.2/Public";
-
-bool RunUntil(const std::function<bool()>& done, double seconds)
-{
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && Clock::now() < end)
-    {
-        wxTheApp->Yield(true);
-        if (!wxTheApp->ProcessIdle())
-            wxMilliSleep(1);
-    }
-    return done();
-}
 
 int PublicState()
 {
@@ -68,17 +61,6 @@ size_t Lines(const std::string& path)
 {
     std::ifstream file(path);
     return std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(), '\n');
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
 // Mount and open through the program, then `gio mount` (anonymous, as the

@@ -138,6 +138,9 @@ struct DispatcherWorld
     std::vector<std::pair<wxString, wxString>> probes;
     // The dispatcher's time; the real one while unset.
     std::optional<RefreshCoalescer::Clock::time_point> clock;
+    // "probe MAC IP" and "check SHARE", as the dispatcher asked whether a
+    // device's SMB port and a volume's path answer.
+    std::vector<std::string> checks;
     EventDispatcher dispatcher;
 
 private:
@@ -165,6 +168,12 @@ private:
             probes.emplace_back(announced.mac, ip);
         };
         services.now = [this] { return clock.value_or(RefreshCoalescer::Clock::now()); };
+        services.probeDevice = [this](const wxString& mac, const wxString& ip) {
+            checks.push_back("probe " + mac.utf8_string() + " " + ip.utf8_string());
+        };
+        services.checkVolume = [this](const wxString&, const wxString& share, const wxString&) {
+            checks.push_back("check " + share.utf8_string());
+        };
         return services;
     }
 };

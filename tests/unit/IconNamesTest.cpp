@@ -17,6 +17,7 @@ TEST(IconNames, StatePictures)
         bool shown;
     } mountCases[] = {{ShareMounted, "green_16x16.png", true},
                       {ShareMountFailed, "error_16x16.png", true},
+                      {ShareUnavailable, "grey_16x16.png", true},
                       {ShareNotMounted, "", false},
                       {ShareMounting, "", false}};
     for (const auto& c : mountCases)

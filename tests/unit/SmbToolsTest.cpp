@@ -37,11 +37,13 @@ protected:
         return ToolRunner::Run(ToolRunner::Prepare(arguments, password));
     }
 
-    // What smbmount adds to every mount's options: the caller's ids, and no
-    // set-user-id programs or device files from the volume.
+    // What smbmount adds to every mount's options: the caller's ids, no
+    // set-user-id programs or device files from the volume, and calls that
+    // fail within seconds when the server is gone.
     static std::string Ids()
     {
-        return ",uid=" + std::to_string(::getuid()) + ",gid=" + std::to_string(::getgid()) + ",nosuid,nodev";
+        return ",uid=" + std::to_string(::getuid()) + ",gid=" + std::to_string(::getgid()) +
+               ",nosuid,nodev,soft,echo_interval=5";
     }
 
     FakeTools m_tools;

@@ -26,6 +26,7 @@ TEST(SpokenText, VolumeRowSaysWhatThePictureShows)
         {"samba", ShareMounting, true, "Docs, mounting, protocol samba, mounts automatically"},
         {"samba", ShareMounted, true, "Docs, mounted, protocol samba, mounts automatically"},
         {"samba", ShareMountFailed, false, "Docs, mount failed, protocol samba, not mounted automatically"},
+        {"samba", ShareUnavailable, true, "Docs, unavailable, protocol samba, mounts automatically"},
         // The other protocols are never mounted, whatever the record says.
         {"http", ShareMounted, false, "Docs, opened over the network, protocol http, not mounted automatically"},
         {"ftp", ShareNotMounted, false, "Docs, opened over the network, protocol ftp, not mounted automatically"},

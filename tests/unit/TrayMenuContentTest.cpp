@@ -61,6 +61,7 @@ TEST(TrayMenuContent, ChangesTheMenuShowsOrActsOnChangeTheContent)
         {"a share added", [](VelListDevice& d) { AddShare(First(d), "backup"); }},
         {"a share renamed", [](VelListDevice& d) { FirstShare(d).ShareName = "private"; }},
         {"shares cleared", [](VelListDevice& d) { First(d).Shares->Clear(); }},
+        {"a volume unavailable", [](VelListDevice& d) { FirstShare(d).MountState = ShareUnavailable; }},
         // The same names, cut differently.
         {"a name moved between devices",
          [](VelListDevice& d) {
@@ -88,7 +89,7 @@ TEST(TrayMenuContent, ChangesTheMenuShowsOrActsOnChangeTheContent)
 TEST(TrayMenuContent, ChangesTheMenuDoesNotShowKeepTheContent)
 {
     const Change changes[] = {
-        {"a mount state", [](VelListDevice& d) { FirstShare(d).MountState = ShareMounted; }},
+        {"a mount state other than unavailable", [](VelListDevice& d) { FirstShare(d).MountState = ShareMounted; }},
         {"a protocol choice", [](VelListDevice& d) { FirstShare(d).Protocol = "http"; }},
         {"an account", [](VelListDevice& d) { First(d).UserName = "bob", First(d).Password = "secret"; }},
         {"a network setting", [](VelListDevice& d) { First(d).Network.mask = "255.255.0.0"; }},

@@ -13,6 +13,7 @@
 
 #include <wx/filename.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -306,6 +307,12 @@ protected:
         return order;
     }
 
+    // What a mounted volume has: its folder.
+    static void MakeMountedFolder()
+    {
+        wxFileName::Mkdir(VolumeJobs::MountFolder("Office", "My Share"), 0700, wxPATH_MKDIR_FULL);
+    }
+
     std::string m_konqueror;
     std::string m_nautilus;
 };
@@ -357,12 +364,13 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         bool konqueror;
         const char* expected;
     } cases[] = {{true, "konqueror"}, {false, "nautilus"}};
+    MakeMountedFolder();
     for (const auto& c : cases)
     {
         std::remove((m_tools.Folder() + "/calls").c_str());
         std::remove((m_tools.Folder() + "/order").c_str());
         FileManagers::SetPathsForTests(c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus);
-        VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
+        ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
         ASSERT_TRUE(WaitForCalls(1));
         if (c.konqueror)
             EventSink::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });
@@ -375,6 +383,21 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
     }
 }
 
+// A volume whose folder cannot be read is not opened (a file manager would
+// wait on it): it is reported unanswered, for its device.
+TEST_F(FileManagerThreads, AMountedFolderThatCannotBeReadOpensNothingAndIsReported)
+{
+    FileManagers::SetPathsForTests(m_konqueror, m_nautilus);
+    ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "Gone", "02:10:20:00:00:01"));
+    ASSERT_TRUE(m_events.WaitFor(1));
+    const VelEvent& event = *m_events.events[0];
+    EXPECT_EQ(VolumeChecked, event.Kind);
+    EXPECT_EQ("Gone", event.Text);
+    EXPECT_EQ("02:10:20:00:00:01", event.Name);
+    EXPECT_EQ(0, event.GetId());
+    EXPECT_TRUE(m_tools.Calls().empty());
+}
+
 // Neither known file manager (Dolphin, Thunar, Caja, Nemo desktops): the
 // desktop's default handler gets the folder and the FTP location, each as
 // one argument.
@@ -383,7 +406,8 @@ TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
     const std::string opener = m_tools.Add("opener");
     FileManagers::SetPathsForTests(m_tools.Folder() + "/none", m_tools.Folder() + "/none");
     FileManagers::SetDefaultHandlerForTests(opener);
-    VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
+    MakeMountedFolder();
+    ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
     ASSERT_TRUE(WaitForCalls(1));
     ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(2));
@@ -449,4 +473,25 @@ TEST_F(VolumeJobsThreads, ShareBeingMountedIsNotMountedTwice)
     ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
     ASSERT_TRUE(m_events.WaitFor(2));
     EXPECT_EQ(2u, m_tools.Calls().size());
+}
+
+// A mount tool that waits on a server that stopped answering: past the
+// limit the mount has failed, the share is free for a new mount at once,
+// and the tool's late end reports nothing more.
+TEST_F(VolumeJobsThreads, AMountPastItsTimeLimitFailsAndFreesItsShare)
+{
+    VolumeJobs::SetMountSecondsForTests(1);
+    m_tools.Add("smbmount", "sleep 3");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
+    ASSERT_TRUE(m_events.WaitFor(1, 2.5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
+    m_tools.Add("smbmount");
+    EXPECT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)))
+        << "the share is free again";
+    ASSERT_TRUE(m_events.WaitFor(2));
+    EXPECT_EQ(VolumeMounted, m_events.events[1]->Kind);
+    EXPECT_FALSE(m_events.WaitFor(3, 3)) << "the late tool's end reported nothing";
+    VolumeJobs::SetMountSecondsForTests(0);
 }

@@ -24,12 +24,12 @@ TEST(WorkerThreads, TheExitWaitsForRunningJobsButNoLongerThanItsBound)
     claim.reset();
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(WorkerThread::WaitForAll(1)) << "a job still runs";
+    EXPECT_FALSE(WorkerThread::WaitForAll(std::chrono::seconds(1))) << "a job still runs";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "the bound is kept";
     EXPECT_FALSE(InFlight::Take("mount /test/worker")) << "the job holds its claim";
 
     release = true;
-    EXPECT_TRUE(WorkerThread::WaitForAll(5));
+    EXPECT_TRUE(WorkerThread::WaitForAll(std::chrono::seconds(5)));
     EXPECT_TRUE(ended);
     EXPECT_TRUE(InFlight::Take("mount /test/worker")) << "released as the job ended";
 }

@@ -12,8 +12,10 @@
 #include "core/volumes/UnmountStruct.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
+#include "core/volumes/VolumeChecks.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/base/AddressProbe.h"
+#include "core/model/VolumeAvailability.h"
 #include "core/base/AddressText.h"
 #include "core/base/SecretText.h"
 #include "core/base/WorkerThread.h"
@@ -82,12 +84,23 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
         services.volumeOutcome = [](const VolumeOutcome&) {};
     if (!services.deviceAnnounced)
         services.deviceAnnounced = [](const wxString&) {};
+    if (!services.probeDevice)
+        services.probeDevice = [](const wxString& mac, const wxString& ip) { VolumeChecks::StartProbe(mac, ip); };
+    if (!services.checkVolume)
+        services.checkVolume = [](const wxString& device, const wxString& share, const wxString& mac) {
+            VolumeChecks::StartPathCheck(device, share, mac);
+        };
     return services;
 }
 
 wxString VolumeNotMounted(const wxString& volume)
 {
     return wxString::Format(_("The volume %s could not be mounted."), volume);
+}
+
+wxString VolumeUnavailable(const wxString& volume)
+{
+    return wxString::Format(_("The volume %s is unavailable: its device cannot be reached."), volume);
 }
 
 // The share part of "//IP/SHARE".
@@ -148,6 +161,9 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case AddressProbed: OnAddressProbed(event); break;
     case WakeUpSent: OnWakeUpSent(event); break;
     case WakeUpTimedOut: OnWakeUpTimedOut(event); break;
+    case VolumeChecked: OnVolumeChecked(event); break;
+    case DeviceProbed: OnDeviceProbed(event); break;
+    case ::ProbeVolumes: ProbeVolumes(); break;
     default: break;
     }
 }
@@ -207,10 +223,13 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     WakeUpAnswered(mac);
     // A device is its MAC address: a later announcement of it (renamed, or
     // from LOOK discovery) changes nothing, unless it names another address
-    // where the device may have moved.
-    if (const VelDevice* known = m_devices.FindByMac(mac))
+    // where the device may have moved, or the device's volumes went
+    // unavailable and it is back.
+    if (VelDevice* known = m_devices.FindByMac(mac))
     {
         ConsiderMove(*known, event.Name, record);
+        if (VolumeAvailability::HasUnavailable(*known))
+            DeviceBack(*known);
         return;
     }
     if (!HasRoomForDevice())
@@ -293,11 +312,99 @@ void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
 
 // DNS-SD names the device its withdrawn announcement named, by its MAC
 // address: only that device goes, whatever else carries the same instance
-// name.
+// name. A device with mounted volumes stays, for them to show as unavailable
+// and to be mounted again when it is back.
 void EventDispatcher::OnDeviceRemoved(const VelEvent& event)
 {
-    if (m_devices.HasMac(event.Text))
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    if (!device)
+        return;
+    if (VolumeAvailability::HasMounted(*device))
+        DeviceLost(*device);
+    else
         m_windows.NotifyConfiguration(event.Text, DeviceGone);
+}
+
+void EventDispatcher::DeviceLost(VelDevice& device)
+{
+    if (VolumeAvailability::DeviceLost(device))
+        m_windows.RefreshVolumeList();
+}
+
+// Mounted again, each at its folder: the user did not unmount them.
+void EventDispatcher::DeviceBack(VelDevice& device)
+{
+    for (const wxString& share : VolumeAvailability::ToMountAgain(device))
+        StartMount(device, share, false, true);
+    RequestShareList(device, true);
+}
+
+void EventDispatcher::ProbeVolumes()
+{
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+    {
+        const VelDevice& device = *node->GetData();
+        if (!VolumeAvailability::HasMounted(device))
+            continue;
+        m_services.probeDevice(device.MacAddress, device.Network.ip);
+        CheckVolumes(device);
+    }
+}
+
+void EventDispatcher::CheckVolumes(const VelDevice& device)
+{
+    for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
+    {
+        const VelShare& share = *node->GetData();
+        if (share.MountState == ShareMounted || share.MountState == ShareUnavailable)
+            m_services.checkVolume(device.DeviceName, share.ShareName, device.MacAddress);
+    }
+}
+
+// A call on the volume's path timed out: the volume cannot be used now,
+// whatever its device's port says. The device is probed once, as the volume
+// goes unavailable: a volume that stays so asks nothing more, so that checks
+// and probes never follow each other for as long as a server is stalled.
+void EventDispatcher::OnVolumeChecked(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Name);
+    VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
+    if (!share)
+        return;
+    if (event.GetId() != 0)
+    {
+        if (VolumeAvailability::PathAnswered(*share))
+            m_windows.RefreshVolumeList();
+        return;
+    }
+    if (!VolumeAvailability::PathLost(*share))
+        return;
+    m_windows.RefreshVolumeList();
+    m_services.probeDevice(device->MacAddress, device->Network.ip);
+}
+
+// A closed port: the device is gone. An open one says only that the host
+// answers (a stalled server's port still takes connections): the volumes
+// shown unavailable are checked again by their paths.
+void EventDispatcher::OnDeviceProbed(const VelEvent& event)
+{
+    VelDevice* device = m_devices.FindByMac(event.Text);
+    // An answer about an address the device no longer has says nothing.
+    if (!device || device->Network.ip != event.Detail)
+        return;
+    if (event.GetId() == 0)
+        DeviceLost(*device);
+    else if (VolumeAvailability::HasUnavailable(*device))
+        CheckVolumes(*device);
+}
+
+bool EventDispatcher::RefusedAsUnavailable(const VelDevice& device, const VelShare& share)
+{
+    if (share.MountState != ShareUnavailable)
+        return false;
+    m_windows.ShowMessage(VolumeUnavailable(share.ShareName));
+    m_services.checkVolume(device.DeviceName, share.ShareName, device.MacAddress);
+    return true;
 }
 
 // A legacy device leaves LOOK discovery's memory with its record: the row
@@ -339,6 +446,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
     for (const ListedShare& share : listed)
         parsed.push_back(ShareListParser::ToRecord(share));
     VelListShare& shares = *device.Shares;
+    const VolumeAvailability::States known = VolumeAvailability::Transient(shares);
     // The rows of the old list go first: the list refreshes them as each
     // new share comes, and none may read a record cleared under it.
     if (&device == SelectedDevice() && m_windows.VolumeListHasRows())
@@ -368,9 +476,11 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
 
         const bool mounted = VolumeJobs::IsMounted(mountTable, device.Network.ip, device.DeviceName, added.ShareName);
         added.MountState = mounted ? ShareMounted : ShareNotMounted;
+        VolumeAvailability::CarryOver(known, added);
         // Once the share is in the list with its state, so that the mount
-        // shows as under way.
-        if (added.AutoMount && !mounted)
+        // shows as under way. An unavailable volume is mounted again when
+        // its device is back.
+        if (added.AutoMount && !mounted && added.MountState != ShareUnavailable)
         {
             m_automaticMounts.emplace(mac, added.ShareName);
             StartMount(device, added.ShareName, false);
@@ -586,13 +696,14 @@ VelDevice* EventDispatcher::VolumeDevice(const VelEvent& event) const
 void EventDispatcher::OnMountRequest(const VelEvent& event)
 {
     VelDevice* device = VolumeDevice(event);
-    if (device && device->Shares->FindByName(event.Text))
+    const VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
+    if (share && !RefusedAsUnavailable(*device, *share))
         StartMount(*device, event.Text, event.GetId() != 0);
 }
 
-void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool openAfter)
+void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool openAfter, bool again)
 {
-    WithPassword(device, [this, share, openAfter](VelDevice& ready) {
+    WithPassword(device, [this, share, openAfter, again](VelDevice& ready) {
         MountStruct request;
         request.Device = ready.DeviceName;
         request.Ip = ready.Network.ip;
@@ -601,14 +712,21 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
         request.User = ready.UserName;
         request.Password = ready.Password;
         request.OpenAfter = openAfter;
-        switch (VolumeJobs::StartMount(request))
+        switch (VolumeJobs::StartMount(request, again))
         {
         case VolumeJobs::Start::Started: MarkMounting(ready, share); break;
         case VolumeJobs::Start::Refused:
             Report(VolumeOutcome::Kind::MountFailed, ready.MacAddress, share);
             m_windows.ShowMessage(VolumeNotMounted(share));
             break;
-        case VolumeJobs::Start::AlreadyMounted: break;
+        case VolumeJobs::Start::AlreadyMounted:
+            // A kernel mount outlives its server's absence, and reconnects.
+            if (VelShare* kept = again ? ready.Shares->FindByName(share) : nullptr)
+            {
+                if (VolumeAvailability::PathAnswered(*kept))
+                    m_windows.RefreshVolumeList();
+            }
+            break;
         }
     });
 }
@@ -628,7 +746,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
 {
     const VelDevice* device = VolumeDevice(event);
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
-    if (!share)
+    if (!share || RefusedAsUnavailable(*device, *share))
         return;
     if (!VolumeJobs::IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
     {
@@ -644,8 +762,9 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     Report(VolumeOutcome::Kind::Mounted, device->MacAddress, share->ShareName);
-    if (event.GetId() == OpenAfterMount)
-        VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName);
+    if (event.GetId() == OpenAfterMount &&
+        !VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName, device->MacAddress))
+        m_windows.ShowMessage(VolumeNotMounted(share->ShareName));
 }
 
 void EventDispatcher::OnUnmountRequest(const VelEvent& event)
@@ -654,8 +773,18 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     request.Device = event.Text;
     request.Share = event.Detail;
     request.Mac = event.Name;
-    if (const VelDevice* device = VolumeDevice(event))
+    VelDevice* device = VolumeDevice(event);
+    if (device)
         request.Ip = device->Network.ip;
+    // The user unmounted it: an unavailable volume is not mounted again
+    // when its device is back, however its unmount ends.
+    VelShare* share = device ? device->Shares->FindByName(event.Detail) : nullptr;
+    if (share && share->MountState == ShareUnavailable)
+    {
+        share->MountState = ShareNotMounted;
+        share->Mounted = false;
+        m_windows.RefreshVolumeList();
+    }
     if (!VolumeJobs::StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);
 }
@@ -738,7 +867,9 @@ bool EventDispatcher::ReadMountStates(const VelDevice& device)
     for (auto shareNode = device.Shares->GetFirst(); shareNode; shareNode = shareNode->GetNext())
     {
         VelShare& share = *shareNode->GetData();
-        if (share.MountState == ShareMounting)
+        // An unavailable volume stays so, whatever became of the session's
+        // mount: it is mounted again when its device is back.
+        if (share.MountState == ShareMounting || share.MountState == ShareUnavailable)
             continue;
         const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
         if (mounted == (share.MountState == ShareMounted))
@@ -827,10 +958,12 @@ void EventDispatcher::OnNetworkChanged(const VelEvent& event)
     m_refresh.SetNetworkAvailable(available);
     if (available)
         ArmRefresh(m_refresh.Hint(m_services.now()));
+    else
+        ProbeVolumes(); // mounted volumes whose device is out of reach show so
 }
 
 // The LOOK request (legacy devices answer only when asked), every device's
-// shares quietly, and the mount states.
+// shares quietly, the mount states, and whether mounted volumes answer.
 void EventDispatcher::OnRefreshDue()
 {
     std::optional<RefreshCoalescer::Duration> rearm;
@@ -842,6 +975,7 @@ void EventDispatcher::OnRefreshDue()
         for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
             ListWhenAllowed(*node->GetData(), true);
         OnMountsChanged();
+        ProbeVolumes();
     }
     for (const wxString& mac : batch.devices)
     {

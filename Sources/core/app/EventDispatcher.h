@@ -78,6 +78,10 @@ public:
         // A new device, told while the blinking preference is on (nothing
         // when left empty).
         std::function<void(const wxString& mac)> deviceAnnounced;
+        // Connects to the device's SMB port on a worker (DeviceProbed).
+        std::function<void(const wxString& mac, const wxString& ip)> probeDevice;
+        // Reads a mounted volume's folder on a worker (VolumeChecked).
+        std::function<void(const wxString& device, const wxString& share, const wxString& mac)> checkVolume;
     };
 
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
@@ -100,6 +104,14 @@ public:
     // Asks for a device's share list when its model has one (status 902,
     // unless `quiet`), else marks it 908.
     void RequestShareList(VelDevice& device, bool quiet);
+
+    // Probe now: every device with mounted volumes is asked, on workers,
+    // whether its SMB port and its volumes' paths still answer, so that
+    // volumes gone unreachable show as such, and unreachable ones that
+    // answer again as mounted. For hints that the network changed (a
+    // resume, a new network); never on a timer. ProbeVolumes does the same
+    // from any thread.
+    void ProbeVolumes();
 
 private:
     void OnDeviceResolved(const VelEvent& event);
@@ -134,6 +146,17 @@ private:
     void OnAddressProbed(const VelEvent& event);
     void OnWakeUpSent(const VelEvent& event);
     void OnWakeUpTimedOut(const VelEvent& event);
+    void OnVolumeChecked(const VelEvent& event);
+    void OnDeviceProbed(const VelEvent& event);
+    // The device's volumes are unreachable (its announcement withdrawn, its
+    // port closed): shown unavailable, and its record kept for them.
+    void DeviceLost(VelDevice& device);
+    // A device that was lost is announced again: its unavailable volumes
+    // are mounted again at their folders, its share list read quietly.
+    void DeviceBack(VelDevice& device);
+    // An unavailable volume chosen: said at once, and checked again.
+    bool RefusedAsUnavailable(const VelDevice& device, const VelShare& share);
+    void CheckVolumes(const VelDevice& device);
     VelDevice* VolumeDevice(const VelEvent& event) const;
 
     // Share lists asked for by the program itself (a new record, a device
@@ -161,7 +184,7 @@ private:
 
     bool HasRoomForDevice() const;
     void AnnounceNewDevice(const wxString& mac, SettingsStore& settings);
-    void StartMount(VelDevice& device, const wxString& share, bool openAfter);
+    void StartMount(VelDevice& device, const wxString& share, bool openAfter, bool again = false);
     void MarkMounting(VelDevice& device, const wxString& shareName);
     void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
     // A share that is no longer mounted: ShareNotMounted after an unmount,

@@ -45,11 +45,11 @@ void* RunJob(void* argument)
 }
 } // namespace
 
-bool WorkerThread::WaitForAll(int seconds)
+bool WorkerThread::WaitForAll(std::chrono::milliseconds limit)
 {
     Count& jobs = Jobs();
     std::unique_lock<std::mutex> lock(jobs.mutex);
-    return jobs.ended.wait_for(lock, std::chrono::seconds(seconds), [&] { return jobs.running == 0; });
+    return jobs.ended.wait_for(lock, limit, [&] { return jobs.running == 0; });
 }
 
 // Detached, so that a finished job's thread is freed without a join. The

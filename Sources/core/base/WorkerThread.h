@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 // A detached thread for one job: it owns the job's function (and whatever
@@ -11,6 +12,6 @@ class WorkerThread
 public:
     // False when the system refused the thread; the job is then not run.
     static bool Start(std::function<void()> job);
-    // Waits until no job runs, for at most `seconds`; true when none does.
-    static bool WaitForAll(int seconds);
+    // Waits until no job runs, for at most `limit`; true when none does.
+    static bool WaitForAll(std::chrono::milliseconds limit);
 };

@@ -31,13 +31,15 @@ wxString IconNames::DeviceModel(wxString& model)
 
 wxString IconNames::MountState(ShareMountState state, bool& shown)
 {
-    shown = state == ShareMounted || state == ShareMountFailed;
+    shown = state == ShareMounted || state == ShareMountFailed || state == ShareUnavailable;
     switch (state)
     {
     case ShareMounted:
         return "green_16x16.png";
     case ShareMountFailed:
         return "error_16x16.png";
+    case ShareUnavailable:
+        return "grey_16x16.png";
     default:
         return wxString();
     }

@@ -28,7 +28,7 @@ public:
     // caller's string is changed in place. Empty (no picture) for a model
     // the model table does not know.
     static wxString DeviceModel(wxString& model);
-    // The badge of a share's mount state: mounted or failed; empty (and
-    // `shown` false) otherwise.
+    // The badge of a share's mount state: mounted, failed or unavailable;
+    // empty (and `shown` false) otherwise.
     static wxString MountState(ShareMountState state, bool& shown);
 };

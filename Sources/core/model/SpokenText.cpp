@@ -28,6 +28,7 @@ wxString SpokenText::MountState(const VelShare& share)
     case ShareMounting: return _("mounting");
     case ShareMounted: return _("mounted");
     case ShareMountFailed: return _("mount failed");
+    case ShareUnavailable: return _("unavailable");
     default: return _("not mounted");
     }
 }

@@ -21,7 +21,10 @@ void AppendDevice(wxString& content, const VelDevice& device)
             << (device.ShareListStatus == ShareListEmpty ? 'E' : 'S');
     content << device.Shares->GetCount() << '[';
     for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
+    {
         AppendText(content, node->GetData()->ShareName);
+        content << (node->GetData()->MountState == ShareUnavailable ? 'U' : 'A');
+    }
     content << ']';
 }
 } // namespace

@@ -310,3 +310,18 @@ VelEvent VelEvent::WakeUpTimedOut(const wxString& mac, int wake)
 {
     return Make(::WakeUpTimedOut, mac, {}, {}, wake);
 }
+
+VelEvent VelEvent::VolumeChecked(const wxString& share, const wxString& device, const wxString& mac, bool answered)
+{
+    return Make(::VolumeChecked, share, device, mac, answered ? 1 : 0);
+}
+
+VelEvent VelEvent::DeviceProbed(const wxString& mac, const wxString& ip, bool answered)
+{
+    return Make(::DeviceProbed, mac, ip, wxString(), answered ? 1 : 0);
+}
+
+VelEvent VelEvent::ProbeVolumes()
+{
+    return Make(::ProbeVolumes);
+}

@@ -63,6 +63,9 @@ class wxCommandEvent;
 //                            Record: the announcement that named another address
 //   144 WakeUpSent           MAC             the device as the user named it -
 //   145 WakeUpTimedOut       MAC             -               -               the wake's number
+//   146 VolumeChecked        share           device name     MAC             1 (its path answered) or 0
+//   147 DeviceProbed         MAC             probed IPv4     -               1 (its SMB port answered) or 0
+//   148 ProbeVolumes         -               -               -               -
 //
 // A volume event (120 to 127) is for the device with that MAC address,
 // from the request to the worker's result: two devices may share a name, so
@@ -75,6 +78,11 @@ class wxCommandEvent;
 // holds, asked because another announcement names its MAC address with
 // another address. WakeUpSent: a Wake-on-LAN packet went out for the MAC
 // address; WakeUpTimedOut: the wait for that device to appear is over.
+// VolumeChecked: a call on a mounted volume's path answered in time or did
+// not. DeviceProbed: a device's SMB port took a connection in time or did
+// not. ProbeVolumes: something happened that may have left mounted volumes
+// unreachable, or reachable again (a resume, a network change): their
+// devices and paths are checked now.
 enum VelEventKind
 {
     DeviceResolved = 100,
@@ -114,6 +122,9 @@ enum VelEventKind
     AddressProbed = 143,
     WakeUpSent = 144,
     WakeUpTimedOut = 145,
+    VolumeChecked = 146,
+    DeviceProbed = 147,
+    ProbeVolumes = 148,
 };
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
@@ -213,6 +224,9 @@ public:
                                   bool answered);
     static VelEvent WakeUpSent(const wxString& mac, const wxString& label);
     static VelEvent WakeUpTimedOut(const wxString& mac, int wake);
+    static VelEvent VolumeChecked(const wxString& share, const wxString& device, const wxString& mac, bool answered);
+    static VelEvent DeviceProbed(const wxString& mac, const wxString& ip, bool answered);
+    static VelEvent ProbeVolumes();
 
     wxString Text;
     wxString Detail;

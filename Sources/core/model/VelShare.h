@@ -9,6 +9,10 @@ enum ShareMountState
     ShareMounting = 1,    // a mount job runs; its outcome replaces this
     ShareMounted = 2,
     ShareMountFailed = 3, // the last mount failed
+    // Mounted, but its device or its path does not answer; it is mounted
+    // again at its folder when the device is back, unless the user
+    // unmounts it meanwhile.
+    ShareUnavailable = 4,
 };
 
 // One shared volume of a device, as the device's share list describes it.

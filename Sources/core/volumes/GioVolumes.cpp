@@ -2,12 +2,15 @@
 
 #include "core/base/NativeText.h"
 #include "core/model/MountFailure.h"
+#include "core/base/TimedCall.h"
+#include "core/base/WorkerThread.h"
 #include "core/model/VelEvent.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/MountQuestion.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/SmbName.h"
 #include "core/volumes/UnmountStruct.h"
+#include "core/volumes/VolumeChecks.h"
 #include "core/volumes/VolumeJobs.h"
 
 #include <gio/gio.h>
@@ -16,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -34,7 +38,10 @@ template <typename T> using GRef = std::unique_ptr<T, Unref>;
 using GText = std::unique_ptr<char, decltype(&g_free)>;
 
 // One mount under way; owned by the GIO callbacks it passes through, all on
-// the user-interface thread.
+// the user-interface thread. At most one step of it is pending at a time (a
+// GIO call, or a check of its folder on a worker), and that step's
+// callback owns it: a job given up at its time limit is deleted by the
+// callback of its last step, whenever (if ever) that comes.
 struct MountJob
 {
     explicit MountJob(const MountStruct& request)
@@ -55,6 +62,8 @@ struct MountJob
     GRef<GMountOperation> operation;
     GRef<GCancellable> cancellable{g_cancellable_new()};
     guint timeout = 0;
+    bool again = false;     // a stale mount of the volume goes first
+    bool abandoned = false; // failed at its time limit: its answers are ignored
 };
 
 struct UnmountJob
@@ -81,6 +90,8 @@ struct State
     GVolumeMonitor* monitor = nullptr;
     std::vector<gulong> handlers;
     std::set<MountJob*> running;
+    // Given up at their time limit, each waiting for its last callback.
+    std::set<MountJob*> abandoned;
     int unmounting = 0;
 };
 
@@ -169,14 +180,21 @@ GMount* FindMount(const wxString& ip, const wxString& share)
     return found;
 }
 
-void End(MountJob* job)
+// Nothing of the job is reached any more but its pending step's callback.
+void Detach(MountJob* job)
 {
     if (job->timeout)
         g_source_remove(job->timeout);
+    job->timeout = 0;
     // gvfs may keep the operation a while longer: it must not find the job.
     if (job->operation)
         g_signal_handlers_disconnect_by_data(job->operation.get(), job);
     Shared().running.erase(job);
+}
+
+void End(MountJob* job)
+{
+    Detach(job);
     delete job;
 }
 
@@ -224,6 +242,25 @@ MountFailure FailureOf(const GError* error, const MountQuestion& question)
     return MountFailureUnknown;
 }
 
+// A step's callback that finds its job given up ends it, and goes no
+// further.
+bool EndedIfAbandoned(MountJob* job)
+{
+    if (!job->abandoned)
+        return false;
+    Shared().abandoned.erase(job);
+    delete job;
+    return true;
+}
+
+// Calls on the folder leave the user-interface thread: the folder may be a
+// link into a mount whose server stopped answering.
+void InFolderWorker(std::function<void()> work)
+{
+    if (!WorkerThread::Start(std::move(work)))
+        std::fputs("Impossible de créer le thread 1\n", stderr);
+}
+
 // Answered once: the account (the guest account anonymously where the
 // server allows it), never saved by gvfs; a second question means the
 // answer was refused.
@@ -253,10 +290,44 @@ void OnAskQuestion(GMountOperation* operation, const char*, const char**, gpoint
     g_mount_operation_reply(operation, G_MOUNT_OPERATION_ABORTED);
 }
 
+// The folder becomes the link to the mount's local path; the outcome is
+// reported once it has, and the share is free again only then.
+void PlaceLink(MountJob* job, const std::string& path)
+{
+    const std::string folder = job->folder;
+    const std::string address = job->address.utf8_string();
+    const std::string folderText = job->folderText.utf8_string();
+    const std::string device = job->device.utf8_string();
+    const std::string mac = job->mac.utf8_string();
+    const std::string share = job->share.utf8_string();
+    const bool openAfter = job->openAfter;
+    InFlight::Claim claim = std::move(job->claim);
+    InFolderWorker([=]() mutable {
+        auto placed = std::make_shared<MountLink::Outcome>(MountLink::Outcome::Failed);
+        // Without gvfsd-fuse there is no local path: the folder stays as it
+        // is and the volume is opened by its location.
+        const bool ready =
+            path.empty() || (TimedCall::Run([folder, path, placed] { *placed = MountLink::Place(folder, path); },
+                                            VolumeChecks::Limit) &&
+                             *placed == MountLink::Outcome::Ready);
+        claim.reset();
+        if (ready)
+            VelEvent::VolumeMounted(wxString::FromUTF8(share), wxString::FromUTF8(device), openAfter,
+                                    wxString::FromUTF8(mac))
+                .Post();
+        else
+            VelEvent::MountPointFailed(wxString::FromUTF8(address), wxString::FromUTF8(folderText),
+                                       wxString::FromUTF8(mac))
+                .Post();
+    });
+}
+
 void OnFound(GObject* source, GAsyncResult* result, gpointer data)
 {
     auto* job = static_cast<MountJob*>(data);
     GRef<GMount> mount(g_file_find_enclosing_mount_finish(G_FILE(source), result, nullptr));
+    if (EndedIfAbandoned(job))
+        return;
     if (!mount)
     {
         Fail(job);
@@ -264,13 +335,7 @@ void OnFound(GObject* source, GAsyncResult* result, gpointer data)
     }
     const HeldMount held = Describe(mount.get());
     Remember(held);
-    job->claim.reset();
-    // Without gvfsd-fuse there is no local path: the folder stays as it is
-    // and the volume is opened by its location.
-    if (!held.path.empty() && MountLink::Place(job->folder, held.path) != MountLink::Outcome::Ready)
-        VelEvent::MountPointFailed(job->address, job->folderText, job->mac).Post();
-    else
-        VelEvent::VolumeMounted(job->share, job->device, job->openAfter, job->mac).Post();
+    PlaceLink(job, held.path);
     End(job);
 }
 
@@ -283,10 +348,12 @@ void OnMounted(GObject* source, GAsyncResult* result, gpointer data)
     const MountFailure reason = mounted ? MountFailureUnknown : FailureOf(error, job->question);
     if (error)
     {
-        if (!mounted)
+        if (!mounted && !job->abandoned)
             std::fprintf(stderr, "Mount of %s failed: %s\n", job->address.utf8_str().data(), error->message);
         g_error_free(error);
     }
+    if (EndedIfAbandoned(job))
+        return;
     if (!mounted)
     {
         Fail(job, reason);
@@ -295,12 +362,89 @@ void OnMounted(GObject* source, GAsyncResult* result, gpointer data)
     g_file_find_enclosing_mount_async(job->file.get(), G_PRIORITY_DEFAULT, job->cancellable.get(), OnFound, job);
 }
 
+// A mount that does not finish ends on our side: it has failed, its share
+// and folder are free again, and gvfs's late answer (to the cancellation,
+// or to the mount itself) finds the job given up.
 gboolean OnMountTooLong(gpointer data)
 {
     auto* job = static_cast<MountJob*>(data);
     job->timeout = 0;
+    VelEvent::MountFailed(job->address, job->folderText, job->mac, MountFailureUnreachable).Post();
+    job->claim.reset();
+    job->abandoned = true;
+    Detach(job);
+    Shared().abandoned.insert(job);
     g_cancellable_cancel(job->cancellable.get());
     return G_SOURCE_REMOVE;
+}
+
+// The folder's check came back from its worker.
+struct Checked
+{
+    MountJob* job;
+    bool ready;
+};
+
+gboolean OnFolderChecked(gpointer data)
+{
+    std::unique_ptr<Checked> checked(static_cast<Checked*>(data));
+    MountJob* job = checked->job;
+    if (EndedIfAbandoned(job))
+        return G_SOURCE_REMOVE;
+    if (g_cancellable_is_cancelled(job->cancellable.get()))
+    {
+        Fail(job);
+        return G_SOURCE_REMOVE;
+    }
+    // A folder of the user's there stops the mount before it starts.
+    if (!checked->ready)
+    {
+        VelEvent::MountPointFailed(job->address, job->folderText, job->mac).Post();
+        End(job);
+        return G_SOURCE_REMOVE;
+    }
+    g_file_mount_enclosing_volume(job->file.get(), G_MOUNT_MOUNT_NONE, job->operation.get(), job->cancellable.get(),
+                                  OnMounted, job);
+    return G_SOURCE_REMOVE;
+}
+
+void CheckFolder(MountJob* job)
+{
+    const std::string folder = job->folder;
+    const bool started = WorkerThread::Start([job, folder] {
+        auto outcome = std::make_shared<MountLink::Outcome>(MountLink::Outcome::Failed);
+        const bool answered =
+            TimedCall::Run([folder, outcome] { *outcome = MountLink::Check(folder); }, VolumeChecks::Limit);
+        g_idle_add(OnFolderChecked, new Checked{job, answered && *outcome == MountLink::Outcome::Ready});
+    });
+    if (!started)
+        g_idle_add(OnFolderChecked, new Checked{job, false});
+}
+
+// The stale mount a gone server left is out of the way (or would not go,
+// and the new mount finds it in place): the folder is checked next.
+void OnStaleUnmounted(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* job = static_cast<MountJob*>(data);
+    g_mount_unmount_with_operation_finish(G_MOUNT(source), result, nullptr);
+    if (EndedIfAbandoned(job))
+        return;
+    Forget(job->ip, job->share);
+    CheckFolder(job);
+}
+
+// The folder's link goes on a worker, and the unmount is reported once it
+// has gone.
+void RemoveLinkThenReport(const UnmountJob& job)
+{
+    const std::string folder = job.folder;
+    const std::string share = job.share.utf8_string();
+    const std::string device = job.device.utf8_string();
+    const std::string mac = job.mac.utf8_string();
+    InFolderWorker([folder, share, device, mac] {
+        MountLink::Remove(folder);
+        VelEvent::UnmountDone(wxString::FromUTF8(share), wxString::FromUTF8(device), wxString::FromUTF8(mac)).Post();
+    });
 }
 
 void OnUnmounted(GObject* source, GAsyncResult* result, gpointer data)
@@ -315,9 +459,8 @@ void OnUnmounted(GObject* source, GAsyncResult* result, gpointer data)
         VelEvent::UnmountFailed(job->share, job->device, job->mac).Post();
         return;
     }
-    MountLink::Remove(job->folder);
     Forget(job->ip, job->share);
-    VelEvent::UnmountDone(job->share, job->device, job->mac).Post();
+    RemoveLinkThenReport(*job);
 }
 
 bool SessionBusNamed()
@@ -387,7 +530,7 @@ void GioVolumes::Watch()
     Refresh();
 }
 
-void GioVolumes::StopWatching(int seconds)
+void GioVolumes::StopWatching(std::chrono::milliseconds limit)
 {
     State& state = Shared();
     for (gulong handler : state.handlers)
@@ -395,7 +538,7 @@ void GioVolumes::StopWatching(int seconds)
     state.handlers.clear();
     for (MountJob* job : state.running)
         g_cancellable_cancel(job->cancellable.get());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while ((!state.running.empty() || state.unmounting > 0) && std::chrono::steady_clock::now() < deadline)
     {
         if (!g_main_context_iteration(nullptr, FALSE))
@@ -427,25 +570,23 @@ std::string GioVolumes::LocalPath(const wxString& ip, const wxString& share)
     return {};
 }
 
-void GioVolumes::StartMount(const MountStruct& request, InFlight::Claim claim)
+void GioVolumes::StartMount(const MountStruct& request, InFlight::Claim claim, bool again)
 {
     auto* job = new MountJob(request);
     job->claim = std::move(claim);
+    job->again = again;
     Shared().running.insert(job);
-    // A folder of the user's there stops the mount before it starts.
-    if (MountLink::Check(job->folder) != MountLink::Outcome::Ready)
-    {
-        VelEvent::MountPointFailed(job->address, job->folderText, job->mac).Post();
-        End(job);
-        return;
-    }
     job->file.reset(g_file_new_for_uri(SmbName::Location(request.Ip, request.Share).c_str()));
     job->operation.reset(g_mount_operation_new());
     g_signal_connect(job->operation.get(), "ask-password", G_CALLBACK(OnAskPassword), job);
     g_signal_connect(job->operation.get(), "ask-question", G_CALLBACK(OnAskQuestion), job);
-    job->timeout = g_timeout_add_seconds(MountSeconds, OnMountTooLong, job);
-    g_file_mount_enclosing_volume(job->file.get(), G_MOUNT_MOUNT_NONE, job->operation.get(), job->cancellable.get(),
-                                  OnMounted, job);
+    job->timeout = g_timeout_add_seconds(static_cast<guint>(VolumeJobs::MountLimit().count()), OnMountTooLong, job);
+    GRef<GMount> stale(again ? FindMount(request.Ip, request.Share) : nullptr);
+    if (stale)
+        g_mount_unmount_with_operation(stale.get(), G_MOUNT_UNMOUNT_FORCE, nullptr, job->cancellable.get(),
+                                       OnStaleUnmounted, job);
+    else
+        CheckFolder(job);
 }
 
 void GioVolumes::StartUnmount(const UnmountStruct& request)
@@ -460,9 +601,8 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
     if (!mount)
     {
         // Gone already (unmounted elsewhere): only the link is left to go.
-        MountLink::Remove(job->folder);
         Forget(request.Ip, request.Share);
-        VelEvent::UnmountDone(job->share, job->device, job->mac).Post();
+        RemoveLinkThenReport(*job);
         return;
     }
     ++Shared().unmounting;

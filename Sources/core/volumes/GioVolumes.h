@@ -4,6 +4,9 @@
 
 #include <wx/string.h>
 
+#include <chrono>
+#include <string>
+
 class MountStruct;
 class UnmountStruct;
 
@@ -27,9 +30,9 @@ public:
     // Follows the session's mounts from now on.
     static void Watch();
     // Stops following them, cancels the mounts under way and gives their
-    // answers up to `seconds` to arrive; what is still running then is left
+    // answers up to `limit` to arrive; what is still running then is left
     // to end with the process.
-    static void StopWatching(int seconds);
+    static void StopWatching(std::chrono::milliseconds limit);
 
     // GIO holds a mount whose root is the volume's location (server and
     // share without regard to case), whoever made it. Safe from any thread.
@@ -40,10 +43,11 @@ public:
     // Mounts with the request's account (the guest account anonymously),
     // answering gvfs's question once and never letting it save the
     // password. `claim` is the share's one mount in flight; the request's
-    // names have been checked.
-    static void StartMount(const MountStruct& request, InFlight::Claim claim);
+    // names have been checked. `again`: a mount of the volume that the
+    // session still holds is unmounted first (its server went away), and
+    // the folder's link follows the new one. A mount still running after
+    // VolumeJobs::MountLimit fails at once, is cancelled, and its late
+    // answer is ignored.
+    static void StartMount(const MountStruct& request, InFlight::Claim claim, bool again = false);
     static void StartUnmount(const UnmountStruct& request);
-
-    // A mount still running after this long fails (and is cancelled).
-    static constexpr unsigned MountSeconds = 60;
 };

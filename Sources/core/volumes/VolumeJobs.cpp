@@ -10,8 +10,10 @@
 #include "core/base/PathComponent.h"
 #include "core/volumes/SmbName.h"
 #include "core/base/NativeText.h"
+#include "core/base/TimedCall.h"
 #include "core/base/ToolRunner.h"
 #include "core/volumes/UnmountStruct.h"
+#include "core/volumes/VolumeChecks.h"
 #include "core/model/VelEvent.h"
 #include "core/base/WorkerThread.h"
 
@@ -28,6 +30,7 @@ const char* const MountTool = "smbmount";
 const char* const UnmountTool = "smbumount";
 
 std::atomic<int> method{MountMethod::Cifs};
+std::atomic<int> mountSeconds{VolumeJobs::MountSeconds};
 
 std::mutex toolsMutex;
 std::string toolsFolder; // empty: <prefix>/libexec/vantrel
@@ -98,9 +101,15 @@ void RunMount(MountJob& job)
         VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
         return;
     }
-    const int status = ToolRunner::Run(job.command);
+    // The tool may wait on a server that stopped answering: past the limit
+    // the mount has failed, the share is free again, and the tool is left
+    // to end on its own.
+    auto status = std::make_shared<int>(ToolRunner::NotStarted);
+    const ToolRunner::Command command = job.command;
+    const bool ended = TimedCall::Run([command, status] { *status = ToolRunner::Run(command); },
+                                      VolumeJobs::MountLimit());
     job.claim.reset();
-    if (status == 0)
+    if (ended && *status == 0)
         VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter, FromUtf8(job.mac)).Post();
     else
         VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
@@ -147,14 +156,24 @@ bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wx
     return table.Holds(NativeText::From(SmbAddress(ip, share)), NativeText::From(MountFolder(device, share)));
 }
 
-VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
+void VolumeJobs::SetMountSecondsForTests(int seconds)
+{
+    mountSeconds = seconds > 0 ? seconds : MountSeconds;
+}
+
+std::chrono::seconds VolumeJobs::MountLimit()
+{
+    return std::chrono::seconds(mountSeconds.load());
+}
+
+VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
 {
     const wxString address = SmbAddress(request.Ip, request.Share);
     const wxString folder = MountFolder(request.Device, request.Share);
     const std::string nativeAddress = NativeText::From(address);
     MountJob job;
     job.folder = NativeText::From(folder);
-    if (IsMounted(request.Ip, request.Device, request.Share))
+    if (IsMounted(request.Ip, request.Device, request.Share) && !(again && UsesGio()))
         return Start::AlreadyMounted;
     job.share = request.Share.utf8_string();
     job.device = request.Device.utf8_string();
@@ -174,7 +193,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
         return Start::AlreadyMounted;
     if (UsesGio())
     {
-        GioVolumes::StartMount(request, std::move(job.claim));
+        GioVolumes::StartMount(request, std::move(job.claim), again);
         return Start::Started;
     }
     if (request.User.empty())
@@ -228,11 +247,28 @@ bool VolumeJobs::StartOpenVolume(const MountStruct& request)
     });
 }
 
-void VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share)
+bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
+                                   const wxString& mac)
 {
     const std::string folder = NativeText::From(MountFolder(device, share));
-    if (UsesGio() && MountLink::LiveTarget(folder).empty())
-        FileManagers::OpenFolder(SmbName::Location(ip, share));
-    else
-        FileManagers::OpenFolder(folder);
+    const std::string location = SmbName::Location(ip, share);
+    const bool gio = UsesGio();
+    const std::string shareText = share.utf8_string();
+    const std::string deviceText = device.utf8_string();
+    const std::string macText = mac.utf8_string();
+    return WorkerThread::Start([folder, location, gio, shareText, deviceText, macText] {
+        // Following the link, and reading the folder, reach into the mount,
+        // which a stalled server may keep from answering: the file manager
+        // would hang on it, and the volume is unavailable.
+        auto target = std::make_shared<std::string>();
+        const bool linked =
+            TimedCall::Run([folder, target] { *target = MountLink::LiveTarget(folder); }, VolumeChecks::Limit);
+        const bool local = linked && !(gio && target->empty());
+        if (!linked || (local && !VolumeChecks::FolderAnswers(folder, VolumeChecks::Limit)))
+        {
+            VelEvent::VolumeChecked(FromUtf8(shareText), FromUtf8(deviceText), FromUtf8(macText), false).Post();
+            return;
+        }
+        FileManagers::OpenFolder(local ? folder : location);
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <string>
 
 class MountStruct;
@@ -51,8 +52,16 @@ public:
     // `smbmount //IP/SHARE FOLDER -o guest|username=USER`, the password going
     // only into the tool's environment as PASSWD. An IP or share name that
     // SmbName refuses runs nothing and is reported as MountFailed; a share
-    // being mounted is not mounted a second time.
-    static Start StartMount(const MountStruct& request);
+    // being mounted is not mounted a second time. A mount still running
+    // after MountSeconds is reported as MountFailed and its share is free
+    // again; whatever it does later is ignored.
+    //
+    // `again`: the volume was mounted when its device went away and the
+    // device is back. A user-space mount that the gone server left is
+    // unmounted first and the folder's link follows the new mount; a kernel
+    // mount still in the table is kept (the kernel reconnects it), and
+    // reported AlreadyMounted.
+    static Start StartMount(const MountStruct& request, bool again = false);
     // Runs `smbumount FOLDER` (or unmounts the GIO mount and removes the
     // folder's link). False when the thread was refused.
     static bool StartUnmount(const UnmountStruct& request);
@@ -61,6 +70,17 @@ public:
     // handler). False when the thread was refused.
     static bool StartOpenVolume(const MountStruct& request);
     // Opens a mounted volume's folder in the first file manager present;
-    // a GIO mount without a local path opens by its "smb://" location.
-    static void OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share);
+    // a GIO mount without a local path opens by its "smb://" location. The
+    // folder's link is followed, and the folder read, on a worker: when that
+    // does not answer in time (or the folder cannot be read) nothing is
+    // opened and VolumeChecked reports the volume unanswered. False when
+    // the thread was refused.
+    static bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
+                                  const wxString& mac);
+
+    // How long a mount may run before it is given up.
+    static constexpr int MountSeconds = 60;
+    // Shortens that limit for the tests; 0 restores it.
+    static void SetMountSecondsForTests(int seconds);
+    static std::chrono::seconds MountLimit();
 };

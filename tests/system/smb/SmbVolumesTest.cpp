@@ -21,11 +21,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -87,32 +91,95 @@ void CloseMessages()
     Settle(50);
 }
 
-// Chooses the tray menu's volume item labelled `share` in the submenu of
-// `device`, as a click does: the menu holding it sees it first, then the
-// tray icon.
-bool ChooseFromTray(const wxString& device, const wxString& share)
+// The tray menu's volume item for `share` in the submenu of `device` (its
+// label the share's name, or that name marked unavailable), or null.
+wxMenuItem* TrayItem(wxMenu& menu, const wxString& device, const wxString& share)
 {
-    VelTaskbar& taskbar = *App().GetTaskbar();
-    std::unique_ptr<wxMenu> menu(taskbar.NewMenu());
-    for (wxMenuItem* item : menu->GetMenuItems())
+    for (wxMenuItem* item : menu.GetMenuItems())
     {
         wxMenu* submenu = item->GetSubMenu();
         if (!submenu || item->GetItemLabelText().Strip(wxString::both) != device)
             continue;
         for (wxMenuItem* volume : submenu->GetMenuItems())
         {
-            if (volume->GetItemLabelText().Strip(wxString::both) != share)
-                continue;
-            if (!submenu->SendEvent(volume->GetId()))
-            {
-                wxCommandEvent choice(wxEVT_MENU, volume->GetId());
-                taskbar.ProcessEvent(choice);
-            }
-            return true;
+            const wxString label = volume->GetItemLabelText().Strip(wxString::both);
+            if (label == share || label == wxString::Format(_("%s (unavailable)"), share))
+                return volume;
         }
     }
-    return false;
+    return nullptr;
 }
+
+// Chooses that item as a click does: the menu holding it sees it first,
+// then the tray icon.
+bool ChooseFromTray(const wxString& device, const wxString& share)
+{
+    VelTaskbar& taskbar = *App().GetTaskbar();
+    std::unique_ptr<wxMenu> menu(taskbar.NewMenu());
+    wxMenuItem* volume = TrayItem(*menu, device, share);
+    if (!volume)
+        return false;
+    if (!volume->GetMenu()->SendEvent(volume->GetId()))
+    {
+        wxCommandEvent choice(wxEVT_MENU, volume->GetId());
+        taskbar.ProcessEvent(choice);
+    }
+    return true;
+}
+
+// The label of that item; empty when there is none.
+wxString TrayLabel(const wxString& device, const wxString& share)
+{
+    std::unique_ptr<wxMenu> menu(App().GetTaskbar()->NewMenu());
+    const wxMenuItem* volume = TrayItem(*menu, device, share);
+    return volume ? volume->GetItemLabelText().Strip(wxString::both) : wxString();
+}
+
+// An order to the server's side (run-smb-tests): "stop" or "continue".
+void OrderServer(const char* order)
+{
+    std::ofstream(Environment("VANTREL_SMB_CONTROL")) << order << "\n";
+}
+
+// How late the user-interface thread answers: a call queued to it every
+// 20 ms from another thread, each timed from its queueing to its run. A wait
+// on a stalled volume shows as a freeze (a stalled server answers nothing
+// until it goes on) or as one of the 2-second limits: the bound checked here
+// stays below those, since a test machine shared with other work can hold
+// the thread up for a second now and then; the goal of 100 ms is measured by
+// bench/unavailable.
+constexpr long AnswerBoundMs = 1900;
+class AnswerTimes
+{
+public:
+    AnswerTimes()
+        : m_thread([this] {
+              for (int round = 0; round < 3000 && !m_stop; ++round)
+              {
+                  const auto queued = std::chrono::steady_clock::now();
+                  wxTheApp->CallAfter([this, queued] {
+                      const auto late = std::chrono::steady_clock::now() - queued;
+                      const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(late).count();
+                      m_worst = std::max(m_worst.load(), ms);
+                  });
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~AnswerTimes()
+    {
+        m_stop = true;
+        m_thread.join();
+        Settle(100); // the calls still queued run while this object lives
+    }
+    long WorstMs() const { return m_worst; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_worst{0};
+    std::thread m_thread;
+};
 
 // The file manager and the default handler record what they are given.
 class SmbVolumes : public testing::Test
@@ -261,4 +328,121 @@ TEST_F(SmbVolumes, TheKernelMethodRunsSmbmountAsBefore)
     EXPECT_EQ((std::vector<std::string>{"//192.0.2.2/Public", Folder("Guesthouse", "Public"), "-o", "guest"}),
               mount.arguments);
     EXPECT_FALSE(mount.hasPassword);
+}
+
+// The server stalls under a mounted volume: choosing it never freezes the
+// program (the folder's link is followed on a worker, with a time limit),
+// the volume shows as unavailable, and choosing it again says so at once.
+// Once the server goes on, a probe finds the volume answering again.
+TEST_F(SmbVolumes, AStalledServerLeavesTheProgramAnsweringAndTheVolumeShownUnavailable)
+{
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") != ShareMounted)
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60));
+    // The process's first notice loads the toolkit's theme and fonts, which
+    // takes a while on a loaded machine: that is not what is timed here.
+    (new VelMessage(nullptr, "ready"))->Destroy();
+    Settle(500);
+    const size_t opened = m_tools.Calls().size();
+    long worstMs = 0;
+    {
+        struct GoOn
+        {
+            ~GoOn() { OrderServer("continue"); }
+        } goOn;
+        AnswerTimes answers;
+        OrderServer("stop");
+        Settle(300);
+        ASSERT_TRUE(ChooseFromTray("Guesthouse", "Public"));
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareUnavailable; }, 10))
+            << "state " << StateOf(GuestMac, "Public");
+        EXPECT_EQ(wxString::Format(_("%s (unavailable)"), "Public"), TrayLabel("Guesthouse", "Public"));
+        EXPECT_EQ(opened, m_tools.Calls().size()) << "nothing opened into a stalled volume";
+        ASSERT_TRUE(ChooseFromTray("Guesthouse", "Public"));
+        EXPECT_TRUE(YieldUntil([] { return Messages() == 1; }, 1)) << "told at once that it cannot be reached";
+        worstMs = answers.WorstMs();
+    }
+    EXPECT_LT(worstMs, AnswerBoundMs) << "the user-interface thread answered within " << worstMs << " ms at worst";
+    CloseMessages();
+    VelEvent::ProbeVolumes().Post();
+    EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 15))
+        << "the server goes on: the volume is mounted again, state " << StateOf(GuestMac, "Public");
+}
+
+// The server is killed and the device's announcement withdrawn (a power
+// loss): the volume shows as unavailable, its device's row stays for it, and
+// the program answers throughout. Once the device is announced again, the
+// volume is mounted again at the same folder without a click: a stale mount
+// the gone server left gives way, and the folder's link follows.
+TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenItIsBack)
+{
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") != ShareMounted)
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60));
+    const std::string folder = Folder("Guesthouse", "Public");
+    ASSERT_EQ("served by smbd\n", Contents(folder + "/hello.txt"));
+    {
+        AnswerTimes answers;
+        OrderServer("kill");
+        OrderServer("withdraw");
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareUnavailable; }, 10))
+            << "state " << StateOf(GuestMac, "Public");
+        ASSERT_TRUE(ChooseFromTray("Guesthouse", "Public")) << "the gone device's row stays for its volume";
+        EXPECT_TRUE(YieldUntil([] { return Messages() == 1; }, 1)) << "told at once that it cannot be reached";
+        EXPECT_LT(answers.WorstMs(), AnswerBoundMs) << "the user-interface thread answered late";
+    }
+    CloseMessages();
+    OrderServer("start");
+    OrderServer("announce");
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") != ShareUnavailable; }, 60))
+        << "the device is announced again";
+    const auto back = std::chrono::steady_clock::now();
+    EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 30))
+        << "state " << StateOf(GuestMac, "Public");
+    EXPECT_TRUE(IsLink(folder));
+    EXPECT_TRUE(YieldUntil([&] { return Contents(folder + "/hello.txt") == "served by smbd\n"; }, 10))
+        << "served through the same folder";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
+    EXPECT_LT(seconds, 5.0) << "mounted again " << seconds << " s after the announcement";
+    EXPECT_EQ(0, Messages()) << "no failure was reported";
+}
+
+// A mount the stalled server never answers ends on our side at its time
+// limit: it fails, once, and the volume can be mounted again at once, while
+// gvfs's late answer is ignored.
+TEST_F(SmbVolumes, AMountThatDoesNotFinishFailsOnOurSideAndFreesTheVolume)
+{
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") != ShareNotMounted)
+        VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 30));
+    Settle(500);
+    VolumeJobs::SetMountSecondsForTests(3);
+    {
+        struct GoOn
+        {
+            ~GoOn()
+            {
+                OrderServer("continue");
+                VolumeJobs::SetMountSecondsForTests(0);
+            }
+        } goOn;
+        AnswerTimes answers;
+        OrderServer("stop");
+        Settle(300);
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounting; }, 2));
+        EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMountFailed; }, 6))
+            << "state " << StateOf(GuestMac, "Public");
+        EXPECT_EQ(1, Messages());
+        EXPECT_LT(answers.WorstMs(), AnswerBoundMs) << "the user-interface thread answered late";
+    }
+    Settle(2000);
+    EXPECT_EQ(1, Messages()) << "the late answer reported nothing more";
+    CloseMessages();
+    VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 30))
+        << "the volume is free for a new mount, state " << StateOf(GuestMac, "Public");
 }

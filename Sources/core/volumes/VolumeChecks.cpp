@@ -1,0 +1,92 @@
+#include "core/volumes/VolumeChecks.h"
+
+#include "core/base/NativeText.h"
+#include "core/base/TimedCall.h"
+#include "core/base/WorkerThread.h"
+#include "core/model/VelEvent.h"
+#include "core/volumes/VolumeJobs.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace
+{
+wxString FromUtf8(const std::string& text)
+{
+    return wxString::FromUTF8(text.data(), text.size());
+}
+
+// Its attributes and its first entry: both go to the server when the
+// volume is a network mount.
+bool ReadsFolder(const std::string& folder)
+{
+    struct stat info;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), &::closedir);
+    if (!entries)
+        return false;
+    errno = 0;
+    return ::readdir(entries.get()) != nullptr || errno == 0;
+}
+} // namespace
+
+bool VolumeChecks::FolderAnswers(const std::string& folder, std::chrono::milliseconds limit)
+{
+    auto read = std::make_shared<bool>(false);
+    return TimedCall::Run([folder, read] { *read = ReadsFolder(folder); }, limit) && *read;
+}
+
+bool VolumeChecks::PortAnswers(const std::string& ip, int port, std::chrono::milliseconds limit)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::inet_pton(AF_INET, ip.c_str(), &address.sin_addr) != 1)
+        return false;
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return false;
+    bool connected = ::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!connected && errno == EINPROGRESS)
+    {
+        pollfd waiting{sock, POLLOUT, 0};
+        int error = 0;
+        socklen_t length = sizeof error;
+        connected = ::poll(&waiting, 1, static_cast<int>(limit.count())) == 1 &&
+                    ::getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    ::close(sock);
+    return connected;
+}
+
+bool VolumeChecks::StartPathCheck(const wxString& device, const wxString& share, const wxString& mac)
+{
+    const std::string folder = NativeText::From(VolumeJobs::MountFolder(device, share));
+    const std::string shareText = share.utf8_string();
+    const std::string deviceText = device.utf8_string();
+    const std::string macText = mac.utf8_string();
+    return WorkerThread::Start([folder, shareText, deviceText, macText] {
+        const bool answered = FolderAnswers(folder, Limit);
+        VelEvent::VolumeChecked(FromUtf8(shareText), FromUtf8(deviceText), FromUtf8(macText), answered).Post();
+    });
+}
+
+bool VolumeChecks::StartProbe(const wxString& mac, const wxString& ip)
+{
+    const std::string macText = mac.utf8_string();
+    const std::string ipText = ip.utf8_string();
+    return WorkerThread::Start([macText, ipText] {
+        const bool answered = PortAnswers(ipText, SmbPort, Limit);
+        VelEvent::DeviceProbed(FromUtf8(macText), FromUtf8(ipText), answered).Post();
+    });
+}
