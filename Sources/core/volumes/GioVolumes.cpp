@@ -59,6 +59,7 @@ struct UnmountJob
 {
     wxString share, device, ip;
     std::string folder;
+    std::string path; // the mount's local path, as it was recorded
 };
 
 // A mount of the session: its root's location and local path.
@@ -274,7 +275,7 @@ void OnUnmounted(GObject* source, GAsyncResult* result, gpointer data)
         VelEvent::UnmountFailed(job->share, job->device).Post();
         return;
     }
-    MountLink::Remove(job->folder);
+    MountLink::Remove(job->folder, job->path);
     Forget(job->ip, job->share);
     VelEvent::UnmountDone(job->share, job->device).Post();
 }
@@ -414,11 +415,12 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
     job->device = request.Device;
     job->ip = request.Ip;
     job->folder = NativeText::From(VolumeJobs::MountFolder(request.Device, request.Share));
+    job->path = LocalPath(request.Ip, request.Share);
     GRef<GMount> mount(FindMount(request.Ip, request.Share));
     if (!mount)
     {
         // Gone already (unmounted elsewhere): only the link is left to go.
-        MountLink::Remove(job->folder);
+        MountLink::Remove(job->folder, job->path);
         Forget(request.Ip, request.Share);
         VelEvent::UnmountDone(job->share, job->device).Post();
         return;
