@@ -39,13 +39,14 @@ struct MountJob
         : share(request.Share), device(request.Device), ip(request.Ip),
           address(VolumeJobs::SmbAddress(request.Ip, request.Share)),
           folderText(VolumeJobs::MountFolder(request.Device, request.Share)),
-          folder(NativeText::From(folderText)), user(request.User.utf8_string()),
-          password(request.Password.utf8_string()), openAfter(request.OpenAfter), question(request.User.empty())
+          folder(NativeText::From(folderText)), user(request.IsGuest() ? "" : request.User.utf8_string()),
+          password(request.IsGuest() ? "" : request.Password.utf8_string()), openAfter(request.OpenAfter),
+          question(request.IsGuest())
     {
     }
 
     wxString share, device, ip, address, folderText;
-    std::string folder, user, password;
+    std::string folder, user, password; // empty for the guest account
     bool openAfter;
     MountQuestion question;
     InFlight::Claim claim;

@@ -175,7 +175,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
         GioVolumes::StartMount(request, std::move(job.claim));
         return Start::Started;
     }
-    if (request.User.empty())
+    if (request.IsGuest())
     {
         job.command = PrepareTool({MountTool, nativeAddress, job.folder, "-o", "guest"});
     }
