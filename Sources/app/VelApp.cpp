@@ -4,6 +4,7 @@
 #include "app/HiddenWindows.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/base/AssertReporter.h"
+#include "core/base/GioTypes.h"
 #include "core/credentials/BackgroundCredentialStore.h"
 #include "core/credentials/CredentialStore.h"
 #include "core/app/EventDispatcher.h"
@@ -66,6 +67,8 @@ VelApp::~VelApp() = default;
 
 bool VelApp::OnInit()
 {
+    // Before any thread of ours starts (the keyring's, the mount method's).
+    GioTypes::MakeReady();
     VelEvent::OpenChannel();
     m_instance = std::make_unique<SingleInstance>();
     if (m_instance->AnotherIsRunning())
