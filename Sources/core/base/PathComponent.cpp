@@ -1,16 +1,12 @@
 #include "core/base/PathComponent.h"
 
+#include <cctype>
+
 namespace
 {
-int HexValue(wxUniChar c)
+bool IsHexDigit(wxUniChar c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return c < 0x80 && std::isxdigit(static_cast<int>(c.GetValue()));
 }
 
 bool NeedsEscape(wxUniChar c)
@@ -41,15 +37,17 @@ wxString PathComponent::Unescaped(const wxString& component)
     name.reserve(component.length());
     for (size_t at = 0; at < component.length(); ++at)
     {
-        const int high = at + 2 < component.length() && component[at] == '%' ? HexValue(component[at + 1]) : -1;
-        const int low = high >= 0 ? HexValue(component[at + 2]) : -1;
-        if (low < 0)
+        unsigned long code = 0;
+        if (component[at] == '%' && at + 2 < component.length() && IsHexDigit(component[at + 1]) &&
+            IsHexDigit(component[at + 2]) && component.Mid(at + 1, 2).ToULong(&code, 16))
+        {
+            name += wxUniChar(static_cast<wxUint32>(code));
+            at += 2;
+        }
+        else
         {
             name += component[at];
-            continue;
         }
-        name += wxUniChar(high * 16 + low);
-        at += 2;
     }
     return name;
 }

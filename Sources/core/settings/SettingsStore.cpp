@@ -144,23 +144,15 @@ bool IsProtocol(const wxString& value)
     return value == "samba" || value == "http" || value == "ftp" || value == "afp";
 }
 
-// The names of the entries right inside the current path, and of the groups.
-std::vector<wxString> EntryNames(const wxConfigBase& config)
+// The names of the entries (or of the groups: the enumeration asked for)
+// right inside the current path.
+using Enumeration = bool (wxConfigBase::*)(wxString&, long&) const;
+std::vector<wxString> Names(const wxConfigBase& config, Enumeration first, Enumeration next)
 {
     std::vector<wxString> names;
     wxString name;
     long cookie = 0;
-    for (bool more = config.GetFirstEntry(name, cookie); more; more = config.GetNextEntry(name, cookie))
-        names.push_back(name);
-    return names;
-}
-
-std::vector<wxString> GroupNames(const wxConfigBase& config)
-{
-    std::vector<wxString> names;
-    wxString name;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
+    for (bool more = (config.*first)(name, cookie); more; more = (config.*next)(name, cookie))
         names.push_back(name);
     return names;
 }
@@ -172,8 +164,8 @@ void SettingsStore::MoveOldVolumeChoices(const wxString& mac)
     if (!m_config->HasGroup(device))
         return;
     m_config->SetPath(device);
-    const std::vector<wxString> entries = EntryNames(*m_config);
-    const std::vector<wxString> groups = GroupNames(*m_config);
+    const std::vector<wxString> entries = Names(*m_config, &wxConfigBase::GetFirstEntry, &wxConfigBase::GetNextEntry);
+    const std::vector<wxString> groups = Names(*m_config, &wxConfigBase::GetFirstGroup, &wxConfigBase::GetNextGroup);
     m_config->SetPath("/");
     for (const wxString& entry : entries)
     {
