@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <initializer_list>
+
 void GioTypes::MakeReady()
 {
     // Interfaces have no class to set up: registering them is enough.
