@@ -238,7 +238,10 @@ TEST_F(SmbVolumes, TheGuestAccountChosenInTheLoginDialogMountsAnonymously)
         },
         60));
     ASSERT_EQ(ShareMounted, StateOf(GuestMac, "Public")) << "the mount failed";
-    EXPECT_EQ("served by smbd\n", Contents(Folder("Guesthouse", "Public") + "/hello.txt"));
+    // gvfsd-fuse may answer a moment longer for the mount of the same
+    // volume that another program removed before.
+    const std::string hello = Folder("Guesthouse", "Public") + "/hello.txt";
+    EXPECT_TRUE(YieldUntil([&] { return Contents(hello) == "served by smbd\n"; }, 10)) << Contents(hello);
     EXPECT_EQ(0, Messages());
 }
 
