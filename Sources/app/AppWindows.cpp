@@ -193,12 +193,6 @@ void AppWindows::ShowAdminApplied()
         confirm->ShowApplied();
 }
 
-wxString AppWindows::TakeAdminPassword()
-{
-    VelBoxConfirm* confirm = Confirm();
-    return confirm ? confirm->TakeAdminPassword() : wxString();
-}
-
 void AppWindows::ShowPreferences()
 {
     VelBoxPreferences& preferences = m_windows.hidden->Preferences();

@@ -51,7 +51,6 @@ public:
     void StartAdminProgress() override;
     void ShowAdminFailed(const wxString& deviceName) override;
     void ShowAdminApplied() override;
-    wxString TakeAdminPassword() override;
 
     void ShowPreferences() override;
     bool IsVosselEnabled() const override;

@@ -6,6 +6,7 @@
 #include "dialogs/KvProgressIndicator.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "core/model/IconNames.h"
+#include "core/base/SecretText.h"
 #include "core/model/VelEvent.h"
 
 #include <wx/button.h>
@@ -87,23 +88,17 @@ void VelBoxConfirm::OnSend(wxCommandEvent&)
 {
     if (m_sent)
         return;
-    // The entry's own copy goes at once: the password lives only as long as
-    // the command it was typed for needs it.
-    m_adminPassword = m_passwordBox->GetValue();
+    // The password travels with the command it was typed for, and only
+    // there: the entry's copy and this one go at once.
+    wxString password = m_passwordBox->GetValue();
     m_passwordBox->ChangeValue(wxString());
     HidePasswordState();
     m_statusText->SetLabel(_("Loading configuration…"));
     m_sendButton->Disable();
     m_sendButton->Hide();
     m_sent = true;
-    VelEvent::ApplyNetworkSettings(m_target.mac, m_target.deviceName, m_target.settings).Post();
-}
-
-wxString VelBoxConfirm::TakeAdminPassword()
-{
-    wxString taken;
-    taken.swap(m_adminPassword);
-    return taken;
+    VelEvent::ApplyNetworkSettings(m_target.mac, m_target.deviceName, m_target.settings, password).Post();
+    SecretText::Wipe(password);
 }
 
 void VelBoxConfirm::HidePasswordState()

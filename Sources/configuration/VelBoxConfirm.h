@@ -52,9 +52,6 @@ public:
     void ShowFailed(const wxString& deviceName);
     void ShowApplied();
 
-    // The password typed for the command under way; forgotten once taken.
-    wxString TakeAdminPassword();
-
     wxStaticText* GetPrompt() const { return m_prompt; }
     wxStaticText* GetPasswordLabel() const { return m_passwordLabel; }
     wxTextCtrl* GetPasswordBox() const { return m_passwordBox; }
@@ -85,7 +82,6 @@ private:
     VelBoxConfiguration* m_owner;
     wxBitmapBundle m_icon;
     KvProgressIndicator* m_progress;
-    wxString m_adminPassword;
     bool m_dismissed = false; // during the modal run, told when it returns
 
     wxDECLARE_EVENT_TABLE();

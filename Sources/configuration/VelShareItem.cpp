@@ -207,7 +207,7 @@ void VelShareItem::Open()
     }
     else if (protocol == "ftp")
     {
-        VelEvent::FtpOpenRequest(m_share->ShareName, m_device->DeviceName).Post();
+        VelEvent::FtpOpenRequest(m_share->ShareName, m_device->DeviceName, m_device->MacAddress).Post();
     }
     else if (protocol == "afp")
     {

@@ -30,11 +30,13 @@ public:
         static_cast<GenericAvahi*>(self)->browse_callback(browser, interface, protocol, event, name, type, domain);
     }
 
-    static void Resolve(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
-                        const char* name, const char*, const char*, const char*, const AvahiAddress*, uint16_t,
-                        AvahiStringList* txt, AvahiLookupResultFlags, void* self)
+    static void Resolve(AvahiServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
+                        AvahiResolverEvent event, const char* name, const char*, const char* domain, const char*,
+                        const AvahiAddress*, uint16_t, AvahiStringList* txt, AvahiLookupResultFlags, void* self)
     {
-        static_cast<GenericAvahi*>(self)->resolve_callback(resolver, event, name, txt);
+        static_cast<GenericAvahi*>(self)->resolve_callback(resolver, event,
+                                                           GenericAvahi::Instance(name, interface, protocol, domain),
+                                                           txt);
     }
 };
 
@@ -97,16 +99,21 @@ std::vector<std::string> GenericAvahi::TxtItems(const AvahiStringList* txt)
     return items;
 }
 
-void GenericAvahi::service_removed(const char*)
+void GenericAvahi::service_removed(const ServiceInstance&)
 {
 }
 
-void GenericAvahi::service_resolved(const char*, const std::vector<std::string>&)
+void GenericAvahi::service_resolved(const ServiceInstance&, const std::vector<std::string>&)
 {
 }
 
-void GenericAvahi::resolve_failed(const char*)
+void GenericAvahi::resolve_failed(const ServiceInstance&)
 {
+}
+
+ServiceInstance GenericAvahi::Instance(const char* name, int interface, int protocol, const char* domain)
+{
+    return ServiceInstance{name ? name : "", interface, protocol, domain ? domain : ""};
 }
 
 bool GenericAvahi::ConnectClient()
@@ -202,13 +209,13 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
                                        domain, AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0),
                                        &AvahiCallbacks::Resolve, this))
         {
-            // A new instance is first reported gone, so that whatever was
-            // known under its name is dropped before the resolved one comes.
-            service_removed(name);
+            // A new instance is first reported gone, so that whatever it
+            // announced before is dropped before the resolved one comes.
+            service_removed(Instance(name, interface, protocol, domain));
         }
         break;
     case AVAHI_BROWSER_REMOVE:
-        service_removed(name);
+        service_removed(Instance(name, interface, protocol, domain));
         break;
     case AVAHI_BROWSER_FAILURE:
         avahi_simple_poll_quit(poll);
@@ -219,13 +226,13 @@ void GenericAvahi::browse_callback(AvahiServiceBrowser* from, int interface, int
     }
 }
 
-void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, int event, const char* name,
+void GenericAvahi::resolve_callback(AvahiServiceResolver* resolver, int event, const ServiceInstance& instance,
                                     AvahiStringList* txt)
 {
     if (event == AVAHI_RESOLVER_FOUND)
-        service_resolved(name, TxtItems(txt));
+        service_resolved(instance, TxtItems(txt));
     else if (event == AVAHI_RESOLVER_FAILURE)
-        resolve_failed(name);
+        resolve_failed(instance);
     avahi_service_resolver_free(resolver);
 }
 

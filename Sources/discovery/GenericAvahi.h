@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discovery/ServiceInstance.h"
+
 #include <poll.h>
 
 #include <string>
@@ -54,12 +56,18 @@ public:
 
     static constexpr const char* ServiceType = "_skcp._udp";
 
+    // The instance a browser or resolver event is about (null texts read as
+    // empty).
+    static ServiceInstance Instance(const char* name, int interface, int protocol, const char* domain);
+
 protected:
     // Byte strings in UTF-8 as the library delivers them, valid UTF-8
-    // guaranteed for the TXT items. Called on the loop thread.
-    virtual void service_removed(const char* name);
-    virtual void service_resolved(const char* name, const std::vector<std::string>& txt);
-    virtual void resolve_failed(const char* name);
+    // guaranteed for the TXT items. Each names the instance with the
+    // interface, protocol and domain it was announced on. Called on the loop
+    // thread.
+    virtual void service_removed(const ServiceInstance& instance);
+    virtual void service_resolved(const ServiceInstance& instance, const std::vector<std::string>& txt);
+    virtual void resolve_failed(const ServiceInstance& instance);
 
 private:
     // The library's callbacks (GenericAvahi.cpp) hand the events on to the
@@ -68,7 +76,8 @@ private:
     void client_callback(AvahiClient* from, int state);
     void browse_callback(AvahiServiceBrowser* from, int interface, int protocol, int event, const char* name,
                          const char* type, const char* domain);
-    void resolve_callback(AvahiServiceResolver* resolver, int event, const char* name, AvahiStringList* txt);
+    void resolve_callback(AvahiServiceResolver* resolver, int event, const ServiceInstance& instance,
+                          AvahiStringList* txt);
     void Browse(AvahiClient* from);
     void ReportDaemonMissing();
     void Reconnect();

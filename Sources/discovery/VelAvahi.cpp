@@ -4,6 +4,14 @@
 #include "core/base/Utf8Text.h"
 #include "core/model/VelEvent.h"
 
+namespace
+{
+wxString NameOf(const ServiceInstance& instance)
+{
+    return Utf8Text::Decode(instance.name.data(), instance.name.size());
+}
+} // namespace
+
 VelAvahi::~VelAvahi()
 {
     stop();
@@ -32,24 +40,30 @@ void* VelAvahi::ThreadBody(void* self)
     return nullptr;
 }
 
-void VelAvahi::service_removed(const char* name)
+// The event carries no MAC address when the instance named no device, or
+// when its device is still announced under another instance: then nobody
+// goes.
+void VelAvahi::service_removed(const ServiceInstance& instance)
 {
-    VelEvent::DeviceRemoved(Utf8Text::Decode(name)).Post();
+    VelEvent::DeviceRemoved(NameOf(instance), m_announced.Withdrawn(instance)).Post();
 }
 
-void VelAvahi::service_resolved(const char* name, const std::vector<std::string>& txt)
+void VelAvahi::service_resolved(const ServiceInstance& instance, const std::vector<std::string>& txt)
 {
     std::vector<wxString> items;
     for (const std::string& item : txt)
         items.push_back(Utf8Text::Decode(item.data(), item.size()));
     const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromTxtItems(items);
-    if (record)
-        VelEvent::DeviceResolved(Utf8Text::Decode(name), *record).Post();
-    else
+    if (!record)
+    {
         Diagnostics::Print("announcement", "Announcement without a valid MAC and IPv4 address ignored");
+        return;
+    }
+    m_announced.Resolved(instance, record->mac);
+    VelEvent::DeviceResolved(NameOf(instance), *record).Post();
 }
 
-void VelAvahi::resolve_failed(const char* name)
+void VelAvahi::resolve_failed(const ServiceInstance& instance)
 {
-    VelEvent::DeviceResolveFailed(Utf8Text::Decode(name)).Post();
+    VelEvent::DeviceResolveFailed(NameOf(instance)).Post();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discovery/AnnouncedInstances.h"
 #include "discovery/GenericAvahi.h"
 
 #include <pthread.h>
@@ -9,6 +10,8 @@
 // kinds DeviceRemoved, DeviceResolved and DeviceResolveFailed), with the
 // names decoded from UTF-8 and the TXT record read and checked into a
 // record (an announcement that names no device properly is dropped here).
+// A withdrawal names the device that very instance announced, by its MAC
+// address: two devices may be announced under one name.
 class VelAvahi : public GenericAvahi
 {
 public:
@@ -24,13 +27,14 @@ public:
     void stop();
 
 protected:
-    void service_removed(const char* name) override;
-    void service_resolved(const char* name, const std::vector<std::string>& txt) override;
-    void resolve_failed(const char* name) override;
+    void service_removed(const ServiceInstance& instance) override;
+    void service_resolved(const ServiceInstance& instance, const std::vector<std::string>& txt) override;
+    void resolve_failed(const ServiceInstance& instance) override;
 
 private:
     static void* ThreadBody(void* self);
 
     pthread_t m_thread{};
     bool m_started = false; // touched by the thread that calls start/stop only
+    AnnouncedInstances m_announced; // the browsing thread's
 };

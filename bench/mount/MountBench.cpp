@@ -102,7 +102,7 @@ int Compare(const std::string& home, int runs)
         if (!RunUntil([&] { return Lines(opened) > static_cast<size_t>(run); }, 60))
             return 1;
         program.push_back(Seconds(start));
-        VelEvent::UnmountRequest("Guesthouse", "Public").Post();
+        VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
         if (!RunUntil([] { return PublicState() == ShareNotMounted; }, 30))
             return 1;
 

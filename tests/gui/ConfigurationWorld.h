@@ -125,11 +125,18 @@ protected:
         return devices;
     }
 
-    // The device went away, as the DNS-SD browser reports it.
+    // The device of that name went away, as the DNS-SD browser reports it:
+    // with the MAC address its announcement named.
     static void Withdraw(const wxString& name)
     {
         const size_t records = Devices().GetCount();
-        VelEvent::DeviceRemoved(name).Post();
+        wxString mac;
+        for (auto node = Devices().GetFirst(); node && mac.empty(); node = node->GetNext())
+        {
+            if (node->GetData()->DeviceName == name)
+                mac = node->GetData()->MacAddress;
+        }
+        VelEvent::DeviceRemoved(name, mac).Post();
         EXPECT_TRUE(YieldUntil([&] { return Devices().GetCount() < records; })) << name;
     }
 

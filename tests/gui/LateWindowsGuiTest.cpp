@@ -63,7 +63,7 @@ void AnnounceThreeAndWithdrawTheSecond()
             .Post();
     }
     ASSERT_TRUE(YieldUntil([] { return App().GetDevices()->GetCount() == 3; }));
-    VelEvent::DeviceRemoved("Device 2").Post();
+    VelEvent::DeviceRemoved("Device 2", Mac(2)).Post();
     ASSERT_TRUE(YieldUntil([] { return !App().GetDevices()->HasMac(Mac(2)); }))
         << "a device gone before the window existed kept its record";
 }

@@ -220,7 +220,7 @@ TEST_F(ApplyTest, ADeviceThatVanishesUnderTheOpenDialogGetsNoCommand)
     UdpSocket requests;
     ASSERT_TRUE(requests.Listen(4445));
     Apply([&](VelBoxConfirm& dialog) {
-        VelEvent::DeviceRemoved("Device 1").Post();
+        VelEvent::DeviceRemoved("Device 1", "02:00:00:00:00:01").Post();
         EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac("02:00:00:00:00:01"); }));
         PressEnterIn(dialog.GetPasswordBox(), "pw");
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));

@@ -210,7 +210,7 @@ TEST(Shutdown, QuitRequestEndsTheLoopAndEverythingGoesInOrder)
         void On(VelEvent&) { ++count; }
     } late;
     wxTheApp->Bind(VelEventType, &Counter::On, &late);
-    VelEvent::UnmountDone("Docs", "Office").Post();
+    VelEvent::UnmountDone("Docs", "Office", "00:11:22:33:44:55").Post();
     wxTheApp->ProcessPendingEvents();
     wxTheApp->Unbind(VelEventType, &Counter::On, &late);
     EXPECT_EQ(0u, late.count) << "an event was queued into the ended application";

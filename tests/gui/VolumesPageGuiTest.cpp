@@ -383,12 +383,14 @@ TEST_F(VolumesTest, DoubleClickOpensByProtocol)
     ASSERT_LE(1u, opened.size());
     EXPECT_EQ("Mounted", opened[0].Text);
     EXPECT_EQ("Office", opened[0].Detail);
+    EXPECT_EQ(Mac, opened[0].Name);
     EXPECT_EQ(OpenAfterMount, opened[0].GetId());
     EXPECT_EQ((std::vector<wxString>{"http://192.168.1.31/"}), m_opened);
     const std::vector<VelEvent> ftp = posted.Of(FtpOpenRequest);
     ASSERT_EQ(1u, ftp.size());
     EXPECT_EQ("Files", ftp[0].Text);
     EXPECT_EQ("Office", ftp[0].Detail);
+    EXPECT_EQ(Mac, ftp[0].Name) << "the device goes by its MAC address";
 
     const std::vector<wxWindow*> messages = Messages();
     ASSERT_EQ(1u, messages.size()) << "the AFP volume is refused with a message";

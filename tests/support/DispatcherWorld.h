@@ -92,14 +92,16 @@ struct DispatcherWorld
     }
 
     // ApplyNetworkSettings for Office with these settings (the five
-    // addresses in the order of their fields).
-    static VelEvent ApplyToOffice(bool dhcp, const std::vector<wxString>& addresses = {})
+    // addresses in the order of their fields) and the administration
+    // password typed for it.
+    static VelEvent ApplyToOffice(bool dhcp, const std::vector<wxString>& addresses = {},
+                                  const wxString& adminPassword = {})
     {
         NetworkSettings settings;
         settings.dhcp = dhcp;
         for (size_t id = 0; id < addresses.size(); ++id)
             settings.SetField(static_cast<int>(id), addresses[id]);
-        return VelEvent::ApplyNetworkSettings(OfficeMac, "Office", settings);
+        return VelEvent::ApplyNetworkSettings(OfficeMac, "Office", settings, adminPassword);
     }
 
     // An event of a kind that nobody posts (and so has no constructor).

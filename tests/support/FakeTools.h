@@ -86,6 +86,18 @@ public:
         return calls;
     }
 
+    // The recorded calls of one program, in order.
+    std::vector<Call> CallsOf(const std::string& program) const
+    {
+        std::vector<Call> calls;
+        for (const Call& call : Calls())
+        {
+            if (call.program == program)
+                calls.push_back(call);
+        }
+        return calls;
+    }
+
 private:
     std::string m_folder;
 };

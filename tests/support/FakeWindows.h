@@ -15,8 +15,6 @@ public:
 
     wxString selectedMac;
     bool volumeRows = false;
-    // What the administration password dialog holds; taking it empties it.
-    wxString adminPassword;
     bool vosselEnabled = false;
     std::map<Dialog, bool> exists = {{Dialog::Login, true},
                                      {Dialog::AdminPassword, false},
@@ -73,12 +71,6 @@ public:
         Record("ShowAdminFailed(" + deviceName.utf8_string() + ")");
     }
     void ShowAdminApplied() override { Record("ShowAdminApplied"); }
-    wxString TakeAdminPassword() override
-    {
-        wxString taken;
-        taken.swap(adminPassword);
-        return taken;
-    }
 
     void ShowPreferences() override { Record("ShowPreferences"); }
     bool IsVosselEnabled() const override { return vosselEnabled; }

@@ -114,8 +114,10 @@ TEST_F(DnsSd, WithdrawnDeviceIsRemoved)
     ASSERT_TRUE(WaitForEvents("Kelvo Leaving", 3, 15));
     const auto events = EventsFor("Kelvo Leaving");
     EXPECT_EQ(DeviceRemoved, events[0]->Kind);
+    EXPECT_EQ("", events[0]->Text) << "nothing was announced under it yet";
     EXPECT_EQ(DeviceResolved, events[1]->Kind);
     EXPECT_EQ(DeviceRemoved, events[2]->Kind);
+    EXPECT_EQ("02:10:20:11:22:66", events[2]->Text) << "the withdrawal names the device it announced";
 }
 
 // The ghost is announced without the records a resolver needs; Avahi gives
@@ -157,7 +159,7 @@ TEST_F(DnsSd, QuitFromAHookEndsTheLoop)
         std::atomic<int> removed{0};
 
     protected:
-        void service_removed(const char*) override
+        void service_removed(const ServiceInstance&) override
         {
             ++removed;
             quit();

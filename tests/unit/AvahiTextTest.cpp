@@ -95,10 +95,10 @@ TEST(VelAvahiHooks, EachHookPostsItsEventWithDecodedStrings)
 {
     EventSink listener;
     HookedAvahi avahi;
-    avahi.service_removed("B\xC3\xBCro Kelvo");
-    avahi.service_resolved("caf\xFF", {"NAME=SK mini", "VERSION=\xC3\xA9", "IP=10.0.0.2", "MAC=02:10:20:11:22:33"});
-    avahi.service_resolved("Refused", {"NAME=SK mini", "IP=\xC3\xA9", "MAC=02:10:20:11:22:33"});
-    avahi.resolve_failed("Office");
+    avahi.service_removed({"B\xC3\xBCro Kelvo"});
+    avahi.service_resolved({"caf\xFF"}, {"NAME=SK mini", "VERSION=\xC3\xA9", "IP=10.0.0.2", "MAC=02:10:20:11:22:33"});
+    avahi.service_resolved({"Refused"}, {"NAME=SK mini", "IP=\xC3\xA9", "MAC=02:10:20:11:22:33"});
+    avahi.resolve_failed({"Office"});
     ASSERT_TRUE(EventSink::WaitUntil([&] { return listener.events.size() == 3; }, 5));
     EventSink::Settle(0.05);
     ASSERT_EQ(3u, listener.events.size()) << "a record that names no device is not posted";

@@ -148,9 +148,8 @@ TEST(ConfigurationExchange, NothingIsSentForADeviceThatIsGone)
     W w;
     w.windows.exists[Dialog::AdminPassword] = true;
     w.windows.selectedMac = W::BackupMac;
-    w.windows.adminPassword = "typed for Office";
     w.devices.RemoveByMac(W::OfficeMac);
-    w.dispatcher.Dispatch(W::ApplyToOffice(true));
+    w.dispatcher.Dispatch(W::ApplyToOffice(true, {}, "typed for Office"));
     EXPECT_TRUE(w.commands.empty());
     EXPECT_TRUE(w.delayed.empty());
     EXPECT_EQ((Calls{"StartAdminProgress", "ShowAdminFailed(Office)"}), w.windows.calls);
@@ -163,8 +162,7 @@ TEST(ConfigurationExchange, TheCommandGoesToTheDeviceApplyWasPressedFor)
 {
     W w;
     w.windows.selectedMac = W::BackupMac;
-    w.windows.adminPassword = "office pw";
-    w.dispatcher.Dispatch(W::ApplyToOffice(false, {"127.0.0.50", "255.0.0.0"}));
+    w.dispatcher.Dispatch(W::ApplyToOffice(false, {"127.0.0.50", "255.0.0.0"}, "office pw"));
     ASSERT_EQ(1u, w.commands.size());
     EXPECT_EQ(W::OfficeMac, w.commands[0].mac);
     EXPECT_EQ("office pw", w.commands[0].password);

@@ -36,22 +36,20 @@ TEST(DeviceList, NewRecordsStartEmpty)
     EXPECT_EQ(ShareNotMounted, share.MountState);
 }
 
-TEST(DeviceList, LookupsTakeTheFirstMatchInListOrder)
+TEST(DeviceList, LookupsFindEachDeviceByItsMacEvenUnderOneName)
 {
     VelListDevice devices;
     devices.Append(NewDevice("Office", "00:00:00:00:00:01", "10.0.0.1"));
     devices.Append(NewDevice("Office", "00:00:00:00:00:02", "10.0.0.2"));
     devices.Append(NewDevice("Cellar", "00:00:00:00:00:03", "10.0.0.3"));
 
-    EXPECT_EQ("00:00:00:00:00:01", devices.FindByName("Office")->MacAddress);
-    EXPECT_EQ(nullptr, devices.FindByName("office"));
     EXPECT_TRUE(devices.HasMac("00:00:00:00:00:03"));
     EXPECT_FALSE(devices.HasMac("00-00-00-00-00-03"));
     EXPECT_EQ("10.0.0.2", devices.IpForMac("00:00:00:00:00:02"));
     EXPECT_EQ("Cellar", devices.NameForMac("00:00:00:00:00:03"));
     EXPECT_EQ("", devices.IpForMac("ff:ff:ff:ff:ff:ff"));
     EXPECT_EQ("", devices.NameForMac("ff:ff:ff:ff:ff:ff"));
-    EXPECT_EQ(nullptr, VelListDevice().FindByName("Office"));
+    EXPECT_EQ(nullptr, VelListDevice().FindByMac("00:00:00:00:00:01"));
 }
 
 TEST(DeviceList, RemoveByMacDeletesOnlyThatRecord)

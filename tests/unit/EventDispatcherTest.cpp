@@ -119,7 +119,7 @@ const Case cases[] = {
      [] { return Resolved("Sk", Txt("SK", "02:00:00:00:00:01", "127.0.0.9", {"DHCP=True"})); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:00:00:00:00:01,0)"},
      [](W& w) {
-         const VelDevice& d = *w.devices.FindByName("Sk");
+         const VelDevice& d = *w.devices.FindByMac("02:00:00:00:00:01");
          EXPECT_FALSE(d.Network.dhcp);
          EXPECT_EQ(1, d.ModelCode);
          EXPECT_EQ(2, d.ModelFamily);
@@ -142,7 +142,7 @@ const Case cases[] = {
      [] { return Resolved("Lower", Txt("Torvik duo", "02:00:00:00:00:02")); },
      {"ClearNoDeviceYet", "RefreshCurrentDevice", "NotifyConfiguration(02:00:00:00:00:02,0)"},
      [](W& w) {
-         EXPECT_EQ(ShareListUnavailable, w.devices.FindByName("Lower")->ShareListStatus);
+         EXPECT_EQ(ShareListUnavailable, w.devices.FindByMac("02:00:00:00:00:02")->ShareListStatus);
          EXPECT_TRUE(w.listings.empty());
      }},
     {"a stored account is loaded with its password from the credential store and the login choices",
@@ -216,8 +216,13 @@ const Case cases[] = {
      }},
     {"a device announced by DNS-SD and by LOOK is listed once", [](W& w) { w.windows.vosselEnabled = true; },
      [] { return LegacyFound("00-11-22-33-44-55"); }, {"ClearNoDeviceYet"}, Unchanged},
-    {"DeviceRemoved tells the window and keeps the record", Nothing,
-     [] { return VelEvent::DeviceRemoved("Office"); }, {"NotifyConfiguration(00:11:22:33:44:55,1)"}, Unchanged},
+    {"DeviceRemoved tells the window about the device withdrawn and keeps the record", Nothing,
+     [] { return VelEvent::DeviceRemoved("Office", W::OfficeMac); }, {"NotifyConfiguration(00:11:22:33:44:55,1)"},
+     Unchanged},
+    {"DeviceRemoved without a MAC (an instance that named no device) tells nobody", Nothing,
+     [] { return VelEvent::DeviceRemoved("Office", ""); }, {}, Unchanged},
+    {"DeviceRemoved for an unknown MAC tells nobody", Nothing,
+     [] { return VelEvent::DeviceRemoved("Office", "02:00:00:00:00:09"); }, {}, Unchanged},
     {"LegacyDeviceLost tells the window about a known MAC", Nothing,
      [] { return VelEvent::LegacyDeviceLost(W::OfficeMac, "Office"); }, {"NotifyConfiguration(00:11:22:33:44:55,1)"},
      Unchanged},
@@ -451,10 +456,12 @@ const Case cases[] = {
      [](W& w) {
          SelectOffice(w);
          w.windows.exists[Dialog::AdminPassword] = true;
-         w.windows.adminPassword = "admin pw";
          w.Office().Password = "account pw";
      },
-     [] { return W::ApplyToOffice(false, {"127.0.0.50", "255.0.0.0", "127.0.0.1", "127.0.0.53", "0.0.0.0"}); },
+     [] {
+         return W::ApplyToOffice(false, {"127.0.0.50", "255.0.0.0", "127.0.0.1", "127.0.0.53", "0.0.0.0"},
+                                 "admin pw");
+     },
      {"StartAdminProgress"},
      [](W& w) {
          ASSERT_EQ(1u, w.commands.size());
@@ -463,7 +470,6 @@ const Case cases[] = {
          EXPECT_EQ("CONF/00:11:22:33:44:55/false/admin pw/127.0.0.50/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0",
                    datagram);
          EXPECT_EQ("account pw", w.Office().Password) << "the account password is not the administration one";
-         EXPECT_EQ("", w.windows.adminPassword) << "the typed password serves one command";
      }},
     {"the configuration command carries true when DHCP is selected", SelectOffice,
      [] { return W::ApplyToOffice(true); }, {},
@@ -485,7 +491,7 @@ const Case cases[] = {
          SelectOffice(w);
          w.windows.exists[Dialog::AdminPassword] = true;
      },
-     [] { return VelEvent::ApplyNetworkSettings("02:00:00:00:00:09", "Gone", NetworkSettings()); },
+     [] { return VelEvent::ApplyNetworkSettings("02:00:00:00:00:09", "Gone", NetworkSettings(), "pw"); },
      {"StartAdminProgress", "ShowAdminFailed(Gone)"}, Unchanged},
     {"VosselFailed from the device for the command sent shows the failure", SentToOffice,
      [] { return VelEvent::VosselFailed(W::OfficeMac, "127.0.0.2"); }, {"ShowAdminFailed(Office)"}, Unchanged},
@@ -495,20 +501,20 @@ const Case cases[] = {
      [] { return VelEvent::VosselApplied(W::OfficeMac, "127.0.0.2"); },
      {"ShowAdminApplied", "NotifyConfiguration(00:11:22:33:44:55,1)"}, Unchanged},
     {"MountRequest for an unknown share starts nothing", Nothing,
-     [] { return VelEvent::MountRequest("Nope", "Office", true); }, {}, Unchanged},
+     [] { return VelEvent::MountRequest("Nope", "Office", true, W::OfficeMac); }, {}, Unchanged},
     {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
-     [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {},
+     [] { return VelEvent::VolumeMounted("Docs", "Office", false, W::OfficeMac); }, {},
      [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted); }},
     {"VolumeMounted for a share being mounted that the mount table does not hold marks it failed",
      [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = ShareMounting; },
-     [] { return VelEvent::VolumeMounted("Docs", "Office", true); }, {"RefreshVolumeList"},
+     [] { return VelEvent::VolumeMounted("Docs", "Office", true, W::OfficeMac); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"VolumeMounted with id 0 marks the share mounted",
      [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"), "smbfs"); },
-     [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {"RefreshVolumeList"},
+     [] { return VelEvent::VolumeMounted("Docs", "Office", false, W::OfficeMac); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("Docs")->MountState);
@@ -519,37 +525,37 @@ const Case cases[] = {
          docs.Mounted = true;
          docs.MountState = ShareMounted;
      },
-     [] { return VelEvent::UnmountDone("Docs", "Office"); }, {"RefreshVolumeList"},
+     [] { return VelEvent::UnmountDone("Docs", "Office", W::OfficeMac); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Docs")->MountState);
      }},
-    {"UnmountDone without a device name concerns the current device",
+    {"UnmountDone without the device's MAC marks nothing, not even the current device's share",
      [](W& w) {
          SelectOffice(w);
          w.Office().Shares->FindByName("Media")->MountState = ShareMounted;
      },
-     [] { return VelEvent::UnmountDone("Media", ""); }, {"RefreshVolumeList"},
-     [](W& w) { EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Media")->MountState); }},
+     [] { return VelEvent::UnmountDone("Media", "Office", ""); }, {},
+     [](W& w) { EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("Media")->MountState); }},
     {"MountPointFailed marks the share failed and explains", Nothing,
-     [] { return VelEvent::MountPointFailed("//127.0.0.2/Docs", "/home/u/kelvo_mount/Office/Docs", "Office"); },
+     [] { return VelEvent::MountPointFailed("//127.0.0.2/Docs", "/home/u/kelvo_mount/Office/Docs", W::OfficeMac); },
      {"RefreshVolumeList",
       "ShowMessage(The volume //127.0.0.2/Docs could not be mounted. The mount point at "
       "/home/u/kelvo_mount/Office/Docs could not be created: please check the permissions.)"},
      [](W& w) { EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Docs")->MountState); }},
     {"MountFailed marks the share failed and explains", Nothing,
-     [] { return VelEvent::MountFailed("//127.0.0.2/Media", "/home/u/kelvo_mount/Office/Media", "Office"); },
+     [] { return VelEvent::MountFailed("//127.0.0.2/Media", "/home/u/kelvo_mount/Office/Media", W::OfficeMac); },
      {"RefreshVolumeList", "ShowMessage(The volume //127.0.0.2/Media could not be mounted. Please check the name of "
                            "the volume and try again.)"},
      [](W& w) { EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Media")->MountState); }},
     {"MountFailed for an unknown share only explains", Nothing,
-     [] { return VelEvent::MountFailed("//127.0.0.2/Nope", "/x", "Office"); },
+     [] { return VelEvent::MountFailed("//127.0.0.2/Nope", "/x", W::OfficeMac); },
      {"ShowMessage(The volume //127.0.0.2/Nope could not be mounted. Please check the name of the volume and try "
       "again.)"},
      Unchanged},
     {"UnmountFailed explains and changes nothing",
      [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = ShareMounted; },
-     [] { return VelEvent::UnmountFailed("Docs", "Office"); },
+     [] { return VelEvent::UnmountFailed("Docs", "Office", W::OfficeMac); },
      {"ShowMessage(The volume Docs has not been correctly unmounted.)"},
      [](W& w) { EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("Docs")->MountState); }},
     {"kind 0 does nothing", Nothing, [] { return W::EventOfKind(0, W::OfficeMac); }, {}, Unchanged},
@@ -610,8 +616,7 @@ TEST(EventDispatcher, AnApplyLeavesTheAccountPasswordForListingAndMounting)
     world.Office().Password = "account pw";
     world.windows.selectedMac = W::OfficeMac;
     world.windows.exists[Dialog::AdminPassword] = true;
-    world.windows.adminPassword = "admin pw";
-    world.dispatcher.Dispatch(W::ApplyToOffice(true));
+    world.dispatcher.Dispatch(W::ApplyToOffice(true, {}, "admin pw"));
     ASSERT_EQ(1u, world.commands.size());
     EXPECT_EQ("admin pw", world.commands[0].password);
 
@@ -620,7 +625,7 @@ TEST(EventDispatcher, AnApplyLeavesTheAccountPasswordForListingAndMounting)
     EXPECT_EQ("bob", world.listings[0].user);
     EXPECT_EQ("account pw", world.listings[0].password);
 
-    // A second command without a newly typed password carries none.
+    // A second command carries the password of its own request, none here.
     world.dispatcher.Dispatch(W::ApplyToOffice(true));
     ASSERT_EQ(2u, world.commands.size());
     EXPECT_EQ("", world.commands[1].password);

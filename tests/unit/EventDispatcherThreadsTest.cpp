@@ -46,16 +46,7 @@ protected:
             m_world.dispatcher.Dispatch(*event);
     }
 
-    std::vector<FakeTools::Call> CallsOf(const std::string& program) const
-    {
-        std::vector<FakeTools::Call> calls;
-        for (const auto& call : m_tools.Calls())
-        {
-            if (call.program == program)
-                calls.push_back(call);
-        }
-        return calls;
-    }
+    std::vector<FakeTools::Call> CallsOf(const std::string& program) const { return m_tools.CallsOf(program); }
 
     W m_world;
     FakeTools m_tools;
@@ -95,7 +86,7 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
 
 TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 {
-    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true));
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true, W::OfficeMac));
     EXPECT_EQ(ShareMounting, m_world.Office().Shares->FindByName("Docs")->MountState);
     EXPECT_EQ("RefreshVolumeList", m_world.windows.calls.back());
     DispatchWorkerEvents(1);
@@ -107,7 +98,7 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 
     // Now in the mount table: asking again starts nothing.
     m_events.events.clear();
-    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true));
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", true, W::OfficeMac));
     EXPECT_FALSE(m_events.WaitFor(1, 0.3));
     EXPECT_EQ(1u, CallsOf("smbmount").size());
     EXPECT_EQ(ShareMounted, m_world.Office().Shares->FindByName("Docs")->MountState) << "nothing under way";
@@ -116,7 +107,7 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 TEST_F(EventDispatcherThreads, VolumeMountedWithIdZeroOpensNothing)
 {
     m_world.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
-    m_world.dispatcher.Dispatch(VelEvent::VolumeMounted("Docs", "Office", false));
+    m_world.dispatcher.Dispatch(VelEvent::VolumeMounted("Docs", "Office", false, W::OfficeMac));
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
     EXPECT_FALSE(EventSink::WaitUntil([&] { return !m_tools.Calls().empty(); }, 0.3));
 }
@@ -125,7 +116,7 @@ TEST_F(EventDispatcherThreads, FailedMountMarksTheShareOfTheDeviceItWasFor)
 {
     m_tools.SetStatus("smbmount", 1);
     m_world.windows.selectedMac = W::BackupMac;
-    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Media", "Office", false));
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Media", "Office", false, W::OfficeMac));
     EXPECT_EQ(ShareMounting, m_world.Office().Shares->FindByName("Media")->MountState);
     DispatchWorkerEvents(1);
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
@@ -137,7 +128,7 @@ TEST_F(EventDispatcherThreads, FailedMountMarksTheShareOfTheDeviceItWasFor)
 TEST_F(EventDispatcherThreads, UnmountRequestUnmountsTheVolumeFolder)
 {
     m_world.Office().Shares->FindByName("Docs")->MountState = ShareMounted;
-    m_world.dispatcher.Dispatch(VelEvent::UnmountRequest("Office", "Docs"));
+    m_world.dispatcher.Dispatch(VelEvent::UnmountRequest("Office", "Docs", W::OfficeMac));
     DispatchWorkerEvents(1);
     EXPECT_EQ(UnmountDone, m_events.events[0]->Kind);
     EXPECT_EQ(ShareNotMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
@@ -148,7 +139,7 @@ TEST_F(EventDispatcherThreads, UnmountRequestUnmountsTheVolumeFolder)
 
 TEST_F(EventDispatcherThreads, FtpOpenRequestOpensTheFtpLocation)
 {
-    m_world.dispatcher.Dispatch(VelEvent::FtpOpenRequest("Docs", "Office"));
+    m_world.dispatcher.Dispatch(VelEvent::FtpOpenRequest("Docs", "Office", W::OfficeMac));
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
     EXPECT_EQ(std::vector<std::string>{"ftp://127.0.0.2/Docs"}, CallsOf("konqueror")[0].arguments);
     EXPECT_TRUE(CallsOf("smbmount").empty());
@@ -158,12 +149,11 @@ TEST_F(EventDispatcherThreads, MountingAfterAnApplyUsesTheAccountPassword)
 {
     m_world.windows.selectedMac = W::OfficeMac;
     m_world.windows.exists[DispatcherWindows::Dialog::AdminPassword] = true;
-    m_world.windows.adminPassword = "admin pw";
-    m_world.dispatcher.Dispatch(W::ApplyToOffice(true));
+    m_world.dispatcher.Dispatch(W::ApplyToOffice(true, {}, "admin pw"));
     ASSERT_EQ(1u, m_world.commands.size());
     EXPECT_EQ("admin pw", m_world.commands[0].password);
 
-    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", false));
+    m_world.dispatcher.Dispatch(VelEvent::MountRequest("Docs", "Office", false, W::OfficeMac));
     DispatchWorkerEvents(1);
     const auto mounts = CallsOf("smbmount");
     ASSERT_EQ(1u, mounts.size());

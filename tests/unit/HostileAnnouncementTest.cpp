@@ -22,10 +22,11 @@ using W = DispatcherWorld;
 using Announcements::Resolved;
 using Announcements::Txt;
 
-// Exposes the hook the browsing thread calls.
+// Exposes the hooks the browsing thread calls.
 class HookedAvahi : public VelAvahi
 {
 public:
+    using VelAvahi::service_removed;
     using VelAvahi::service_resolved;
 };
 
@@ -37,7 +38,7 @@ void AnnounceThroughTheBrowser(W& w, const wxString& instance, const std::vector
     std::vector<std::string> bytes;
     for (const wxString& item : items)
         bytes.push_back(item.utf8_string());
-    HookedAvahi().service_resolved(instance.utf8_str(), bytes);
+    HookedAvahi().service_resolved({instance.utf8_string()}, bytes);
     EventSink::Settle(0.05);
 }
 
@@ -80,6 +81,86 @@ TEST(HostileAnnouncement, OnlyAProperMacAndIPv4AddressMakeARecord)
         EXPECT_EQ(std::string::npos, SettingsText(w).find("eve")) << c.name;
         EXPECT_EQ(std::string::npos, SettingsText(w).find("Box")) << c.name;
     }
+}
+
+// Each part is read in decimal, as the address entry reads it, and the
+// record keeps the canonical form: the address shown (and named in the
+// folder) is the one the listing, the mounts and the browser contact. (The
+// system's resolver would read "010" as octal 8.)
+TEST(HostileAnnouncement, AddressesWithLeadingZerosAreKeptInTheFormThatIsContacted)
+{
+    W w;
+    w.windows.vosselEnabled = true;
+    AnnounceThroughTheBrowser(w, "Box", Txt("Torvik Duo", "02:10:20:11:22:33", "127.000.000.010",
+                                            {"MASK=255.000.000.000", "GTWY=127.0.0.01"}));
+    const VelDevice* announced = w.devices.FindByMac("02:10:20:11:22:33");
+    ASSERT_NE(nullptr, announced);
+    EXPECT_EQ("127.0.0.10", announced->Network.ip);
+    EXPECT_EQ("255.0.0.0", announced->Network.mask);
+    EXPECT_EQ("127.0.0.1", announced->Network.gateway);
+    ASSERT_EQ(1u, w.listings.size());
+    EXPECT_EQ("127.0.0.10", w.listings[0].ip);
+
+    const auto look = VelLOOKDevice::FromAnswer("CONF/02:10:20:11:22:44/true/127.0.0.077/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    ASSERT_TRUE(look);
+    w.dispatcher.Dispatch(look->FoundEvent());
+    const VelDevice* legacy = w.devices.FindByMac("02:10:20:11:22:44");
+    ASSERT_NE(nullptr, legacy);
+    EXPECT_EQ("127.0.0.77", legacy->Network.ip);
+    EXPECT_EQ("127.0.0.77", legacy->DeviceName);
+}
+
+// Two devices announced under one instance name, on two interfaces (the
+// same name on IPv4 and IPv6 is one device's two announcements): a
+// withdrawal drops only the device that very announcement named, and a
+// device goes only once none of its announcements is left.
+TEST(HostileAnnouncement, AWithdrawalRemovesOnlyTheDeviceItsInstanceAnnounced)
+{
+    W w;
+    EventSink sink([&w](const VelEvent& event) { w.dispatcher.Dispatch(event); });
+    HookedAvahi avahi;
+    const ServiceInstance first{"Kelvo", 2, 0, "local"};
+    const ServiceInstance firstOverIPv6{"Kelvo", 2, 1, "local"};
+    const ServiceInstance second{"Kelvo", 3, 0, "local"};
+    const auto txt = [](const char* mac) {
+        std::vector<std::string> bytes;
+        for (const wxString& item : Txt("Torvik Duo", mac, "127.0.0.9"))
+            bytes.push_back(item.utf8_string());
+        return bytes;
+    };
+    avahi.service_resolved(first, txt("02:10:20:11:22:01"));
+    avahi.service_resolved(firstOverIPv6, txt("02:10:20:11:22:01"));
+    avahi.service_resolved(second, txt("02:10:20:11:22:02"));
+    EventSink::Settle(0.05);
+    ASSERT_EQ(4u, w.devices.GetCount());
+    const auto gone = [&w] {
+        std::vector<std::string> calls;
+        for (const std::string& call : w.windows.calls)
+        {
+            if (call.find(",1)") != std::string::npos)
+                calls.push_back(call);
+        }
+        return calls;
+    };
+
+    avahi.service_removed(second);
+    EventSink::Settle(0.05);
+    EXPECT_EQ(std::vector<std::string>{"NotifyConfiguration(02:10:20:11:22:02,1)"}, gone());
+
+    // The same withdrawal again, or one of an instance never resolved,
+    // names nobody.
+    avahi.service_removed(second);
+    avahi.service_removed({"Kelvo", 4, 0, "local"});
+    avahi.service_removed(firstOverIPv6);
+    EventSink::Settle(0.05);
+    EXPECT_EQ(1u, gone().size()) << "the first device is still announced over IPv4";
+
+    avahi.service_removed(first);
+    EventSink::Settle(0.05);
+    EXPECT_EQ((std::vector<std::string>{"NotifyConfiguration(02:10:20:11:22:02,1)",
+                                        "NotifyConfiguration(02:10:20:11:22:01,1)"}),
+              gone());
+    EXPECT_EQ(w.devices.GetCount(), 4u) << "records go only through the window's DeviceForgotten";
 }
 
 TEST(HostileAnnouncement, MacWrittenWithDashesIsTheMacWithColons)
@@ -159,7 +240,7 @@ TEST(HostileAnnouncement, AFloodPrintsABoundedNumberOfLines)
     HookedAvahi avahi;
     const std::vector<std::string> refused = {"NAME=SK", "IP=127.0.0.9", "MAC=not a mac"};
     for (int i = 0; i < 500; ++i)
-        avahi.service_resolved("Box", refused);
+        avahi.service_resolved({"Box"}, refused);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_LE(std::count(printed.begin(), printed.end(), '\n'), Diagnostics::MaxPerMinute + 1);
 }

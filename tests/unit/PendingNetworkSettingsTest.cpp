@@ -152,4 +152,14 @@ TEST(NetworkSettings, CheckAnnounced)
     EXPECT_EQ("0.0.0.0", settings.wins);
     settings.ip = "evil.example";
     EXPECT_FALSE(settings.CheckAnnounced());
+
+    // Leading zeros are read in decimal and dropped, so that the address
+    // shown is the one contacted.
+    settings.ip = "010.000.000.002";
+    settings.mask = "255.000.000.000";
+    settings.wins = "010.0.0.09";
+    EXPECT_TRUE(settings.CheckAnnounced());
+    EXPECT_EQ("10.0.0.2", settings.ip);
+    EXPECT_EQ("255.0.0.0", settings.mask);
+    EXPECT_EQ("10.0.0.9", settings.wins);
 }

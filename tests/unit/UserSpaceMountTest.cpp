@@ -45,6 +45,8 @@ TEST(SmbLocation, EscapesTheShareAndMatchesMountRootsWithoutRegardToCase)
     EXPECT_EQ("smb://192.0.2.2/Docs", SmbName::Location("192.0.2.2", "Docs"));
     EXPECT_EQ("smb://192.0.2.2/My%20Share%23%3F%25", SmbName::Location("192.0.2.2", "My Share#?%"));
     EXPECT_EQ("smb://192.0.2.2/B%C3%BCro", SmbName::Location("192.0.2.2", wxString::FromUTF8("Büro")));
+    EXPECT_EQ("ftp://192.0.2.2/My%20Share%23%3F%25", SmbName::FtpLocation("192.0.2.2", "My Share#?%"));
+    EXPECT_EQ("ftp://192.0.2.2/B%C3%BCro", SmbName::FtpLocation("192.0.2.2", wxString::FromUTF8("Büro")));
 
     const struct
     {

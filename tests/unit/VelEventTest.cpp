@@ -144,10 +144,15 @@ TEST(VelEvent, RecordsTravelWithTheirKinds)
         EXPECT_EQ("10.0.0.2", record.network.ip);
         EXPECT_TRUE(record.network.dhcp);
     }
-    const VelEvent apply = VelEvent::ApplyNetworkSettings("mac", "Office", Record().network);
+    const VelEvent apply = VelEvent::ApplyNetworkSettings("mac", "Office", Record().network, "admin pw");
     EXPECT_EQ("mac", apply.Record.mac);
     EXPECT_EQ("10.0.0.2", apply.Record.network.ip);
-    EXPECT_TRUE(VelEvent::DeviceRemoved("Office").Record.mac.empty());
+    const std::unique_ptr<wxEvent> applyClone(apply.Clone());
+    const VelEvent& cloned = static_cast<const VelEvent&>(*applyClone);
+    EXPECT_EQ("admin pw", cloned.AdminPassword);
+    EXPECT_NE(apply.AdminPassword.wc_str(), cloned.AdminPassword.wc_str()) << "a buffer of its own";
+    EXPECT_TRUE(VelEvent::DeviceRemoved("Office", "mac").Record.mac.empty());
+    EXPECT_TRUE(VelEvent::MountRequest("Docs", "Office", true, "mac").AdminPassword.empty());
 }
 
 // Each named constructor puts its arguments where the dispatcher reads them.
@@ -164,7 +169,7 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
     } cases[] = {
         {VelEvent::DeviceResolved("Office", Record()), DeviceResolved, "mac", "", "Office", 0},
         {VelEvent::LegacyDeviceFound("Office", Record()), LegacyDeviceFound, "mac", "Office", "", 0},
-        {VelEvent::DeviceRemoved("Office"), DeviceRemoved, "", "", "Office", 0},
+        {VelEvent::DeviceRemoved("Office", "mac"), DeviceRemoved, "mac", "", "Office", 0},
         {VelEvent::LegacyDeviceLost("mac", "Office"), LegacyDeviceLost, "mac", "Office", "", 0},
         {VelEvent::DeviceResolveFailed("Office"), DeviceResolveFailed, "", "", "Office", 0},
         {VelEvent::DeviceForgotten("mac"), DeviceForgotten, "mac", "", "", 0},
@@ -177,25 +182,25 @@ TEST(VelEvent, NamedConstructorsFillTheirKindsFields)
         {VelEvent::ShowPreferences(), ShowPreferences, "", "", "", 0},
         {VelEvent::VosselStatus(604), VosselStatus, "", "", "", 604},
         {VelEvent::QuitRequest(), QuitRequest, "", "", "", 0},
-        {VelEvent::ApplyNetworkSettings("mac", "Office", Record().network), ApplyNetworkSettings, "mac", "", "Office", 0},
+        {VelEvent::ApplyNetworkSettings("mac", "Office", Record().network, "pw"), ApplyNetworkSettings, "mac", "", "Office",
+         0},
         {VelEvent::VosselFailed("mac", "10.0.0.2"), VosselFailed, "mac", "10.0.0.2", "", 0},
         {VelEvent::VosselApplied("mac", "10.0.0.2"), VosselApplied, "mac", "10.0.0.2", "", 0},
-        {VelEvent::MountRequest("Docs", "Office", true), MountRequest, "Docs", "Office", "", OpenAfterMount},
-        {VelEvent::MountRequest("Docs", "Office", false), MountRequest, "Docs", "Office", "", 0},
-        {VelEvent::VolumeMounted("Docs", "Office", true), VolumeMounted, "Docs", "Office", "", OpenAfterMount},
-        {VelEvent::UnmountRequest("Office", "Docs"), UnmountRequest, "Office", "Docs", "", 0},
-        {VelEvent::UnmountDone("Docs", "Office"), UnmountDone, "Docs", "Office", "", 0},
-        {VelEvent::FtpOpenRequest("Docs", "Office"), FtpOpenRequest, "Docs", "Office", "", 0},
-        {VelEvent::MountPointFailed("//ip/Docs", "/m", "Office"), MountPointFailed, "//ip/Docs", "/m", "Office", 0},
-        {VelEvent::MountFailed("//ip/Docs", "/m", "Office"), MountFailed, "//ip/Docs", "/m", "Office", 0},
-        {VelEvent::UnmountFailed("Docs", "Office"), UnmountFailed, "Docs", "Office", "", 0},
+        {VelEvent::MountRequest("Docs", "Office", true, "mac"), MountRequest, "Docs", "Office", "mac", OpenAfterMount},
+        {VelEvent::MountRequest("Docs", "Office", false, "mac"), MountRequest, "Docs", "Office", "mac", 0},
+        {VelEvent::VolumeMounted("Docs", "Office", true, "mac"), VolumeMounted, "Docs", "Office", "mac",
+         OpenAfterMount},
+        {VelEvent::VolumeMounted("Docs", "Office", false, "mac"), VolumeMounted, "Docs", "Office", "mac", 0},
+        {VelEvent::UnmountRequest("Office", "Docs", "mac"), UnmountRequest, "Office", "Docs", "mac", 0},
+        {VelEvent::UnmountDone("Docs", "Office", "mac"), UnmountDone, "Docs", "Office", "mac", 0},
+        {VelEvent::FtpOpenRequest("Docs", "Office", "mac"), FtpOpenRequest, "Docs", "Office", "mac", 0},
+        {VelEvent::MountPointFailed("//ip/Docs", "/m", "mac"), MountPointFailed, "//ip/Docs", "/m", "mac", 0},
+        {VelEvent::MountFailed("//ip/Docs", "/m", "mac"), MountFailed, "//ip/Docs", "/m", "mac", 0},
+        {VelEvent::UnmountFailed("Docs", "Office", "mac"), UnmountFailed, "Docs", "Office", "mac", 0},
         {VelEvent::ProtocolChosen("mac", "Docs", "ftp"), ProtocolChosen, "mac", "Docs", "ftp", 0},
         {VelEvent::AutoMountChosen("mac", "Docs", true), AutoMountChosen, "mac", "Docs", "", 1},
         {VelEvent::AutoMountChosen("mac", "Docs", false), AutoMountChosen, "mac", "Docs", "", 0},
         {VelEvent::ConfigurationTimedOut("mac", 3), ConfigurationTimedOut, "mac", "", "", 3},
-        {VelEvent::MountRequest("Docs", "Office", true, "mac"), MountRequest, "Docs", "Office", "mac", OpenAfterMount},
-        {VelEvent::VolumeMounted("Docs", "Office", false, "mac"), VolumeMounted, "Docs", "Office", "mac", 0},
-        {VelEvent::UnmountRequest("Office", "Docs", "mac"), UnmountRequest, "Office", "Docs", "mac", 0},
         {VelEvent::MountsChanged(), MountsChanged, "", "", "", 0},
     };
     for (const auto& c : cases)
@@ -251,7 +256,7 @@ TEST(VelEventThreads, ResultsPostedAfterTheChannelClosedAreDropped)
             for (int i = 0; i < MaxPostsPerJob && postedAfterClose.load() < 200 * Jobs; ++i)
             {
                 const bool afterClose = closed.load();
-                VelEvent::UnmountDone(wxString::Format("share %d", i), wxString::Format("job %d", job)).Post();
+                VelEvent::UnmountDone(wxString::Format("share %d", i), wxString::Format("job %d", job), "mac").Post();
                 ++(afterClose ? postedAfterClose : posted);
             }
         });

@@ -24,6 +24,8 @@ namespace
 const wxString HostileDevice = "Office \"A\" $HOME `id` ;x a\\b";
 const wxString HostileShare = "Share 'x' $(reboot) `uname`";
 const wxString TestIp = "192.0.2.10";
+// Every outcome carries the MAC address of the device it was asked for.
+const wxString TestMac = "02:00:00:00:00:42";
 
 MountStruct Request(const wxString& user, const wxString& password, bool openAfter,
                     const wxString& device = HostileDevice, const wxString& share = HostileShare)
@@ -32,6 +34,7 @@ MountStruct Request(const wxString& user, const wxString& password, bool openAft
     request.Device = device;
     request.Share = share;
     request.Ip = TestIp;
+    request.Mac = TestMac;
     request.User = user;
     request.Password = password;
     request.OpenAfter = openAfter;
@@ -118,6 +121,7 @@ TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswor
     EXPECT_EQ(VolumeMounted, event.Kind);
     EXPECT_EQ(HostileShare, event.Text);
     EXPECT_EQ(HostileDevice, event.Detail);
+    EXPECT_EQ(TestMac, event.Name);
     EXPECT_EQ(0, event.GetId());
 }
 
@@ -173,7 +177,7 @@ TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
     EXPECT_EQ(MountFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
     EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
-    EXPECT_EQ(HostileDevice, event.Name);
+    EXPECT_EQ(TestMac, event.Name);
     EXPECT_TRUE(wxFileName::DirExists(event.Detail));
 }
 
@@ -197,6 +201,7 @@ TEST_F(VolumeJobsThreads, FolderThatCannotBeCreatedReportsMountPointFailedAndRun
     EXPECT_EQ(MountPointFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
     EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
+    EXPECT_EQ(TestMac, event.Name);
     EXPECT_TRUE(m_tools.Calls().empty());
 }
 
@@ -252,12 +257,14 @@ TEST_F(VolumeJobsThreads, UnmountRunsTheToolOnTheFolderAndReportsTheOutcome)
         UnmountStruct request;
         request.Device = HostileDevice;
         request.Share = HostileShare;
+        request.Mac = TestMac;
         ASSERT_TRUE(VolumeJobs::StartUnmount(request));
         ASSERT_TRUE(m_events.WaitFor(1));
         const VelEvent& event = *m_events.events[0];
         EXPECT_EQ(c.kind, event.Kind);
         EXPECT_EQ(HostileShare, event.Text);
         EXPECT_EQ(HostileDevice, event.Detail);
+        EXPECT_EQ(TestMac, event.Name);
     }
     const auto calls = m_tools.Calls();
     ASSERT_EQ(2u, calls.size());
@@ -311,14 +318,17 @@ protected:
     std::string m_nautilus;
 };
 
+// A share name holding what would cut or change a location unescaped.
 MountStruct FtpRequest()
 {
     MountStruct request;
     request.Device = "Office";
     request.Ip = "192.168.1.20";
-    request.Share = "My Share";
+    request.Share = "My Share #1?100%";
     return request;
 }
+
+const std::string FtpLocation = "ftp://192.168.1.20/My%20Share%20%231%3F100%25";
 } // namespace
 
 TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorIsClosed)
@@ -332,7 +342,7 @@ TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorI
     EXPECT_EQ("konqueror", calls[0].program);
     EXPECT_EQ("nautilus", calls[1].program);
     for (const auto& call : calls)
-        EXPECT_EQ(std::vector<std::string>{"ftp://192.168.1.20/My Share"}, call.arguments);
+        EXPECT_EQ(std::vector<std::string>{FtpLocation}, call.arguments);
     EXPECT_EQ("after", Order());
 }
 
@@ -345,7 +355,7 @@ TEST_F(FileManagerThreads, FtpVolumeOpensInNautilusAloneWhenKonquerorIsMissing)
     const auto calls = m_tools.Calls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ("nautilus", calls[0].program);
-    EXPECT_EQ(std::vector<std::string>{"ftp://192.168.1.20/My Share"}, calls[0].arguments);
+    EXPECT_EQ(std::vector<std::string>{FtpLocation}, calls[0].arguments);
 }
 
 TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
@@ -390,7 +400,7 @@ TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
     EXPECT_EQ((std::vector<std::string>{"open", Utf8(VolumeJobs::MountFolder("Office", "My Share"))}),
               calls[0].arguments);
     EXPECT_EQ("opener", calls[1].program);
-    EXPECT_EQ((std::vector<std::string>{"open", "ftp://192.168.1.20/My Share"}), calls[1].arguments);
+    EXPECT_EQ((std::vector<std::string>{"open", FtpLocation}), calls[1].arguments);
 }
 
 // Share names (and addresses) the device chose so that they would steer the
@@ -405,6 +415,7 @@ TEST_F(VolumeJobsThreads, NamesThatWouldSteerTheToolRunNothing)
         {"192.0.2.10", "Docs,vers=1.0,noperm"}, {"192.0.2.10", "a\\b"},      {"192.0.2.10", "a/b"},
         {"192.0.2.10", "a\nb"},                 {"192.0.2.10", "a\x7f"},    {"192.0.2.10", ""},
         {"192.0.2.10,ip=1.2.3.4", "Docs"},      {"192.0.2.10/x", "Docs"},  {"host.example", "Docs"},
+        {"192.0.2.010", "Docs"},
     };
     for (const auto& c : cases)
     {
@@ -414,7 +425,7 @@ TEST_F(VolumeJobsThreads, NamesThatWouldSteerTheToolRunNothing)
         EXPECT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(request)) << c.share;
         ASSERT_TRUE(m_events.WaitFor(1)) << c.share;
         EXPECT_EQ(MountFailed, m_events.events[0]->Kind) << c.share;
-        EXPECT_EQ("Office", m_events.events[0]->Name) << c.share;
+        EXPECT_EQ(TestMac, m_events.events[0]->Name) << c.share;
     }
     EXPECT_TRUE(m_tools.Calls().empty());
 }

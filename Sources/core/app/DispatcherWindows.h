@@ -59,10 +59,6 @@ public:
     virtual void ShowModeless(Dialog dialog) = 0;
     virtual void RunModal(Dialog dialog) = 0;
     virtual void StartAdminProgress() = 0;
-    // The administration password the user typed for the one configuration
-    // command under way; the dialog forgets it once taken. It is not the
-    // account used for listing and mounting, and is never stored.
-    virtual wxString TakeAdminPassword() = 0;
     virtual void ShowAdminFailed(const wxString& deviceName) = 0;
     virtual void ShowAdminApplied() = 0;
 

@@ -14,6 +14,7 @@
 #include "core/model/VelListDevice.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/base/AddressText.h"
+#include "core/base/SecretText.h"
 #include "core/model/DeviceModels.h"
 #include "discovery/VelVossel.h"
 #include "discovery/VosselCommand.h"
@@ -244,16 +245,13 @@ void EventDispatcher::OnLegacyDeviceLost(const VelEvent& event)
         m_windows.NotifyConfiguration(event.Text, DeviceGone);
 }
 
-// DNS-SD names the instance that went, and the instance name is the
-// device's name.
+// DNS-SD names the device its withdrawn announcement named, by its MAC
+// address: only that device goes, whatever else carries the same instance
+// name.
 void EventDispatcher::OnDeviceRemoved(const VelEvent& event)
 {
-    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
-    {
-        const VelDevice& device = *node->GetData();
-        if (device.DeviceName == event.Name)
-            m_windows.NotifyConfiguration(device.MacAddress, DeviceGone);
-    }
+    if (m_devices.HasMac(event.Text))
+        m_windows.NotifyConfiguration(event.Text, DeviceGone);
 }
 
 // A legacy device leaves LOOK discovery's memory with its record: the row
@@ -446,11 +444,14 @@ void EventDispatcher::OnApplyNetworkSettings(const VelEvent& event)
         m_services.startReceiver();
         ConfigurationCommand command;
         command.mac = event.Text;
-        // The administration password, typed for this command only; the
-        // record's password is the account's, for listing and mounting.
-        command.password = m_windows.TakeAdminPassword();
+        // The administration password came with the request, typed for this
+        // command only; the record's password is the account's, for listing
+        // and mounting.
+        command.password = event.AdminPassword;
         command.network = event.Record.network;
-        if (m_services.sendCommand(command))
+        const bool sent = m_services.sendCommand(command);
+        SecretText::Wipe(command.password);
+        if (sent)
         {
             m_awaited = AwaitedAnswer{++m_commandsSent, event.Text, event.Name, device->Network.ip,
                                       event.Record.network.ip};
@@ -517,11 +518,11 @@ void EventDispatcher::StopVosselUnlessEnabled()
     m_services.stopReceiver();
 }
 
-// The device a volume event names: by its MAC address where the event
-// carries one, else by name.
+// The device a volume event is for: the one with the MAC address it carries,
+// never one found by name (two devices may share a name).
 VelDevice* EventDispatcher::VolumeDevice(const VelEvent& event) const
 {
-    return event.Name.empty() ? m_devices.FindByName(event.Detail) : m_devices.FindByMac(event.Name);
+    return m_devices.FindByMac(event.Name);
 }
 
 void EventDispatcher::OnMountRequest(const VelEvent& event)
@@ -537,6 +538,7 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
         MountStruct request;
         request.Device = ready.DeviceName;
         request.Ip = ready.Network.ip;
+        request.Mac = ready.MacAddress;
         request.Share = share;
         request.User = ready.UserName;
         request.Password = ready.Password;
@@ -571,7 +573,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     {
         // The job ended but the volume is not in the mount table.
         if (share->MountState == ShareMounting)
-            MarkUnmounted(device->DeviceName, share->ShareName, ShareMountFailed);
+            MarkUnmounted(device->MacAddress, share->ShareName, ShareMountFailed);
         return;
     }
     share->Mounted = true;
@@ -586,8 +588,8 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     UnmountStruct request;
     request.Device = event.Text;
     request.Share = event.Detail;
-    const VelDevice* device = event.Name.empty() ? m_devices.FindByName(event.Text) : m_devices.FindByMac(event.Name);
-    if (device)
+    request.Mac = event.Name;
+    if (const VelDevice* device = VolumeDevice(event))
         request.Ip = device->Network.ip;
     if (!VolumeJobs::StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);
@@ -595,17 +597,18 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
 
 void EventDispatcher::OnUnmountDone(const VelEvent& event)
 {
-    MarkUnmounted(event.Detail, event.Text, ShareNotMounted);
+    MarkUnmounted(event.Name, event.Text, ShareNotMounted);
 }
 
 void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
 {
-    const VelDevice* device = m_devices.FindByName(event.Detail);
+    const VelDevice* device = VolumeDevice(event);
     if (!device || !device->Shares->FindByName(event.Text))
         return;
     MountStruct request;
     request.Device = device->DeviceName;
     request.Ip = device->Network.ip;
+    request.Mac = device->MacAddress;
     request.Share = event.Text;
     if (!VolumeJobs::StartOpenVolume(request))
         m_windows.ShowMessage(VolumeNotMounted(event.Text));
@@ -656,11 +659,11 @@ void EventDispatcher::OnMountsChanged()
     m_windows.RefreshVolumeList();
 }
 
-// The workers name the device their volume belongs to; an event without that
-// name concerns the configuration window's current device.
-void EventDispatcher::MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state)
+// The workers name the device their volume belongs to by its MAC address;
+// a share of a device that went away meanwhile is nobody's.
+void EventDispatcher::MarkUnmounted(const wxString& mac, const wxString& shareName, ShareMountState state)
 {
-    const VelDevice* device = deviceName.empty() ? SelectedDevice() : m_devices.FindByName(deviceName);
+    const VelDevice* device = m_devices.FindByMac(mac);
     VelShare* share = device ? device->Shares->FindByName(shareName) : nullptr;
     if (!share)
         return;

@@ -119,7 +119,7 @@ private:
     void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
     // A share that is no longer mounted: ShareNotMounted after an unmount,
     // ShareMountFailed after a failed mount.
-    void MarkUnmounted(const wxString& deviceName, const wxString& shareName, ShareMountState state);
+    void MarkUnmounted(const wxString& mac, const wxString& shareName, ShareMountState state);
     VelDevice* SelectedDevice() const;
     void StopVosselUnlessEnabled();
     bool IsAwaitedAnswer(const VelEvent& event) const;

@@ -1,26 +1,12 @@
 #include "core/base/AddressText.h"
 
-#include <wx/tokenzr.h>
+#include "core/base/IPAddressRules.h"
 
 namespace
 {
 bool IsHexDigit(wxUniChar c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsDecimalByte(const wxString& part)
-{
-    if (part.empty() || part.length() > 3)
-        return false;
-    unsigned value = 0;
-    for (wxUniChar c : part)
-    {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned>(c.GetValue() - '0');
-    }
-    return value <= 255;
 }
 } // namespace
 
@@ -40,15 +26,13 @@ bool AddressText::IsMac(const wxString& text)
 
 bool AddressText::IsIPv4(const wxString& text)
 {
-    const wxArrayString parts = wxSplit(text, '.', '\0');
-    if (parts.size() != 4)
-        return false;
-    for (const wxString& part : parts)
-    {
-        if (!IsDecimalByte(part))
-            return false;
-    }
-    return true;
+    return !text.empty() && CanonicalIPv4(text) == text;
+}
+
+wxString AddressText::CanonicalIPv4(const wxString& text)
+{
+    wxString canonical = text;
+    return IPAddressRules::IsInvalid(canonical, IPAddressRules::Check::Complete) ? wxString() : canonical;
 }
 
 bool AddressText::SameMac(const wxString& one, const wxString& other)

@@ -73,12 +73,7 @@ std::vector<int> NetworkSettings::RefusedFields()
 
 bool NetworkSettings::CheckAnnounced()
 {
-    if (!AddressText::IsIPv4(ip))
-        return false;
-    for (int id = MaskField; id < AddressFieldCount; ++id)
-    {
-        if (!AddressText::IsIPv4(Field(id)))
-            SetField(id, wxString());
-    }
-    return true;
+    for (int id = 0; id < AddressFieldCount; ++id)
+        SetField(id, AddressText::CanonicalIPv4(Field(id)));
+    return !ip.empty();
 }

@@ -57,6 +57,8 @@ struct NetworkSettings
     // What a device announced of itself, checked once where announcements
     // come in: false when the IP address is not dotted-decimal IPv4 (it
     // names the device, a folder and a URL host); the other addresses that
-    // are not dotted-decimal IPv4 are emptied.
+    // are not dotted-decimal IPv4 are emptied. Every address is kept in
+    // canonical form (AddressText::CanonicalIPv4), so that the address shown
+    // is the one contacted.
     bool CheckAnnounced();
 };

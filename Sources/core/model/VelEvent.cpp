@@ -1,5 +1,7 @@
 #include "core/model/VelEvent.h"
 
+#include "core/base/SecretText.h"
+
 #include <wx/app.h>
 
 #include <mutex>
@@ -58,11 +60,15 @@ VelEvent::VelEvent(const VelEvent& other)
       Shares(DeepCopy(other.Shares)),
       Account{DeepCopy(other.Account.UserName), DeepCopy(other.Account.Password), other.Account.Guest,
               other.Account.Remember},
-      Record(DeepCopy(other.Record))
+      Record(DeepCopy(other.Record)),
+      AdminPassword(DeepCopy(other.AdminPassword))
 {
 }
 
-VelEvent::~VelEvent() = default;
+VelEvent::~VelEvent()
+{
+    SecretText::Wipe(AdminPassword);
+}
 
 wxEvent* VelEvent::Clone() const
 {
@@ -118,9 +124,9 @@ VelEvent VelEvent::LegacyDeviceFound(const wxString& name, const AnnouncedDevice
     return event;
 }
 
-VelEvent VelEvent::DeviceRemoved(const wxString& instance)
+VelEvent VelEvent::DeviceRemoved(const wxString& instance, const wxString& mac)
 {
-    return Make(::DeviceRemoved, {}, {}, instance);
+    return Make(::DeviceRemoved, mac, {}, instance);
 }
 
 VelEvent VelEvent::LegacyDeviceLost(const wxString& mac, const wxString& name)
@@ -188,11 +194,12 @@ VelEvent VelEvent::QuitRequest()
 }
 
 VelEvent VelEvent::ApplyNetworkSettings(const wxString& mac, const wxString& deviceName,
-                                        const NetworkSettings& settings)
+                                        const NetworkSettings& settings, const wxString& adminPassword)
 {
     VelEvent event = Make(::ApplyNetworkSettings, mac, {}, deviceName);
     event.Record.mac = mac;
     event.Record.network = settings;
+    event.AdminPassword = DeepCopy(adminPassword);
     return event;
 }
 
@@ -221,29 +228,29 @@ VelEvent VelEvent::UnmountRequest(const wxString& device, const wxString& share,
     return Make(::UnmountRequest, device, share, mac);
 }
 
-VelEvent VelEvent::UnmountDone(const wxString& share, const wxString& device)
+VelEvent VelEvent::UnmountDone(const wxString& share, const wxString& device, const wxString& mac)
 {
-    return Make(::UnmountDone, share, device);
+    return Make(::UnmountDone, share, device, mac);
 }
 
-VelEvent VelEvent::FtpOpenRequest(const wxString& share, const wxString& device)
+VelEvent VelEvent::FtpOpenRequest(const wxString& share, const wxString& device, const wxString& mac)
 {
-    return Make(::FtpOpenRequest, share, device);
+    return Make(::FtpOpenRequest, share, device, mac);
 }
 
-VelEvent VelEvent::MountPointFailed(const wxString& address, const wxString& folder, const wxString& device)
+VelEvent VelEvent::MountPointFailed(const wxString& address, const wxString& folder, const wxString& mac)
 {
-    return Make(::MountPointFailed, address, folder, device);
+    return Make(::MountPointFailed, address, folder, mac);
 }
 
-VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, const wxString& device)
+VelEvent VelEvent::MountFailed(const wxString& address, const wxString& folder, const wxString& mac)
 {
-    return Make(::MountFailed, address, folder, device);
+    return Make(::MountFailed, address, folder, mac);
 }
 
-VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device)
+VelEvent VelEvent::UnmountFailed(const wxString& share, const wxString& device, const wxString& mac)
 {
-    return Make(::UnmountFailed, share, device);
+    return Make(::UnmountFailed, share, device, mac);
 }
 
 VelEvent VelEvent::ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol)

@@ -22,7 +22,7 @@ class wxCommandEvent;
 //                            Record: the TXT record, read and checked
 //   101 LegacyDeviceFound    MAC             device name     -               -
 //                            Record: the LOOK answer, read and checked
-//   102 DeviceRemoved        -               -               instance name   -
+//   102 DeviceRemoved        MAC             -               instance name   -
 //   103 LegacyDeviceLost     MAC             device name     -               -
 //   104 DeviceResolveFailed  -               -               instance name   -
 //   105 DeviceForgotten      MAC             -               -               -
@@ -38,30 +38,30 @@ class wxCommandEvent;
 //   115 VosselStatus         -               -               -               VosselState
 //   116 QuitRequest          -               -               -               -
 //   117 ApplyNetworkSettings MAC             -               device name     -
-//                            Record: the MAC and the settings to send
+//                            Record: the MAC and the settings to send;
+//                            AdminPassword: the administration password typed
+//                            for this one command
 //   118 VosselFailed         MAC             sender's IPv4   -               -
 //   119 VosselApplied        MAC             sender's IPv4   -               -
-//   120 MountRequest         share           device name     MAC or empty    OpenAfterMount or 0
-//   121 VolumeMounted        share           device name     MAC or empty    OpenAfterMount or 0
-//   122 UnmountRequest       device name     share           MAC or empty    -
-//   123 UnmountDone          share           device name     -               -
-//   124 FtpOpenRequest       share           device name     -               -
-//   125 MountPointFailed     //IP/share      mount folder    device name     -
-//   126 MountFailed          //IP/share      mount folder    device name     -
-//   127 UnmountFailed        share           device name     -               -
+//   120 MountRequest         share           device name     MAC             OpenAfterMount or 0
+//   121 VolumeMounted        share           device name     MAC             OpenAfterMount or 0
+//   122 UnmountRequest       device name     share           MAC             -
+//   123 UnmountDone          share           device name     MAC             -
+//   124 FtpOpenRequest       share           device name     MAC             -
+//   125 MountPointFailed     //IP/share      mount folder    MAC             -
+//   126 MountFailed          //IP/share      mount folder    MAC             -
+//   127 UnmountFailed        share           device name     MAC             -
 //   128 ProtocolChosen       MAC             share           protocol        -
 //   129 AutoMountChosen      MAC             share           -               1 (on) or 0
 //   130 ConfigurationTimedOut MAC            -               -               the command's number
 //   131 MountsChanged        -               -               -               -
 //   132 MountMethodDecided   -               -               -               the method (MountMethod::Kind)
 //
-// A MountRequest, VolumeMounted or UnmountRequest that names the MAC
-// address is for that device (two devices may share a name); without it,
-// for the device of that name. MountsChanged: the session's user-space
-// mounts changed (a volume mounted or unmounted by anyone, a server gone).
-//
-// The mount and unmount workers name the device their volume belongs to, so
-// that their results mark the right device's share.
+// A volume event (120 to 127) is for the device with that MAC address,
+// from the request to the worker's result: two devices may share a name, so
+// a volume's device is never looked up by its name. MountsChanged: the
+// session's user-space mounts changed (a volume mounted or unmounted by
+// anyone, a server gone).
 enum VelEventKind
 {
     DeviceResolved = 100,
@@ -157,7 +157,7 @@ public:
     // One named constructor per kind; see the table at VelEventKind.
     static VelEvent DeviceResolved(const wxString& instance, const AnnouncedDevice& record);
     static VelEvent LegacyDeviceFound(const wxString& name, const AnnouncedDevice& record);
-    static VelEvent DeviceRemoved(const wxString& instance);
+    static VelEvent DeviceRemoved(const wxString& instance, const wxString& mac);
     static VelEvent LegacyDeviceLost(const wxString& mac, const wxString& name);
     static VelEvent DeviceResolveFailed(const wxString& instance);
     static VelEvent DeviceForgotten(const wxString& mac);
@@ -171,19 +171,17 @@ public:
     static VelEvent VosselStatus(int state);
     static VelEvent QuitRequest();
     static VelEvent ApplyNetworkSettings(const wxString& mac, const wxString& deviceName,
-                                         const NetworkSettings& settings);
+                                         const NetworkSettings& settings, const wxString& adminPassword);
     static VelEvent VosselFailed(const wxString& mac, const wxString& sender);
     static VelEvent VosselApplied(const wxString& mac, const wxString& sender);
-    static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter,
-                                 const wxString& mac = {});
-    static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter,
-                                  const wxString& mac = {});
-    static VelEvent UnmountRequest(const wxString& device, const wxString& share, const wxString& mac = {});
-    static VelEvent UnmountDone(const wxString& share, const wxString& device);
-    static VelEvent FtpOpenRequest(const wxString& share, const wxString& device);
-    static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& device);
-    static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& device);
-    static VelEvent UnmountFailed(const wxString& share, const wxString& device);
+    static VelEvent MountRequest(const wxString& share, const wxString& device, bool openAfter, const wxString& mac);
+    static VelEvent VolumeMounted(const wxString& share, const wxString& device, bool openAfter, const wxString& mac);
+    static VelEvent UnmountRequest(const wxString& device, const wxString& share, const wxString& mac);
+    static VelEvent UnmountDone(const wxString& share, const wxString& device, const wxString& mac);
+    static VelEvent FtpOpenRequest(const wxString& share, const wxString& device, const wxString& mac);
+    static VelEvent MountPointFailed(const wxString& address, const wxString& folder, const wxString& mac);
+    static VelEvent MountFailed(const wxString& address, const wxString& folder, const wxString& mac);
+    static VelEvent UnmountFailed(const wxString& share, const wxString& device, const wxString& mac);
     static VelEvent ProtocolChosen(const wxString& mac, const wxString& share, const wxString& protocol);
     static VelEvent AutoMountChosen(const wxString& mac, const wxString& share, bool on);
     static VelEvent ConfigurationTimedOut(const wxString& mac, int command);
@@ -203,6 +201,10 @@ public:
     // DeviceResolved, LegacyDeviceFound and ApplyNetworkSettings: the
     // device's record (copied deeply too).
     AnnouncedDevice Record;
+    // ApplyNetworkSettings: the administration password the user typed for
+    // this command. Every copy of the event wipes its own when it goes; it
+    // is never logged nor stored.
+    wxString AdminPassword;
 
 private:
     static VelEvent Make(int kind, const wxString& text = {}, const wxString& detail = {}, const wxString& name = {},

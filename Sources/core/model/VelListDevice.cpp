@@ -11,11 +11,6 @@ VelListDevice::VelListDevice()
     DeleteContents(true);
 }
 
-VelDevice* VelListDevice::FindByName(const wxString& name) const
-{
-    return FindFirst(*this, [&](const VelDevice& device) { return device.DeviceName == name; });
-}
-
 VelDevice* VelListDevice::FindByMac(const wxString& mac) const
 {
     return FindFirst(*this, [&](const VelDevice& device) { return device.MacAddress == mac; });

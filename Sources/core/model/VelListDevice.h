@@ -8,12 +8,12 @@ WX_DECLARE_LIST(VelDevice, VelListDeviceBase);
 
 // Every device the program knows, in the order they were announced. The
 // list owns its records; it is used on the user-interface thread only.
+// Records are found by MAC address only: two devices may share a name.
 class VelListDevice : public VelListDeviceBase
 {
 public:
     VelListDevice();
 
-    VelDevice* FindByName(const wxString& name) const;
     VelDevice* FindByMac(const wxString& mac) const;
     bool HasMac(const wxString& mac) const;
     void RemoveByMac(const wxString& mac);

@@ -36,7 +36,7 @@ using GText = std::unique_ptr<char, decltype(&g_free)>;
 struct MountJob
 {
     explicit MountJob(const MountStruct& request)
-        : share(request.Share), device(request.Device), ip(request.Ip),
+        : share(request.Share), device(request.Device), ip(request.Ip), mac(request.Mac),
           address(VolumeJobs::SmbAddress(request.Ip, request.Share)),
           folderText(VolumeJobs::MountFolder(request.Device, request.Share)),
           folder(NativeText::From(folderText)), user(request.IsGuest() ? "" : request.User.utf8_string()),
@@ -45,7 +45,7 @@ struct MountJob
     {
     }
 
-    wxString share, device, ip, address, folderText;
+    wxString share, device, ip, mac, address, folderText;
     std::string folder, user, password; // empty for the guest account
     bool openAfter;
     MountQuestion question;
@@ -58,7 +58,7 @@ struct MountJob
 
 struct UnmountJob
 {
-    wxString share, device, ip;
+    wxString share, device, ip, mac;
     std::string folder;
     std::string path; // the mount's local path, as it was recorded
 };
@@ -182,7 +182,7 @@ void End(MountJob* job)
 
 void Fail(MountJob* job)
 {
-    VelEvent::MountFailed(job->address, job->folderText, job->device).Post();
+    VelEvent::MountFailed(job->address, job->folderText, job->mac).Post();
     End(job);
 }
 
@@ -230,9 +230,9 @@ void OnFound(GObject* source, GAsyncResult* result, gpointer data)
     // Without gvfsd-fuse there is no local path: the folder stays as it is
     // and the volume is opened by its location.
     if (!held.path.empty() && MountLink::Place(job->folder, held.path) != MountLink::Outcome::Ready)
-        VelEvent::MountPointFailed(job->address, job->folderText, job->device).Post();
+        VelEvent::MountPointFailed(job->address, job->folderText, job->mac).Post();
     else
-        VelEvent::VolumeMounted(job->share, job->device, job->openAfter).Post();
+        VelEvent::VolumeMounted(job->share, job->device, job->openAfter, job->mac).Post();
     End(job);
 }
 
@@ -273,12 +273,12 @@ void OnUnmounted(GObject* source, GAsyncResult* result, gpointer data)
     {
         std::fprintf(stderr, "Unmount of %s failed: %s\n", job->share.utf8_str().data(), error->message);
         g_error_free(error);
-        VelEvent::UnmountFailed(job->share, job->device).Post();
+        VelEvent::UnmountFailed(job->share, job->device, job->mac).Post();
         return;
     }
     MountLink::Remove(job->folder, job->path);
     Forget(job->ip, job->share);
-    VelEvent::UnmountDone(job->share, job->device).Post();
+    VelEvent::UnmountDone(job->share, job->device, job->mac).Post();
 }
 
 bool SessionBusNamed()
@@ -396,7 +396,7 @@ void GioVolumes::StartMount(const MountStruct& request, InFlight::Claim claim)
     // A folder of the user's there stops the mount before it starts.
     if (MountLink::Check(job->folder) != MountLink::Outcome::Ready)
     {
-        VelEvent::MountPointFailed(job->address, job->folderText, job->device).Post();
+        VelEvent::MountPointFailed(job->address, job->folderText, job->mac).Post();
         End(job);
         return;
     }
@@ -415,6 +415,7 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
     job->share = request.Share;
     job->device = request.Device;
     job->ip = request.Ip;
+    job->mac = request.Mac;
     job->folder = NativeText::From(VolumeJobs::MountFolder(request.Device, request.Share));
     job->path = LocalPath(request.Ip, request.Share);
     GRef<GMount> mount(FindMount(request.Ip, request.Share));
@@ -423,7 +424,7 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
         // Gone already (unmounted elsewhere): only the link is left to go.
         MountLink::Remove(job->folder, job->path);
         Forget(request.Ip, request.Share);
-        VelEvent::UnmountDone(job->share, job->device).Post();
+        VelEvent::UnmountDone(job->share, job->device, job->mac).Post();
         return;
     }
     ++Shared().unmounting;

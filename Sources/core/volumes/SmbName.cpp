@@ -24,6 +24,12 @@ std::string Unescaped(const std::string& escaped)
     GText plain(g_uri_unescape_string(escaped.c_str(), nullptr), &g_free);
     return Folded(plain.get());
 }
+
+std::string LocationOf(const char* scheme, const wxString& ip, const wxString& share)
+{
+    GText escaped(g_uri_escape_string(share.utf8_str(), nullptr, FALSE), &g_free);
+    return std::string(scheme) + "://" + ip.utf8_string() + "/" + escaped.get();
+}
 } // namespace
 
 bool SmbName::IsServer(const wxString& ip)
@@ -45,8 +51,12 @@ bool SmbName::IsShare(const wxString& share)
 
 std::string SmbName::Location(const wxString& ip, const wxString& share)
 {
-    GText escaped(g_uri_escape_string(share.utf8_str(), nullptr, FALSE), &g_free);
-    return "smb://" + ip.utf8_string() + "/" + escaped.get();
+    return LocationOf("smb", ip, share);
+}
+
+std::string SmbName::FtpLocation(const wxString& ip, const wxString& share)
+{
+    return LocationOf("ftp", ip, share);
 }
 
 bool SmbName::SameVolume(const std::string& uri, const wxString& ip, const wxString& share)

@@ -20,6 +20,9 @@ public:
     // "smb://IP/SHARE", the volume's location for GIO, in UTF-8. The share
     // is percent-encoded, so that "#", "?", "%" or a space stay part of it.
     static std::string Location(const wxString& ip, const wxString& share);
+    // "ftp://IP/SHARE", the same volume served over FTP, encoded the same
+    // way.
+    static std::string FtpLocation(const wxString& ip, const wxString& share);
     // Whether the location `uri` (as GIO gives a mount's root: escaped, the
     // share perhaps in other case, perhaps with a final "/") is the volume
     // `share` of `ip`. Server and share are compared without regard to case,

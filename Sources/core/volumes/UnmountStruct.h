@@ -11,4 +11,5 @@ public:
     wxString Device;
     wxString Share;
     wxString Ip;
+    wxString Mac; // the device's, handed on to the outcome: two devices may share a name
 };

@@ -60,6 +60,7 @@ struct MountJob
 {
     std::string share;
     std::string device;
+    std::string mac;
     std::string addressText;
     std::string folderText;
     std::string folder;
@@ -94,15 +95,15 @@ void RunMount(MountJob& job)
     if (!MakeFolders(job.folder))
     {
         job.claim.reset();
-        VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        VelEvent::MountPointFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
         return;
     }
     const int status = ToolRunner::Run(job.command);
     job.claim.reset();
     if (status == 0)
-        VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter).Post();
+        VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter, FromUtf8(job.mac)).Post();
     else
-        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
 }
 } // namespace
 
@@ -157,6 +158,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
         return Start::AlreadyMounted;
     job.share = request.Share.utf8_string();
     job.device = request.Device.utf8_string();
+    job.mac = request.Mac.utf8_string();
     job.addressText = address.utf8_string();
     job.folderText = folder.utf8_string();
     job.openAfter = request.OpenAfter;
@@ -164,7 +166,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
     {
         // The name would steer the tool (mount.cifs splits its options at
         // ","): nothing is run, the mount fails.
-        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.device)).Post();
+        VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
         return Start::Started;
     }
     job.claim = InFlight::Take("mount " + job.folder);
@@ -200,17 +202,19 @@ bool VolumeJobs::StartUnmount(const UnmountStruct& request)
         PrepareTool({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
-    return WorkerThread::Start([command, share, device] {
+    const std::string mac = request.Mac.utf8_string();
+    return WorkerThread::Start([command, share, device, mac] {
         if (ToolRunner::Run(command) == 0)
-            VelEvent::UnmountDone(FromUtf8(share), FromUtf8(device)).Post();
+            VelEvent::UnmountDone(FromUtf8(share), FromUtf8(device), FromUtf8(mac)).Post();
         else
-            VelEvent::UnmountFailed(FromUtf8(share), FromUtf8(device)).Post();
+            VelEvent::UnmountFailed(FromUtf8(share), FromUtf8(device), FromUtf8(mac)).Post();
     });
 }
 
 bool VolumeJobs::StartOpenVolume(const MountStruct& request)
 {
-    const std::string location = NativeText::From("ftp://" + request.Ip + "/" + request.Share);
+    // Percent-encoded (ASCII), so the same bytes in any encoding.
+    const std::string location = SmbName::FtpLocation(request.Ip, request.Share);
     std::vector<ToolRunner::Command> commands;
     for (const std::string& program : FileManagers::Present())
         commands.push_back(ToolRunner::Prepare({program, location}));

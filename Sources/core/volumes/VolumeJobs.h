@@ -56,9 +56,9 @@ public:
     // Runs `smbumount FOLDER` (or unmounts the GIO mount and removes the
     // folder's link). False when the thread was refused.
     static bool StartUnmount(const UnmountStruct& request);
-    // Opens "ftp://IP/SHARE" in each file manager present, one after the
-    // other (or with the desktop's default handler). False when the thread
-    // was refused.
+    // Opens "ftp://IP/SHARE" (the share percent-encoded) in each file
+    // manager present, one after the other (or with the desktop's default
+    // handler). False when the thread was refused.
     static bool StartOpenVolume(const MountStruct& request);
     // Opens a mounted volume's folder in the first file manager present;
     // a GIO mount without a local path opens by its "smb://" location.

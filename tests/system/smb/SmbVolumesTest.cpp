@@ -13,6 +13,7 @@
 #include "core/volumes/MountLink.h"
 #include "core/volumes/VolumeJobs.h"
 #include "dialogs/VelMessage.h"
+#include "support/Announcements.h"
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 #include "tray/VelTaskbar.h"
@@ -243,6 +244,33 @@ TEST_F(SmbVolumes, TheGuestAccountChosenInTheLoginDialogMountsAnonymously)
     const std::string hello = Folder("Guesthouse", "Public") + "/hello.txt";
     EXPECT_TRUE(YieldUntil([&] { return Contents(hello) == "served by smbd\n"; }, 10)) << Contents(hello);
     EXPECT_EQ(0, Messages());
+}
+
+// A second device announced under the name of the first, at the same
+// server: the volume mounted for the second's MAC address ends mounted on
+// the second device's record, which a lookup by the name would never reach
+// (it found the first device, and the second's share stayed "mounting").
+TEST_F(SmbVolumes, TheVolumeOfTheSecondDeviceOfANameIsMarkedOnThatDevice)
+{
+    const char* const twinMac = "02:10:20:00:5b:03";
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") == ShareMounted)
+    {
+        ASSERT_EQ(0, std::system("gio mount -u smb://192.0.2.2/Public"));
+        ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 10));
+    }
+    Announcements::Resolved("Guesthouse", Announcements::Txt("Torvik Duo", twinMac, "192.0.2.2")).Post();
+    ASSERT_TRUE(YieldUntil([&] { return Share(twinMac, "Public") != nullptr; }, 60)) << "the second one is listed";
+
+    VelEvent::MountRequest("Public", "Guesthouse", false, twinMac).Post();
+    EXPECT_TRUE(YieldUntil([&] { return StateOf(twinMac, "Public") == ShareMounted; }, 60))
+        << "state " << StateOf(twinMac, "Public");
+    EXPECT_EQ(0, Messages());
+
+    VelEvent::DeviceRemoved("Guesthouse", twinMac).Post();
+    EXPECT_TRUE(YieldUntil([&] { return !App().GetDevices()->HasMac(twinMac); }, 10));
+    EXPECT_TRUE(App().GetDevices()->HasMac(GuestMac)) << "the first device of the name stays";
+    EXPECT_EQ(0, std::system("gio mount -u smb://192.0.2.2/Public"));
 }
 
 // MountMethod=cifs, or a session where gvfs cannot be started: the volume
