@@ -59,9 +59,9 @@ TEST(MountMethodChoiceThreads, AutoAsksOnAWorkerAndHoldsVolumeEventsUntilTheAnsw
         {VelEvent::VolumeMounted("Media", "Office", true, Mac), true},
         {VelEvent::UnmountRequest("Office", "Music", Mac), true},
         {VelEvent::DeviceSelected(Mac), false},
-        {VelEvent::FtpOpenRequest("Files", "Office"), true},
+        {VelEvent::FtpOpenRequest("Files", "Office", Mac), true},
         {VelEvent::MountsChanged(), true},
-        {VelEvent::UnmountDone("Music", "Office"), false},
+        {VelEvent::UnmountDone("Music", "Office", Mac), false},
     };
     std::vector<const VelEvent*> expected;
     for (const auto& c : cases)
