@@ -194,10 +194,16 @@ void CustomAccessible::SetAction(const char* name, std::function<void()> action)
     m_action = std::move(action);
 }
 
+// A window that does not show (a row retired while its menu was open, say)
+// refuses, then and when its turn comes.
 bool CustomAccessible::RunAction()
 {
-    if (!m_window || !m_action)
+    if (!m_window || !m_action || !m_window->IsShown())
         return false;
-    m_window->CallAfter(m_action);
+    wxWindow* window = m_window;
+    m_window->CallAfter([window, action = m_action] {
+        if (window->IsShown())
+            action();
+    });
     return true;
 }

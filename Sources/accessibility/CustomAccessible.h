@@ -22,7 +22,8 @@ public:
     void SetSelected(bool selected);
     void SetBusy(bool busy);
     // The object's one action; it runs on the window's next idle turn, not
-    // inside the assistive technology's call.
+    // inside the assistive technology's call, and only while the window
+    // shows.
     void SetAction(const char* name, std::function<void()> action);
 
     // What the ATK callbacks read.

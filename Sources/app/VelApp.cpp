@@ -11,6 +11,7 @@
 #include "core/bus/ApplicationService.h"
 #include "core/bus/DesktopNotifier.h"
 #include "core/wake/MagicPacket.h"
+#include "core/base/GioTypes.h"
 #include "core/credentials/BackgroundCredentialStore.h"
 #include "core/credentials/CredentialStore.h"
 #include "core/app/EventDispatcher.h"
@@ -62,6 +63,8 @@ VelApp::~VelApp() = default;
 
 bool VelApp::OnInit()
 {
+    // Before any thread of ours starts (the keyring's, the mount method's).
+    GioTypes::MakeReady();
     VelEvent::OpenChannel();
     if (AnotherRunsHere())
         return true;

@@ -96,6 +96,8 @@ void VelShareItem::Deselect()
 // The keyboard focus, when a row has it, goes with the selection.
 void VelShareItem::SelectRow()
 {
+    if (m_retired)
+        return;
     const bool focused = RowFocus::IsHeldBy(m_list->GetRows());
     VelBoxConfiguration* window = m_list->GetOwner();
     if (VelShareItem* selected = window->GetCurrentVolume())
@@ -106,8 +108,12 @@ void VelShareItem::SelectRow()
         SetFocus();
 }
 
+// Nothing may reach the row from now on: not the window, which would read
+// it after it is gone, nor a screen reader's action.
 void VelShareItem::Retire()
 {
+    if (m_list->GetOwner()->GetCurrentVolume() == this)
+        m_list->GetOwner()->SetCurrentVolume(nullptr);
     m_retired = true;
     m_share = nullptr;
     m_device = nullptr;

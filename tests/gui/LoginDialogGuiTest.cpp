@@ -169,16 +169,19 @@ TEST_F(LoginTest, GuestStoresTheGuestAccount)
     PostedEvents posted;
     LogInAs({true, "", "", false});
     EXPECT_EQ(wxID_OK, Login()->GetLastResult());
-    EXPECT_FALSE(Login()->IsShown());
-    EXPECT_EQ("Guest", device->UserName);
+    // On a busy machine the dispatcher, and the window manager that unmaps
+    // the dialog, may take their time: what is checked is waited for.
+    EXPECT_TRUE(YieldUntil([] { return !Login()->IsShown(); }));
+    EXPECT_TRUE(YieldUntil([&] { return device->UserName == "Guest"; }));
     EXPECT_EQ("", device->Password);
-    EXPECT_EQ("Guest", Setting(Mac, SettingsEntry::Username));
+    EXPECT_TRUE(YieldUntil([] { return Setting(Mac, SettingsEntry::Username) == "Guest"; }));
     EXPECT_EQ("", Setting(Mac, SettingsEntry::Password));
     EXPECT_EQ("1", Setting(Mac, SettingsEntry::AuthenAs));
     EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
-    EXPECT_TRUE(Window()->GetAuthLabel()->IsShown());
+    EXPECT_TRUE(YieldUntil([] { return Window()->GetAuthLabel()->IsShown(); }));
+    EXPECT_TRUE(YieldUntil([&] { return !posted.TextsOf(CredentialsChanged).empty(); }));
     Settle(50);
-    EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged));
+    EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged)) << "posted once";
 }
 
 // The password is the account's for this run either way; it is kept beyond

@@ -49,6 +49,23 @@ std::vector<wxString> MenuLabels(const wxMenu& menu)
     return labels;
 }
 
+// What a screen reader's "select" does to a row: ATK's own call on the
+// row's object, as the accessibility bridge makes it (looked up at run
+// time; the tests do not build against GTK). True when the row took it.
+bool RunReaderAction(wxWindow* row)
+{
+    using ObjectOf = void* (*)(void*);
+    using DoAction = int (*)(void*, int);
+    const auto objectOf = reinterpret_cast<ObjectOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_accessible"));
+    const auto doAction = reinterpret_cast<DoAction>(dlsym(RTLD_DEFAULT, "atk_action_do_action"));
+    if (!objectOf || !doAction)
+    {
+        ADD_FAILURE() << "GTK's accessibility calls are missing";
+        return false;
+    }
+    return doAction(objectOf(row->GetHandle()), 0) != 0;
+}
+
 // The colour the panel paints at `y` (in its scrolled area) under the rows.
 wxColour PanelColourAt(VelShareOnList* list, int y)
 {
@@ -491,4 +508,36 @@ TEST_F(VolumesTest, PictureOfTheVolumeMenu)
     Settle(100);
     ASSERT_EQ(2u, VolumeList()->GetRows().size());
     EXPECT_NE(row, Row(0)) << "rebuilt";
+}
+
+// A row retired while its menu was open (the list was rebuilt meanwhile) is
+// no longer the window's current volume, and a screen reader's action on it,
+// or on a row that does not show, changes nothing.
+TEST_F(VolumesTest, ARetiredOrHiddenRowRefusesTheReadersAction)
+{
+    AnnounceOffice();
+    ListVolumes({{"Docs"}, {"Media"}, {"Music"}});
+    ASSERT_EQ(3u, VolumeList()->GetRows().size());
+    VelShareItem* media = Row(1);
+    EXPECT_TRUE(RunReaderAction(media)) << "a row that shows takes the action";
+    ASSERT_TRUE(YieldUntil([&] { return Window()->GetCurrentVolume() == media; }));
+
+    media->Retire();
+    EXPECT_EQ(nullptr, Window()->GetCurrentVolume()) << "the window let go of the retired row";
+    EXPECT_FALSE(RunReaderAction(media));
+    VelShareItem* music = Row(2);
+    music->Hide();
+    EXPECT_FALSE(RunReaderAction(music));
+
+    // An action asked for while the row still showed, run after it went.
+    VelShareItem* docs = Row(0);
+    EXPECT_TRUE(RunReaderAction(docs));
+    docs->Retire();
+    Settle(100);
+    EXPECT_EQ(nullptr, Window()->GetCurrentVolume());
+    EXPECT_FALSE(docs->IsSelected());
+
+    ListVolumes({{"Docs"}, {"Media"}});
+    ASSERT_EQ(2u, VolumeList()->GetRows().size());
+    EXPECT_EQ(Row(0), Window()->GetCurrentVolume()) << "the rebuilt list selects its first row";
 }

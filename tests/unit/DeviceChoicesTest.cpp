@@ -15,6 +15,9 @@
 
 #include <wx/ffile.h>
 
+#include <set>
+#include <vector>
+
 namespace
 {
 const char* const Mac = "02:10:20:11:22:33";
@@ -232,4 +235,150 @@ TEST(DeviceChoices, TheAutoMountChoiceIsReadBackOnlyWhenStored)
     unstored.AutoMount = true;
     choices.LoadVolume(Mac, unstored);
     EXPECT_TRUE(unstored.AutoMount) << "left as it was";
+}
+
+// A share may be named like any entry of its device: its choices live apart
+// and neither side reads or overwrites the other's.
+TEST(DeviceChoices, AShareNamedLikeADeviceEntryKeepsItsChoicesApart)
+{
+    for (const char* name : {"Username", "password", "AuthenAs", "Remember", "modele", "version", "name", "Volumes",
+                             "protocol", "automountstr"})
+    {
+        SCOPED_TRACE(name);
+        TempHome home;
+        MemoryCredentialStore credentials;
+        Announced run;
+        auto share = new VelShare;
+        share->ShareName = name;
+        run.device.Shares->Append(share);
+        {
+            SettingsStore settings;
+            settings.Config().Write(SettingsStore::DeviceKey(Mac, SettingsEntry::Model), wxString("Torvik Quint"));
+            settings.Config().Write(SettingsStore::DeviceKey(Mac, SettingsEntry::Name), wxString("Office"));
+            DeviceChoices choices(settings, credentials);
+            choices.SaveAccount(run.device, {"bob", "secret", false, true});
+            EXPECT_TRUE(choices.SaveProtocol(run.device, name, "ftp"));
+            choices.SaveAutoMount(run.device, name, true);
+        }
+        SettingsStore settings;
+        DeviceChoices choices(settings, credentials);
+        VelDevice next;
+        next.MacAddress = Mac;
+        next.Model = "Torvik Quint";
+        ASSERT_TRUE(choices.LoadAccount(next, false)) << "the stored model is the device's";
+        EXPECT_EQ("bob", next.UserName);
+        EXPECT_EQ("secret", next.Password);
+        EXPECT_TRUE(next.Remember);
+        EXPECT_FALSE(next.AuthenAsGuest);
+        EXPECT_EQ("Office", Setting(SettingsEntry::Name));
+        VelShare volume;
+        volume.ShareName = name;
+        choices.LoadVolume(Mac, volume);
+        EXPECT_EQ("ftp", volume.Protocol);
+        EXPECT_TRUE(volume.AutoMount);
+        VelShare other;
+        other.ShareName = "Docs";
+        choices.LoadVolume(Mac, other);
+        EXPECT_EQ("samba", other.Protocol);
+        EXPECT_FALSE(other.AutoMount);
+    }
+}
+
+// Whatever characters a share's name holds, it is one key of the settings
+// file, read back as written, and no two names (but for letter case, as SMB
+// compares them) share one.
+TEST(DeviceChoices, AnyShareNameKeepsItsOwnChoiceInTheFile)
+{
+    TempHome home;
+    MemoryCredentialStore credentials;
+    Announced run;
+    const std::vector<wxString> names = {
+        "a/b", "a%2Fb", "a=b", "[x]", "a]b", ".", "..", "a.b", "trail ", " lead", "!bang", "#hash", ";semi",
+        "back\\slash", "q\"uote", wxString::FromUTF8("caf\xC3\xA9"), wxString::FromUTF8("\xE6\x97\xA5\xE6\x9C\xAC"),
+        "%41", "A", "Docs\n[02:10:20:11:22:33]\nUsername=eve", "a b", "Volumes/x", "*",
+    };
+    const char* const protocols[] = {"http", "ftp", "afp"};
+    std::set<wxString> keys;
+    {
+        SettingsStore settings;
+        DeviceChoices choices(settings, credentials);
+        choices.SaveAccount(run.device, {"bob", "", false, false});
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            EXPECT_TRUE(keys.insert(SettingsStore::VolumeKeyName(names[i]).Lower()).second) << names[i];
+            EXPECT_TRUE(choices.SaveProtocol(run.device, names[i], protocols[i % 3])) << names[i];
+            choices.SaveAutoMount(run.device, names[i], i % 2 == 0);
+        }
+    }
+    SettingsStore settings;
+    DeviceChoices choices(settings, credentials);
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        VelShare volume;
+        volume.ShareName = names[i];
+        choices.LoadVolume(Mac, volume);
+        EXPECT_EQ(protocols[i % 3], volume.Protocol) << names[i];
+        EXPECT_EQ(i % 2 == 0, volume.AutoMount) << names[i];
+    }
+    EXPECT_EQ("bob", Setting(SettingsEntry::Username));
+    EXPECT_EQ(wxNOT_FOUND, SettingsFileText().Find("Username=eve")) << "a name wrote a line of its own";
+}
+
+// A settings file of an older version, where the volumes' choices sat beside
+// the device's entries: the first read moves them, and nothing is lost.
+TEST(DeviceChoices, ChoicesStoredTheOldWayAreMovedOnFirstRead)
+{
+    TempHome home;
+    {
+        wxFFile file(SettingsStore::DefaultPath(), "w");
+        file.Write("[02:10:20:11:22:33]\n"
+                   "Username=bob\n"
+                   "modele=Torvik Quint\n"
+                   "name=Office\n"
+                   "Media=ftp\n"
+                   "Docs=http\n"
+                   "a%2Fb=afp\n"
+                   "Later=afp\n"
+                   "Odd=something else\n"
+                   "[02:10:20:11:22:33/Docs]\n"
+                   "automountstr=1\n"
+                   "[02:10:20:11:22:33/Media]\n"
+                   "automountstr=0\n"
+                   "[02:10:20:11:22:33/Volumes]\n"
+                   "automountstr=1\n"
+                   "[02:10:20:11:22:33/Volumes/Later]\n"
+                   "protocol=http\n");
+    }
+    MemoryCredentialStore credentials;
+    {
+        SettingsStore settings;
+        DeviceChoices choices(settings, credentials);
+        const struct
+        {
+            const char* share;
+            const char* protocol;
+            bool autoMount;
+        } cases[] = {
+            {"Media", "ftp", false}, {"Docs", "http", true}, {"a/b", "afp", false},
+            // Chosen again since the move began: the newer choice stays.
+            {"Later", "http", false}, {"Volumes", "samba", true}, {"Other", "samba", false},
+        };
+        for (const auto& c : cases)
+        {
+            VelShare volume;
+            volume.ShareName = c.share;
+            choices.LoadVolume(Mac, volume);
+            EXPECT_EQ(c.protocol, volume.Protocol) << c.share;
+            EXPECT_EQ(c.autoMount, volume.AutoMount) << c.share;
+        }
+    }
+    EXPECT_EQ("bob", Setting(SettingsEntry::Username));
+    EXPECT_EQ("Torvik Quint", Setting(SettingsEntry::Model));
+    EXPECT_EQ("Office", Setting(SettingsEntry::Name));
+    EXPECT_EQ("something else", Setting("Odd")) << "not a protocol: not a volume's, left alone";
+    for (const char* gone : {"Media", "Docs", "a%2Fb", "Later", "Docs/automountstr", "Media/automountstr",
+                             "Volumes/automountstr"})
+        EXPECT_EQ("<absent>", Setting(gone)) << gone;
+    EXPECT_FALSE(SettingsStore().Config().HasGroup(SettingsStore::DeviceKey(Mac, "Docs")));
+    EXPECT_EQ("ftp", SettingsStore().Config().Read(SettingsStore::ShareProtocolKey(Mac, "Media"), "<absent>"));
 }

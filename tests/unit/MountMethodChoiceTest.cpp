@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -29,13 +30,12 @@ TEST(MountMethodChoice, NamedMethodIsUsedAtOnce)
     EXPECT_EQ(0u, sink.CountOf(MountMethodDecided));
 }
 
-// "auto": the question goes to a worker while this thread goes on; the
-// volume events that come meanwhile wait and are handed back in order, the
-// others pass.
+// "auto": the question goes to a worker while this thread goes on; every
+// event that mounts, unmounts, opens or judges a volume waits and is handed
+// back in order, the others pass.
 TEST(MountMethodChoiceThreads, AutoAsksOnAWorkerAndHoldsVolumeEventsUntilTheAnswer)
 {
     EventSink sink;
-    const VelEvent mount = VelEvent::MountRequest("Docs", "Office", false, Mac);
     std::atomic<bool> answer{false};
     const std::thread::id interfaceThread = std::this_thread::get_id();
     std::atomic<bool> askedElsewhere{false};
@@ -48,9 +48,28 @@ TEST(MountMethodChoiceThreads, AutoAsksOnAWorkerAndHoldsVolumeEventsUntilTheAnsw
     });
     choice.Start("auto");
     EXPECT_FALSE(choice.IsDecided());
-    EXPECT_TRUE(choice.Hold(mount));
-    EXPECT_FALSE(choice.Hold(VelEvent::ShowConfiguration()));
-    EXPECT_TRUE(choice.Hold(VelEvent::ShareListReceived(Mac, 0, {})));
+    const struct
+    {
+        VelEvent event;
+        bool held;
+    } cases[] = {
+        {VelEvent::MountRequest("Docs", "Office", false, Mac), true},
+        {VelEvent::ShowConfiguration(), false},
+        {VelEvent::ShareListReceived(Mac, 0, {}), true},
+        {VelEvent::VolumeMounted("Media", "Office", true, Mac), true},
+        {VelEvent::UnmountRequest("Office", "Music", Mac), true},
+        {VelEvent::DeviceSelected(Mac), false},
+        {VelEvent::FtpOpenRequest("Files", "Office", Mac), true},
+        {VelEvent::MountsChanged(), true},
+        {VelEvent::UnmountDone("Music", "Office", Mac), false},
+    };
+    std::vector<const VelEvent*> expected;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.held, choice.Hold(c.event)) << "kind " << c.event.Kind;
+        if (c.held)
+            expected.push_back(&c.event);
+    }
     answer = true;
 
     ASSERT_TRUE(sink.WaitForKind(MountMethodDecided));
@@ -58,10 +77,15 @@ TEST(MountMethodChoiceThreads, AutoAsksOnAWorkerAndHoldsVolumeEventsUntilTheAnsw
     const std::vector<std::unique_ptr<VelEvent>> held = choice.Decide(*sink.Find(MountMethodDecided));
     EXPECT_TRUE(choice.IsDecided());
     EXPECT_EQ(MountMethod::Cifs, VolumeJobs::Method());
-    ASSERT_EQ(2u, held.size());
-    EXPECT_EQ(MountRequest, held[0]->Kind);
-    EXPECT_EQ("Docs", held[0]->Text);
-    EXPECT_EQ(ShareListReceived, held[1]->Kind);
-    EXPECT_FALSE(choice.Hold(mount)) << "an event held after the answer";
+    ASSERT_EQ(expected.size(), held.size());
+    for (size_t i = 0; i < held.size(); ++i)
+    {
+        EXPECT_EQ(expected[i]->Kind, held[i]->Kind) << i;
+        EXPECT_EQ(expected[i]->Text, held[i]->Text) << i;
+        EXPECT_EQ(expected[i]->Detail, held[i]->Detail) << i;
+        EXPECT_EQ(expected[i]->Name, held[i]->Name) << i;
+        EXPECT_EQ(expected[i]->GetId(), held[i]->GetId()) << i;
+    }
+    EXPECT_FALSE(choice.Hold(cases[0].event)) << "an event held after the answer";
     EXPECT_TRUE(choice.Decide(*sink.Find(MountMethodDecided)).empty());
 }

@@ -35,7 +35,12 @@ TEST(PathComponent, EscapingIsOneToOne)
     const char* names[] = {"a/b", "a%2Fb", "a%2fb", "a%252Fb", ".", "%2E", "..", "%2E%2E", "a\nb", "a%0Ab", "%", "%25"};
     std::set<wxString> escaped;
     for (const char* name : names)
+    {
         EXPECT_TRUE(escaped.insert(PathComponent::Escaped(name)).second) << name;
+        EXPECT_EQ(name, PathComponent::Unescaped(PathComponent::Escaped(name))) << name;
+    }
+    for (const char* plain : {"50%", "%4", "%zz", "a%"})
+        EXPECT_EQ(plain, PathComponent::Unescaped(plain)) << "not an escape";
 }
 
 // A name holding line breaks cannot write lines of its own into the

@@ -126,21 +126,29 @@ TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswor
     EXPECT_EQ(0, event.GetId());
 }
 
-// A PASSWD that Vantrel itself was started with reaches no tool.
-TEST_F(VolumeJobsThreads, EmptyUserMountsAsGuestWithoutAnyPassword)
+// The guest account (no user name, or "Guest" as the login dialog stores
+// it) is no user of the server's: the tool is asked for a guest mount. A
+// PASSWD that Vantrel itself was started with reaches no tool.
+TEST_F(VolumeJobsThreads, TheGuestAccountMountsAsGuestWithoutAnyPassword)
 {
-    ::setenv("PASSWD", "inherited", 1);
-    const VolumeJobs::Start started = VolumeJobs::StartMount(Request("", "ignored", false));
-    ::unsetenv("PASSWD");
-    ASSERT_EQ(VolumeJobs::Start::Started, started);
-    ASSERT_TRUE(m_events.WaitFor(1));
+    for (const char* user : {"", "Guest"})
+    {
+        SCOPED_TRACE(user);
+        m_events.events.clear();
+        const size_t before = m_tools.Calls().size();
+        ::setenv("PASSWD", "inherited", 1);
+        const VolumeJobs::Start started = VolumeJobs::StartMount(Request(user, "ignored", false));
+        ::unsetenv("PASSWD");
+        ASSERT_EQ(VolumeJobs::Start::Started, started);
+        ASSERT_TRUE(m_events.WaitFor(1));
 
-    const auto calls = m_tools.Calls();
-    ASSERT_EQ(1u, calls.size());
-    const std::vector<std::string> expected = {Address(), Folder(), "-o", "guest"};
-    EXPECT_EQ(expected, calls[0].arguments);
-    EXPECT_FALSE(calls[0].hasPassword);
-    EXPECT_EQ(VolumeMounted, m_events.events[0]->Kind);
+        const auto calls = m_tools.Calls();
+        ASSERT_EQ(before + 1, calls.size());
+        const std::vector<std::string> expected = {Address(), Folder(), "-o", "guest"};
+        EXPECT_EQ(expected, calls.back().arguments);
+        EXPECT_FALSE(calls.back().hasPassword);
+        EXPECT_EQ(VolumeMounted, m_events.events[0]->Kind);
+    }
 }
 
 TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)

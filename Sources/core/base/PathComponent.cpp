@@ -1,7 +1,14 @@
 #include "core/base/PathComponent.h"
 
+#include <cctype>
+
 namespace
 {
+bool IsHexDigit(wxUniChar c)
+{
+    return c < 0x80 && std::isxdigit(static_cast<int>(c.GetValue()));
+}
+
 bool NeedsEscape(wxUniChar c)
 {
     return c == '/' || c == '%' || c < 0x20 || c == 0x7f;
@@ -22,4 +29,25 @@ wxString PathComponent::Escaped(const wxString& name)
             component += c;
     }
     return component;
+}
+
+wxString PathComponent::Unescaped(const wxString& component)
+{
+    wxString name;
+    name.reserve(component.length());
+    for (size_t at = 0; at < component.length(); ++at)
+    {
+        unsigned long code = 0;
+        if (component[at] == '%' && at + 2 < component.length() && IsHexDigit(component[at + 1]) &&
+            IsHexDigit(component[at + 2]) && component.Mid(at + 1, 2).ToULong(&code, 16))
+        {
+            name += wxUniChar(static_cast<wxUint32>(code));
+            at += 2;
+        }
+        else
+        {
+            name += component[at];
+        }
+    }
+    return name;
 }

@@ -14,4 +14,7 @@ public:
     // line in the settings file. One to one: every other character stays as
     // it is (a plain name is its own component) and "%" itself is escaped.
     static wxString Escaped(const wxString& name);
+    // The name `Escaped` made `component` from: every "%" and two
+    // hexadecimal digits back to the character they stand for.
+    static wxString Unescaped(const wxString& component);
 };

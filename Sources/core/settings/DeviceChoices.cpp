@@ -72,6 +72,7 @@ void DeviceChoices::RememberPassword(const wxString& mac, const AccountChoice& a
 
 void DeviceChoices::LoadVolume(const wxString& mac, VelShare& share)
 {
+    m_settings.MoveOldVolumeChoices(mac);
     wxConfigBase& config = m_settings.Config();
     share.Protocol = config.Read(SettingsStore::ShareProtocolKey(mac, share.ShareName), DefaultProtocol);
     const wxString autoMountKey = SettingsStore::AutoMountKey(mac, share.ShareName);
@@ -83,6 +84,7 @@ bool DeviceChoices::SaveProtocol(VelDevice& device, const wxString& share, const
 {
     if (share.empty() || (protocol != "samba" && protocol != "http" && protocol != "ftp" && protocol != "afp"))
         return false;
+    m_settings.MoveOldVolumeChoices(device.MacAddress);
     m_settings.Config().Write(SettingsStore::ShareProtocolKey(device.MacAddress, share), protocol);
     if (VelShare* record = device.Shares->FindByName(share))
         record->Protocol = protocol;
@@ -93,6 +95,7 @@ void DeviceChoices::SaveAutoMount(VelDevice& device, const wxString& share, bool
 {
     if (share.empty())
         return;
+    m_settings.MoveOldVolumeChoices(device.MacAddress);
     m_settings.Config().Write(SettingsStore::AutoMountKey(device.MacAddress, share), on);
     if (VelShare* record = device.Shares->FindByName(share))
         record->AutoMount = on;

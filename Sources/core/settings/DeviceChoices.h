@@ -36,7 +36,9 @@ public:
 
     // Fills a share of the device with MAC address `mac` with its stored
     // preferred protocol ("samba" when none is stored) and auto-mount choice
-    // (left as it is when none is stored).
+    // (left as it is when none is stored). Choices an older version stored
+    // beside the device's own entries are moved to the volumes' group first
+    // (SettingsStore::MoveOldVolumeChoices), here and when a choice is saved.
     void LoadVolume(const wxString& mac, VelShare& share);
     // The volume `share` of `device` is used over `protocol` from now on,
     // or is (or is no longer) mounted when the device is listed. The record

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -96,14 +97,97 @@ wxString SettingsStore::DeviceKey(const wxString& mac, const wxString& entry)
     return "/" + PathComponent::Escaped(mac) + "/" + entry;
 }
 
+wxString SettingsStore::VolumeKeyName(const wxString& share)
+{
+    wxString name;
+    for (const unsigned char byte : share.utf8_string())
+    {
+        if ((byte < 0x80 && std::isalnum(byte)) || byte == '-' || byte == '_')
+            name += wxUniChar(byte);
+        else
+            name += wxString::Format("%%%02X", static_cast<unsigned>(byte));
+    }
+    return name;
+}
+
+wxString SettingsStore::VolumeKey(const wxString& mac, const wxString& share, const char* entry)
+{
+    return DeviceKey(mac, wxString(SettingsEntry::Volumes) + "/" + VolumeKeyName(share) + "/" + entry);
+}
+
 wxString SettingsStore::ShareProtocolKey(const wxString& mac, const wxString& share)
 {
-    return DeviceKey(mac, PathComponent::Escaped(share));
+    return VolumeKey(mac, share, SettingsEntry::Protocol);
 }
 
 wxString SettingsStore::AutoMountKey(const wxString& mac, const wxString& share)
 {
-    return DeviceKey(mac, PathComponent::Escaped(share) + "/automountstr");
+    return VolumeKey(mac, share, SettingsEntry::AutoMount);
+}
+
+namespace
+{
+bool IsDeviceEntry(const wxString& name)
+{
+    for (const char* entry : {SettingsEntry::Username, SettingsEntry::Password, SettingsEntry::AuthenAs,
+                              SettingsEntry::Remember, SettingsEntry::Model, SettingsEntry::Version,
+                              SettingsEntry::Name})
+    {
+        if (name.IsSameAs(entry, false))
+            return true;
+    }
+    return false;
+}
+
+bool IsProtocol(const wxString& value)
+{
+    return value == "samba" || value == "http" || value == "ftp" || value == "afp";
+}
+
+// The names of the entries (or of the groups: the enumeration asked for)
+// right inside the current path.
+using Enumeration = bool (wxConfigBase::*)(wxString&, long&) const;
+std::vector<wxString> Names(const wxConfigBase& config, Enumeration first, Enumeration next)
+{
+    std::vector<wxString> names;
+    wxString name;
+    long cookie = 0;
+    for (bool more = (config.*first)(name, cookie); more; more = (config.*next)(name, cookie))
+        names.push_back(name);
+    return names;
+}
+} // namespace
+
+void SettingsStore::MoveOldVolumeChoices(const wxString& mac)
+{
+    const wxString device = "/" + PathComponent::Escaped(mac);
+    if (!m_config->HasGroup(device))
+        return;
+    m_config->SetPath(device);
+    const std::vector<wxString> entries = Names(*m_config, &wxConfigBase::GetFirstEntry, &wxConfigBase::GetNextEntry);
+    const std::vector<wxString> groups = Names(*m_config, &wxConfigBase::GetFirstGroup, &wxConfigBase::GetNextGroup);
+    m_config->SetPath("/");
+    for (const wxString& entry : entries)
+    {
+        const wxString key = device + "/" + entry;
+        const wxString protocol = m_config->Read(key, wxString());
+        if (IsDeviceEntry(entry) || !IsProtocol(protocol))
+            continue;
+        const wxString moved = ShareProtocolKey(mac, PathComponent::Unescaped(entry));
+        if (!m_config->HasEntry(moved))
+            m_config->Write(moved, protocol);
+        m_config->DeleteEntry(key, false);
+    }
+    for (const wxString& group : groups)
+    {
+        const wxString key = device + "/" + group + "/" + SettingsEntry::AutoMount;
+        if (!m_config->HasEntry(key))
+            continue;
+        const wxString moved = AutoMountKey(mac, PathComponent::Unescaped(group));
+        if (!m_config->HasEntry(moved))
+            m_config->Write(moved, m_config->ReadBool(key, false));
+        m_config->DeleteEntry(key, true);
+    }
 }
 
 template <typename Visit> void SettingsStore::ForEachDeviceGroup(Visit visit)

@@ -37,10 +37,28 @@ public:
     // components are escaped and cannot reach another device's group or the
     // top level.
     static wxString DeviceKey(const wxString& mac, const wxString& entry);
-    // "/<mac>/<share>": the share's preferred protocol.
+    // A volume's own choices live in a group of their own inside the
+    // device's, "/<mac>/Volumes/<share>/", so that no share name can meet an
+    // entry of the device ("Username", "modele"...). The share's name is
+    // written as settings keys hold any text: see VolumeKeyName.
+    // "/<mac>/Volumes/<share>/protocol": the share's preferred protocol.
     static wxString ShareProtocolKey(const wxString& mac, const wxString& share);
-    // "/<mac>/<share>/automountstr": mount the share automatically.
+    // "/<mac>/Volumes/<share>/automountstr": mount the share automatically.
     static wxString AutoMountKey(const wxString& mac, const wxString& share);
+    // `share` as one key of the settings file: its UTF-8 bytes, those other
+    // than ASCII letters, digits, "-" and "_" written as "%" and two
+    // hexadecimal digits. The file format has rules of its own for "=",
+    // brackets, spaces at either end, a leading "!", dots, "/"...: none of
+    // them is met. Letter case stays, and keys are compared without regard
+    // to it, as SMB compares share names.
+    static wxString VolumeKeyName(const wxString& share);
+
+    // Versions before the group of their own kept a volume's protocol as
+    // the entry "/<mac>/<share>" and its auto-mount choice as
+    // "/<mac>/<share>/automountstr". Moves what the device `mac` still holds
+    // that way into its volumes' group; a choice made there since wins. An
+    // entry named like one of the device's own is the device's and stays.
+    void MoveOldVolumeChoices(const wxString& mac);
 
     // The MAC address of the first stored device whose name matches `name`
     // without regard to case; `name` itself when none does.
@@ -63,6 +81,7 @@ private:
     template <typename Visit> void ForEachDeviceGroup(Visit visit);
     void KeepOwnerOnly() const;
     static void ReportWriteFailure(const wxString& path, int error);
+    static wxString VolumeKey(const wxString& mac, const wxString& share, const char* entry);
     void ForgetLegacyPassword(const wxString& mac, const wxString& password);
 
     wxString m_path;
@@ -86,4 +105,8 @@ constexpr const char* Remember = "Remember";
 constexpr const char* Model = "modele";
 constexpr const char* Version = "version";
 constexpr const char* Name = "name";
+// The group of a device's volumes, and the entries of each volume's group.
+constexpr const char* Volumes = "Volumes";
+constexpr const char* Protocol = "protocol";
+constexpr const char* AutoMount = "automountstr";
 } // namespace SettingsEntry

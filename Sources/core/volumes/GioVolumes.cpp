@@ -48,13 +48,14 @@ struct MountJob
         : share(request.Share), device(request.Device), ip(request.Ip), mac(request.Mac),
           address(VolumeJobs::SmbAddress(request.Ip, request.Share)),
           folderText(VolumeJobs::MountFolder(request.Device, request.Share)),
-          folder(NativeText::From(folderText)), user(request.User.utf8_string()),
-          password(request.Password.utf8_string()), openAfter(request.OpenAfter), question(request.User.empty())
+          folder(NativeText::From(folderText)), user(request.IsGuest() ? "" : request.User.utf8_string()),
+          password(request.IsGuest() ? "" : request.Password.utf8_string()), openAfter(request.OpenAfter),
+          question(request.IsGuest())
     {
     }
 
     wxString share, device, ip, mac, address, folderText;
-    std::string folder, user, password;
+    std::string folder, user, password; // empty for the guest account
     bool openAfter;
     MountQuestion question;
     InFlight::Claim claim;
@@ -70,6 +71,7 @@ struct UnmountJob
 {
     wxString share, device, ip, mac;
     std::string folder;
+    std::string path; // the mount's local path, as it was recorded
 };
 
 // A mount of the session: its root's location and local path.
@@ -438,11 +440,12 @@ void OnStaleUnmounted(GObject* source, GAsyncResult* result, gpointer data)
 void RemoveLinkThenReport(const UnmountJob& job)
 {
     const std::string folder = job.folder;
+    const std::string recorded = job.path;
     const std::string share = job.share.utf8_string();
     const std::string device = job.device.utf8_string();
     const std::string mac = job.mac.utf8_string();
-    InFolderWorker([folder, share, device, mac] {
-        MountLink::Remove(folder);
+    InFolderWorker([folder, recorded, share, device, mac] {
+        MountLink::Remove(folder, recorded);
         VelEvent::UnmountDone(wxString::FromUTF8(share), wxString::FromUTF8(device), wxString::FromUTF8(mac)).Post();
     });
 }
@@ -597,6 +600,7 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
     job->ip = request.Ip;
     job->mac = request.Mac;
     job->folder = NativeText::From(VolumeJobs::MountFolder(request.Device, request.Share));
+    job->path = LocalPath(request.Ip, request.Share);
     GRef<GMount> mount(FindMount(request.Ip, request.Share));
     if (!mount)
     {

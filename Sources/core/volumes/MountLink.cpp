@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -34,6 +35,20 @@ std::string LinkTarget(const std::string& path)
     return length > 0 && static_cast<size_t>(length) < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// An absolute path that no ".." component leads out of `root`.
+bool LiesInside(const std::string& path, const std::string& root)
+{
+    if (root.empty() || path.compare(0, root.size() + 1, root + "/") != 0)
+        return false;
+    return path.find("/../") == std::string::npos && (path.size() < 3 || path.compare(path.size() - 3, 3, "/..") != 0);
+}
+
 bool IsEmptyFolder(const std::string& path)
 {
     std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), &::closedir);
@@ -57,12 +72,7 @@ MountLink::Outcome MountLink::Check(const std::string& folder, const std::string
     if (::lstat(folder.c_str(), &info) != 0)
         return errno == ENOENT ? Outcome::Ready : Outcome::Failed;
     if (S_ISLNK(info.st_mode))
-    {
-        // A link of ours from an earlier mount (its target perhaps gone with
-        // that mount) gives way; a link elsewhere is the user's.
-        const bool ours = LiveTarget(folder).empty() || (!target.empty() && LinkTarget(folder) == target);
-        return ours ? Outcome::Ready : Outcome::Occupied;
-    }
+        return IsOurs(folder, target) ? Outcome::Ready : Outcome::Occupied;
     return S_ISDIR(info.st_mode) && IsEmptyFolder(folder) ? Outcome::Ready : Outcome::Occupied;
 }
 
@@ -86,19 +96,41 @@ MountLink::Outcome MountLink::Place(const std::string& folder, const std::string
     return Outcome::Ready;
 }
 
-void MountLink::Remove(const std::string& folder)
+void MountLink::Remove(const std::string& folder, const std::string& recorded)
 {
-    struct stat info;
-    if (::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    if (IsOurs(folder, recorded))
         ::unlink(folder.c_str());
 }
 
 std::string MountLink::LiveTarget(const std::string& folder)
 {
     struct stat info;
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (!IsOurs(folder) || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     return LinkTarget(folder);
+}
+
+// Where gvfsd-fuse mounts, as GLib names the user's runtime folder: the
+// environment is read at each call, not once for the run.
+std::string MountLink::FuseRoot()
+{
+    std::string runtime = Environment("XDG_RUNTIME_DIR");
+    if (runtime.empty())
+    {
+        runtime = Environment("XDG_CACHE_HOME");
+        if (runtime.empty())
+            runtime = Environment("HOME") + "/.cache";
+    }
+    return runtime + "/gvfs";
+}
+
+// Whatever else a link leads to (a file, a folder of the user's, a drive
+// that is not there now) was made by the user.
+bool MountLink::IsOurs(const std::string& folder, const std::string& recorded)
+{
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return false;
+    const std::string target = LinkTarget(folder);
+    return !target.empty() && ((!recorded.empty() && target == recorded) || LiesInside(target, FuseRoot()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/AccountChoice.h"
+
 #include <wx/object.h>
 #include <wx/string.h>
 
@@ -9,11 +11,15 @@
 class MountStruct : public wxObject
 {
 public:
-    wxString User;     // empty: the guest account
+    wxString User;     // empty or GuestAccount: the guest account
     wxString Password;
     wxString Share;
     wxString Device;
     wxString Ip;
     wxString Mac; // the device's: two devices may share a name
     bool OpenAfter = false; // open the volume in the file manager once mounted
+
+    // The guest account is no user of the server's: it mounts anonymously,
+    // with no user name and no password.
+    bool IsGuest() const { return User.empty() || User == GuestAccount; }
 };

@@ -196,7 +196,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
         GioVolumes::StartMount(request, std::move(job.claim), again);
         return Start::Started;
     }
-    if (request.User.empty())
+    if (request.IsGuest())
     {
         job.command = PrepareTool({MountTool, nativeAddress, job.folder, "-o", "guest"});
     }

@@ -5,6 +5,7 @@
 // started.
 #include "gui/GuiTest.h"
 
+#include "core/model/AccountChoice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
 #include "core/volumes/FileManagers.h"
@@ -274,6 +275,42 @@ TEST_F(SmbVolumes, AMountRemovedByAnotherProgramShowsAsNotMountedWithinASecond)
     ASSERT_EQ(0, std::system("gio mount -u smb://192.0.2.2/Public"));
     EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 1));
     EXPECT_FALSE(VolumeJobs::IsMounted("192.0.2.2", "Guesthouse", "Public"));
+}
+
+// "Guest" chosen in the login dialog: the server, which refuses unknown
+// users, serves the volume to the anonymous answer gvfs is given.
+TEST_F(SmbVolumes, TheGuestAccountChosenInTheLoginDialogMountsAnonymously)
+{
+    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
+    if (StateOf(GuestMac, "Public") != ShareNotMounted)
+    {
+        VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
+        ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 30));
+    }
+    AccountChoice guest;
+    guest.UserName = GuestAccount;
+    guest.Guest = true;
+    VelEvent::CredentialsChanged(GuestMac, guest).Post();
+    // The volumes are listed again with the account.
+    ASSERT_TRUE(YieldUntil(
+        [] {
+            const VelDevice* device = App().GetDevices()->FindByMac(GuestMac);
+            return device && device->UserName == GuestAccount && Share(GuestMac, "Public");
+        },
+        60));
+    VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    ASSERT_TRUE(YieldUntil(
+        [] {
+            const int state = StateOf(GuestMac, "Public");
+            return state == ShareMounted || state == ShareMountFailed;
+        },
+        60));
+    ASSERT_EQ(ShareMounted, StateOf(GuestMac, "Public")) << "the mount failed";
+    // gvfsd-fuse may answer a moment longer for the mount of the same
+    // volume that another program removed before.
+    const std::string hello = Folder("Guesthouse", "Public") + "/hello.txt";
+    EXPECT_TRUE(YieldUntil([&] { return Contents(hello) == "served by smbd\n"; }, 10)) << Contents(hello);
+    EXPECT_EQ(0, Messages());
 }
 
 // A second device announced under the name of the first, at the same
