@@ -107,11 +107,12 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBu
     Accessible::SetName(m_reloadButton, _("Reload volumes"));
     BuildVolumesPage();
     Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
-    m_deviceList = new VelDeviceOnList(this, wxID_ANY, wxPoint(0, 0), wxSize(VelDeviceOnList::Width, WindowHeight), 0);
+    m_deviceList = new VelDeviceOnList(this, *this, wxID_ANY, wxPoint(0, 0),
+                                       wxSize(VelDeviceOnList::Width, WindowHeight), 0);
     // Tab follows the window from left to right.
     m_deviceList->MoveBeforeInTabOrder(m_notebook);
     m_login = new VelAuthentificationForShareListing(this, wxID_ANY, DialogTitle);
-    m_unsaved = new VelBox(this, wxID_ANY, DialogTitle, 0, wxString());
+    m_unsaved = new VelBox(this, this, wxID_ANY, DialogTitle, 0, wxString());
 }
 
 void VelBoxConfiguration::SetCredentials(CredentialStore* credentials)
@@ -253,7 +254,7 @@ void VelBoxConfiguration::BuildVolumesPage()
     headers->Add(Label(page, _("Auto Mount"), wxALIGN_CENTRE_HORIZONTAL), 1, wxTOP, 18);
     column->Add(headers, 1, wxEXPAND | wxALL, 1);
 
-    m_volumeList = new VelShareOnList(this, page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), 0);
+    m_volumeList = new VelShareOnList(*this, page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), 0);
     // Its height is the share the sizer gives it: taken as a minimum, the
     // creation size would push the account row off the page under GTK 3.
     m_volumeList->SetMinSize(wxSize(0, 0));
@@ -499,6 +500,15 @@ void VelBoxConfiguration::DiscardRowChanges(VelElement* row, VelDevice* device)
     }
     Refresh();
     Hide();
+}
+
+void VelBoxConfiguration::DiscardAllChanges()
+{
+    const std::vector<VelElement*> rows = m_deviceList->GetRows();
+    for (VelElement* row : rows)
+        DiscardRowChanges(row, row->GetDevice());
+    OnRevert();
+    Refresh(true);
 }
 
 int VelBoxConfiguration::CountModifiedRows(VelElement** first) const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/model/NetworkSettings.h"
+#include "configuration/DeviceListOwner.h"
 #include "configuration/NetworkFieldOwner.h"
+#include "configuration/UnsavedChangesOwner.h"
+#include "configuration/VolumeListOwner.h"
 #include "listing/ui/LoginDialogOwner.h"
 
 #include <wx/dialog.h>
@@ -34,7 +37,12 @@ class wxStaticText;
 // network settings and volumes on the right. Closing it only hides it. It
 // reads the device records, changes them only through events, and keeps
 // each device's unapplied network edits in the device's row.
-class VelBoxConfiguration : public wxDialog, public NetworkFieldOwner, public LoginDialogOwner
+class VelBoxConfiguration : public wxDialog,
+                            public NetworkFieldOwner,
+                            public LoginDialogOwner,
+                            public DeviceListOwner,
+                            public VolumeListOwner,
+                            public UnsavedChangesOwner
 {
 public:
     // Control ids; they repeat across control kinds (handlers are bound by
@@ -60,7 +68,7 @@ public:
 
     void ShowAndRaise();
     // Loads the current device into the pages.
-    void RefreshCurrentDevice();
+    void RefreshCurrentDevice() override;
     // Loads the current device's volumes again (its share list changed);
     // the Network page stays as it is.
     void RefreshVolumes();
@@ -79,19 +87,19 @@ public:
     void ClearNoDeviceYet() { m_noDeviceYet = false; }
     bool IsWaitingForFirstDevice() const { return m_noDeviceYet; }
 
-    VelElement* GetCurrentRow() const { return m_current; }
-    // The page goes on showing the previous row's settings until the new
-    // row is loaded (RefreshCurrentDevice).
-    void SetCurrentRow(VelElement* row)
+    // The device list's view of the window.
+    const VelListDevice* Devices() const override { return m_devices; }
+    VelElement* GetCurrentRow() const override { return m_current; }
+    void SetCurrentRow(VelElement* row) override
     {
         m_current = row;
         m_pageRow = nullptr;
     }
     // The current row's device; null when no row is current.
-    VelDevice* GetCurrentDevice() const;
+    VelDevice* GetCurrentDevice() const override;
     // The selected row of the volume list; null when none is.
-    VelShareItem* GetCurrentVolume() const { return m_currentVolume; }
-    void SetCurrentVolume(VelShareItem* row) { m_currentVolume = row; }
+    VelShareItem* GetCurrentVolume() const override { return m_currentVolume; }
+    void SetCurrentVolume(VelShareItem* row) override { m_currentVolume = row; }
 
     // Where the login dialog keeps remembered passwords.
     void SetCredentials(CredentialStore* credentials);
@@ -101,13 +109,15 @@ public:
     const VelDevice* LoginDevice() const override { return GetCurrentDevice(); }
     void ShowChosenAccount(const wxString& mac, const wxString& userName) override;
     // The "Authenticated as" line of the Volumes page.
-    void ShowAccount(const wxString& userName);
+    void ShowAccount(const wxString& userName) override;
 
     // Network page.
     void OnRevert();
     // Puts the device's reported settings back into the row's pending
     // settings (and on the page for the current row), and hides the window.
     void DiscardRowChanges(VelElement* row, VelDevice* device);
+    // The unsaved-changes question's Discard: every row's edits go.
+    void DiscardAllChanges() override;
     wxString GetNetworkFieldValue(int id) const override;
     void TakeUpNetworkFields() override;
     // The rows whose pending settings would change their device; the first
@@ -121,7 +131,7 @@ public:
     bool HasVolumeRows() const;
     void ClearVolumeRows();
     void RefreshVolumeRows();
-    void EnableListingButtons(bool enable);
+    void EnableListingButtons(bool enable) override;
 
     // The controls, for the tests that drive them.
     wxStaticText* GetAuthLabel() const { return m_authLabel; }
@@ -137,7 +147,6 @@ public:
     wxButton* GetAuthButton() const { return m_authButton; }
     wxBitmapButton* GetReloadButton() const { return m_reloadButton; }
     wxHyperlinkCtrl* GetWebLink() const { return m_webLink; }
-    VelListDevice* GetDevices() const { return m_devices; }
     VelDeviceOnList* GetDeviceList() const { return m_deviceList; }
     VelShareOnList* GetVolumeList() const { return m_volumeList; }
     wxNotebook* GetNotebook() const { return m_notebook; }

@@ -2,7 +2,7 @@
 
 #include "accessibility/Accessible.h"
 #include "configuration/RowFocus.h"
-#include "configuration/VelDeviceOnList.h"
+#include "configuration/DeviceRowOwner.h"
 #include "core/model/SpokenText.h"
 #include "core/model/VelDevice.h"
 #include "dialogs/Images.h"
@@ -26,14 +26,14 @@ wxBEGIN_EVENT_TABLE(VelElement, wxWindow)
     EVT_LEFT_DOWN(VelElement::OnLeftDown)
 wxEND_EVENT_TABLE()
 
-VelElement::VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice* device)
-    : wxWindow(list, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
+VelElement::VelElement(wxWindow* parent, DeviceRowOwner& list, const wxPoint& position, VelDevice* device)
+    : wxWindow(parent, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
       m_device(device),
       m_pending(*device),
       m_list(list)
 {
     SetBackgroundColour(*wxWHITE);
-    Accessible::MarkAsListItem(this, [this] { m_list->ChooseRow(this); });
+    Accessible::MarkAsListItem(this, [this] { m_list.ChooseRow(this); });
     Accessible::SetName(this, SpokenText::DeviceRow(*device));
     RowFocus::Follow(*this);
     Bind(wxEVT_KEY_DOWN, &VelElement::OnKeyDown, this);
@@ -135,18 +135,18 @@ void VelElement::Draw(wxDC& dc, size_t rowCount) const
 void VelElement::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    Draw(dc, m_list->GetRowCount());
+    Draw(dc, m_list.GetRowCount());
     RowFocus::DrawMark(*this, dc, m_selected ? *wxWHITE : *wxBLACK);
 }
 
 void VelElement::OnLeftDown(wxMouseEvent&)
 {
-    m_list->ChooseRow(this);
+    m_list.ChooseRow(this);
 }
 
 // Enter has nothing to do on a device: it goes no further either.
 void VelElement::OnKeyDown(wxKeyEvent& event)
 {
-    if (!m_list->MoveSelection(this, event.GetKeyCode()) && !RowFocus::IsEnter(event))
+    if (!m_list.MoveSelection(this, event.GetKeyCode()) && !RowFocus::IsEnter(event))
         event.Skip();
 }

@@ -5,7 +5,7 @@
 #include <wx/window.h>
 
 class VelDevice;
-class VelDeviceOnList;
+class DeviceRowOwner;
 class wxBitmap;
 class wxDC;
 class wxImage;
@@ -24,7 +24,7 @@ public:
     static constexpr int NameY = 65;
     static constexpr int ModelY = 80;
 
-    VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice* device);
+    VelElement(wxWindow* parent, DeviceRowOwner& list, const wxPoint& position, VelDevice* device);
 
     void Select();
     void Deselect();
@@ -54,7 +54,7 @@ private:
     bool m_selected = false;
     VelDevice* m_device;
     PendingNetworkSettings m_pending;
-    VelDeviceOnList* m_list;
+    DeviceRowOwner& m_list;
 
     wxDECLARE_EVENT_TABLE();
 };

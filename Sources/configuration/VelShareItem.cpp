@@ -2,8 +2,7 @@
 
 #include "accessibility/Accessible.h"
 #include "configuration/RowFocus.h"
-#include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelShareOnList.h"
+#include "configuration/VolumeRowOwner.h"
 #include "core/model/SpokenText.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
@@ -38,9 +37,9 @@ wxBEGIN_EVENT_TABLE(VelShareItem, wxWindow)
     EVT_CHECKBOX(0, VelShareItem::OnAutoMount)
 wxEND_EVENT_TABLE()
 
-VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelShare* share, VelDevice* device,
-                           int index)
-    : wxWindow(list, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
+VelShareItem::VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share,
+                           VelDevice* device, int index)
+    : wxWindow(parent, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
       m_share(share),
       m_device(device),
       m_index(index),
@@ -93,17 +92,9 @@ void VelShareItem::Deselect()
     Refresh();
 }
 
-// The keyboard focus, when a row has it, goes with the selection.
 void VelShareItem::SelectRow()
 {
-    const bool focused = RowFocus::IsHeldBy(m_list->GetRows());
-    VelBoxConfiguration* window = m_list->GetOwner();
-    if (VelShareItem* selected = window->GetCurrentVolume())
-        selected->Deselect();
-    window->SetCurrentVolume(this);
-    Select();
-    if (focused)
-        SetFocus();
+    m_list.ChooseRow(this);
 }
 
 void VelShareItem::Retire()
@@ -197,7 +188,7 @@ void VelShareItem::Open()
     }
     else if (protocol == "http")
     {
-        m_list->OpenInBrowser("http://" + m_device->Network.ip + "/");
+        m_list.OpenInBrowser("http://" + m_device->Network.ip + "/");
     }
     else if (protocol == "ftp")
     {
@@ -205,7 +196,7 @@ void VelShareItem::Open()
     }
     else if (protocol == "afp")
     {
-        new VelMessage(m_list->GetOwner(), _("You can’t mount this volume in AFP.") + " " +
+        new VelMessage(wxGetTopLevelParent(this), _("You can’t mount this volume in AFP.") + " " +
                                                _("Please use SMB or another protocol to mount this volume from "
                                                  "this machine."));
     }
@@ -234,7 +225,7 @@ void VelShareItem::OpenMenu(const wxPoint& position)
 // Enter opens the volume as a double click does.
 void VelShareItem::OnKeyDown(wxKeyEvent& event)
 {
-    if (m_list->MoveSelection(this, event.GetKeyCode()))
+    if (m_list.MoveSelection(this, event.GetKeyCode()))
         return;
     if (RowFocus::IsEnter(event))
         Open();

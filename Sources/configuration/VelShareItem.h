@@ -10,7 +10,7 @@ class KvProgressIndicator;
 class VelDevice;
 class VelMenuProtocol;
 class VelShare;
-class VelShareOnList;
+class VolumeRowOwner;
 class wxCheckBox;
 
 // One volume row of the Volumes page: the drive picture with the volume's
@@ -27,12 +27,12 @@ public:
 
     using Picture = IconNames::VolumePicture;
 
-    VelShareItem(VelShareOnList* list, const wxPoint& position, VelShare* share, VelDevice* device, int index);
+    VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share, VelDevice* device, int index);
 
     void Select();
     void Deselect();
     bool IsSelected() const { return m_selected; }
-    // Deselects the window's selected volume row and selects this one.
+    // Makes this row the list's selected one, as a click does.
     void SelectRow();
 
     // The popup menu's view of the row.
@@ -95,7 +95,7 @@ private:
     KvProgressIndicator* m_progress;
     bool m_selected = false;
     bool m_retired = false;
-    VelShareOnList* m_list;
+    VolumeRowOwner& m_list;
 
     wxDECLARE_EVENT_TABLE();
 };

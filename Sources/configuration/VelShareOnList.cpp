@@ -2,7 +2,7 @@
 
 #include "accessibility/Accessible.h"
 #include "configuration/RowFocus.h"
-#include "configuration/VelBoxConfiguration.h"
+#include "configuration/VolumeListOwner.h"
 #include "configuration/VelShareItem.h"
 #include "core/volumes/FileManagers.h"
 #include "core/base/NativeText.h"
@@ -57,7 +57,7 @@ wxBEGIN_EVENT_TABLE(VelShareOnList, wxScrolledWindow)
     EVT_BUTTON(VelShareOnList::ConnectManuallyId, VelShareOnList::OnConnectManually)
 wxEND_EVENT_TABLE()
 
-VelShareOnList::VelShareOnList(VelBoxConfiguration* owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
+VelShareOnList::VelShareOnList(VolumeListOwner& owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
                                const wxSize& size, long style)
     : wxScrolledWindow(parent, id, position, size, style, "panel"),
       m_state(903),
@@ -141,7 +141,7 @@ void VelShareOnList::ShowStateParts()
         return;
     }
     m_spinner->StopAndHide();
-    m_owner->EnableListingButtons(true);
+    m_owner.EnableListingButtons(true);
 }
 
 void VelShareOnList::ClearRows()
@@ -155,18 +155,18 @@ void VelShareOnList::ClearRows()
             row->Destroy();
     }
     m_rows.clear();
-    m_owner->SetCurrentVolume(nullptr);
+    m_owner.SetCurrentVolume(nullptr);
     SetRowScrolling();
 }
 
 void VelShareOnList::AddVolume(VelShare* share, VelDevice* device, int index)
 {
     const wxPoint position = CalcScrolledPosition(wxPoint(0, static_cast<int>(m_rows.size()) * RowPitch));
-    auto row = new VelShareItem(this, position, share, device, index);
+    auto row = new VelShareItem(this, *this, position, share, device, index);
     m_rows.push_back(row);
     if (m_rows.size() == 1)
     {
-        m_owner->SetCurrentVolume(row);
+        m_owner.SetCurrentVolume(row);
         row->Select();
         if (m_focusReturns && !FindFocus())
             row->SetFocus();
@@ -176,13 +176,25 @@ void VelShareOnList::AddVolume(VelShare* share, VelDevice* device, int index)
     Refresh();
 }
 
+// The keyboard focus, when a row has it, goes with the selection.
+void VelShareOnList::ChooseRow(VelShareItem* row)
+{
+    const bool focused = RowFocus::IsHeldBy(m_rows);
+    if (VelShareItem* selected = m_owner.GetCurrentVolume())
+        selected->Deselect();
+    m_owner.SetCurrentVolume(row);
+    row->Select();
+    if (focused)
+        row->SetFocus();
+}
+
 bool VelShareOnList::MoveSelection(VelShareItem* row, int key)
 {
     const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
     if (target < 0)
         return false;
     if (m_rows[target] != row)
-        m_rows[target]->SelectRow();
+        ChooseRow(m_rows[target]);
     RowFocus::ScrollTo(*this, RowPitch, target);
     return true;
 }
@@ -231,6 +243,6 @@ void VelShareOnList::DrawStripes(wxDC& dc) const
 // shell.
 void VelShareOnList::OnConnectManually(wxCommandEvent&)
 {
-    if (const VelDevice* device = m_owner->GetCurrentDevice())
+    if (const VelDevice* device = m_owner.GetCurrentDevice())
         FileManagers::OpenFolder(NativeText::From("smb://" + device->Network.ip));
 }

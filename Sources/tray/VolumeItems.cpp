@@ -1,6 +1,6 @@
 #include "tray/VolumeItems.h"
 
-#include "tray/VelTaskbar.h"
+#include "tray/TrayMenuOwner.h"
 #include "core/volumes/MountStruct.h"
 #include "core/model/VelDevice.h"
 
@@ -23,20 +23,20 @@ std::unique_ptr<MountStruct> VolumeRecord(const VelDevice& device, const wxStrin
 }
 } // namespace
 
-int VolumeItems::Append(wxMenu& menu, const VelDevice& device, VelTaskbar& taskbar, int nextId, const wxString& indent)
+int VolumeItems::Append(wxMenu& menu, const VelDevice& device, TrayMenuOwner& owner, int nextId, const wxString& indent)
 {
     for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
     {
         const wxString& share = node->GetData()->ShareName;
         menu.Append(nextId, indent + share);
-        taskbar.BindVolumeItem(nextId, VolumeRecord(device, share));
+        owner.BindVolumeItem(nextId, VolumeRecord(device, share));
         ++nextId;
     }
     return nextId;
 }
 
-void VolumeItems::Unbind(VelTaskbar& taskbar, int first, int end)
+void VolumeItems::Unbind(TrayMenuOwner& owner, int first, int end)
 {
     for (int id = first; id < end; ++id)
-        taskbar.UnbindVolumeItem(id);
+        owner.UnbindVolumeItem(id);
 }

@@ -6,6 +6,7 @@
 #include "core/volumes/MountTable.h"
 #include "core/model/VelListDevice.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "support/EventSink.h"
 #include "support/FakeTools.h"
 #include "tray/VelTaskbar.h"
@@ -175,7 +176,7 @@ TEST_F(TrayMenus, LayoutsForNoneOneAndSeveralDevices)
 TEST_F(TrayMenus, VolumeItemMountsOrOpensByTheMountTableEveryTime)
 {
     AddDevice("Office", "127.0.0.2", "Torvik Duo", ShareListParsed, {"Docs", "Media"});
-    std::ofstream(m_table) << "//127.0.0.2/Media " << VolumeJobs::MountFolder("Office", "Media").utf8_string()
+    std::ofstream(m_table) << "//127.0.0.2/Media " << VolumePlace::MountFolder("Office", "Media").utf8_string()
                            << " cifs rw 0 0\n";
     EventSink events;
     for (int popup = 0; popup < 2; ++popup)

@@ -9,6 +9,7 @@
 #include "core/volumes/MountTable.h"
 #include "core/settings/SettingsStore.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "dialogs/VelMessage.h"
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
@@ -122,8 +123,8 @@ protected:
     void MarkMounted(const wxString& share) const
     {
         std::ofstream table(m_mountTable, std::ios::app);
-        table << VolumeJobs::SmbAddress(Ip, share).utf8_string() << " "
-              << VolumeJobs::MountFolder("Office", share).utf8_string() << " cifs rw 0 0\n";
+        table << VolumePlace::SmbAddress(Ip, share).utf8_string() << " "
+              << VolumePlace::MountFolder("Office", share).utf8_string() << " cifs rw 0 0\n";
     }
 
     // The notices open now.

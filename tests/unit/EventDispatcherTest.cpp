@@ -1,7 +1,7 @@
 #include "support/Announcements.h"
 #include "support/DispatcherWorld.h"
 
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "discovery/VelLOOKDevice.h"
 #include "listing/ShareListingJob.h"
 
@@ -244,8 +244,8 @@ const Case cases[] = {
      }},
     {"a share already mounted shows state 2 but not Mounted",
      [](W& w) {
-         w.AddMountEntry("//127.0.0.2/D", VolumeJobs::MountFolder("Office", "D"));
-         w.AddMountEntry("//127.0.0.2/A", VolumeJobs::MountFolder("Office", "A"), "nfs");
+         w.AddMountEntry("//127.0.0.2/D", VolumePlace::MountFolder("Office", "D"));
+         w.AddMountEntry("//127.0.0.2/A", VolumePlace::MountFolder("Office", "A"), "nfs");
      },
      [] { return Listed(W::OfficeMac, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
@@ -507,7 +507,7 @@ const Case cases[] = {
          EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"VolumeMounted with id 0 marks the share mounted",
-     [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"), "smbfs"); },
+     [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"), "smbfs"); },
      [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {"RefreshVolumeList"},
      [](W& w) {
          EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->Mounted);

@@ -5,6 +5,7 @@
 
 #include "core/volumes/FileManagers.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
     const auto mounts = CallsOf("smbmount");
     ASSERT_EQ(1u, mounts.size());
     const std::vector<std::string> expected = {"//127.0.0.2/Auto",
-                                               VolumeJobs::MountFolder("Office", "Auto").utf8_string(), "-o",
+                                               VolumePlace::MountFolder("Office", "Auto").utf8_string(), "-o",
                                                "username=bob"};
     EXPECT_EQ(expected, mounts[0].arguments);
     EXPECT_EQ("pw", mounts[0].password);
@@ -102,7 +103,7 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
     EXPECT_EQ(1, m_events.events[0]->GetId());
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
-    EXPECT_EQ(std::vector<std::string>{VolumeJobs::MountFolder("Office", "Docs").utf8_string()},
+    EXPECT_EQ(std::vector<std::string>{VolumePlace::MountFolder("Office", "Docs").utf8_string()},
               CallsOf("konqueror")[0].arguments);
 
     // Now in the mount table: asking again starts nothing.
@@ -115,7 +116,7 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 
 TEST_F(EventDispatcherThreads, VolumeMountedWithIdZeroOpensNothing)
 {
-    m_world.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
+    m_world.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"));
     m_world.dispatcher.Dispatch(VelEvent::VolumeMounted("Docs", "Office", false));
     EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
     EXPECT_FALSE(EventSink::WaitUntil([&] { return !m_tools.Calls().empty(); }, 0.3));
@@ -143,7 +144,7 @@ TEST_F(EventDispatcherThreads, UnmountRequestUnmountsTheVolumeFolder)
     EXPECT_EQ(ShareNotMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
     const auto calls = CallsOf("smbumount");
     ASSERT_EQ(1u, calls.size());
-    EXPECT_EQ(std::vector<std::string>{VolumeJobs::MountFolder("Office", "Docs").utf8_string()}, calls[0].arguments);
+    EXPECT_EQ(std::vector<std::string>{VolumePlace::MountFolder("Office", "Docs").utf8_string()}, calls[0].arguments);
 }
 
 TEST_F(EventDispatcherThreads, FtpOpenRequestOpensTheFtpLocation)
@@ -194,8 +195,8 @@ TEST_F(EventDispatcherThreads, MountsChangedSettlesEveryShareByTheMountsOfNow)
     VelShare& docs = *m_world.Office().Shares->FindByName("Docs");
     VelShare& media = *m_world.Office().Shares->FindByName("Media");
     media.MountState = ShareMounting;
-    m_world.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
-    m_world.AddMountEntry("//127.0.0.2/Media", VolumeJobs::MountFolder("Office", "Media"));
+    m_world.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"));
+    m_world.AddMountEntry("//127.0.0.2/Media", VolumePlace::MountFolder("Office", "Media"));
     m_world.windows.calls.clear();
     m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
     EXPECT_EQ(ShareMounted, docs.MountState);

@@ -8,6 +8,7 @@
 #include "core/volumes/MountTable.h"
 #include "core/volumes/UnmountStruct.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,11 @@ protected:
 
     std::string Folder(const wxString& device = HostileDevice, const wxString& share = HostileShare) const
     {
-        return Utf8(VolumeJobs::MountFolder(device, share));
+        return Utf8(VolumePlace::MountFolder(device, share));
     }
     std::string Address(const wxString& share = HostileShare) const
     {
-        return Utf8(VolumeJobs::SmbAddress(TestIp, share));
+        return Utf8(VolumePlace::SmbAddress(TestIp, share));
     }
 
     TempHome m_home;
@@ -112,7 +113,7 @@ TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswor
     for (const std::string& argument : calls[0].arguments)
         EXPECT_EQ(std::string::npos, argument.find(Utf8(password))) << argument;
     EXPECT_EQ(nullptr, std::getenv("PASSWD"));
-    EXPECT_TRUE(wxFileName::DirExists(VolumeJobs::MountFolder(HostileDevice, HostileShare)));
+    EXPECT_TRUE(wxFileName::DirExists(VolumePlace::MountFolder(HostileDevice, HostileShare)));
 
     const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(VolumeMounted, event.Kind);
@@ -164,7 +165,7 @@ TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
     const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(MountFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
-    EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
+    EXPECT_EQ(VolumePlace::MountFolder(HostileDevice, HostileShare), event.Detail);
     EXPECT_EQ(HostileDevice, event.Name);
     EXPECT_TRUE(wxFileName::DirExists(event.Detail));
 }
@@ -188,7 +189,7 @@ TEST_F(VolumeJobsThreads, FolderThatCannotBeCreatedReportsMountPointFailedAndRun
     const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(MountPointFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
-    EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
+    EXPECT_EQ(VolumePlace::MountFolder(HostileDevice, HostileShare), event.Detail);
     EXPECT_TRUE(m_tools.Calls().empty());
 }
 
@@ -265,10 +266,10 @@ TEST(VolumeJobs, MountFolderKeepsEachNameToOneFolder)
 {
     TempHome home;
     const wxString base = home.Path() + "/kelvo_mount/";
-    EXPECT_EQ(base + "Office/Docs", VolumeJobs::MountFolder("Office", "Docs"));
-    EXPECT_EQ(base + "..%2F..%2Fetc/%2E%2E", VolumeJobs::MountFolder("../../etc", ".."));
-    EXPECT_EQ(base + "%2E/a%2Fb", VolumeJobs::MountFolder(".", "a/b"));
-    EXPECT_EQ("//192.168.1.20/My Share", VolumeJobs::SmbAddress("192.168.1.20", "My Share"));
+    EXPECT_EQ(base + "Office/Docs", VolumePlace::MountFolder("Office", "Docs"));
+    EXPECT_EQ(base + "..%2F..%2Fetc/%2E%2E", VolumePlace::MountFolder("../../etc", ".."));
+    EXPECT_EQ(base + "%2E/a%2Fb", VolumePlace::MountFolder(".", "a/b"));
+    EXPECT_EQ("//192.168.1.20/My Share", VolumePlace::SmbAddress("192.168.1.20", "My Share"));
 }
 
 namespace
@@ -361,7 +362,7 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         const auto calls = m_tools.Calls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_EQ(c.expected, calls[0].program);
-        EXPECT_EQ(std::vector<std::string>{Utf8(VolumeJobs::MountFolder("Office", "My Share"))}, calls[0].arguments);
+        EXPECT_EQ(std::vector<std::string>{Utf8(VolumePlace::MountFolder("Office", "My Share"))}, calls[0].arguments);
     }
 }
 
@@ -379,7 +380,7 @@ TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
     ASSERT_TRUE(WaitForCalls(2));
     const auto calls = m_tools.Calls();
     EXPECT_EQ("opener", calls[0].program);
-    EXPECT_EQ((std::vector<std::string>{"open", Utf8(VolumeJobs::MountFolder("Office", "My Share"))}),
+    EXPECT_EQ((std::vector<std::string>{"open", Utf8(VolumePlace::MountFolder("Office", "My Share"))}),
               calls[0].arguments);
     EXPECT_EQ("opener", calls[1].program);
     EXPECT_EQ((std::vector<std::string>{"open", "ftp://192.168.1.20/My Share"}), calls[1].arguments);
@@ -415,7 +416,7 @@ TEST_F(VolumeJobsThreads, MountFoldersAreTheirOwnersAlone)
 {
     ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false, "Office", "Docs")));
     ASSERT_TRUE(m_events.WaitFor(1));
-    const wxString folder = VolumeJobs::MountFolder("Office", "Docs");
+    const wxString folder = VolumePlace::MountFolder("Office", "Docs");
     for (const wxString& path : {folder, folder.BeforeLast('/'), folder.BeforeLast('/').BeforeLast('/')})
     {
         struct stat info;

@@ -7,7 +7,7 @@
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/SmbName.h"
 #include "core/volumes/UnmountStruct.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -37,8 +37,8 @@ struct MountJob
 {
     explicit MountJob(const MountStruct& request)
         : share(request.Share), device(request.Device), ip(request.Ip),
-          address(VolumeJobs::SmbAddress(request.Ip, request.Share)),
-          folderText(VolumeJobs::MountFolder(request.Device, request.Share)),
+          address(VolumePlace::SmbAddress(request.Ip, request.Share)),
+          folderText(VolumePlace::MountFolder(request.Device, request.Share)),
           folder(NativeText::From(folderText)), user(request.User.utf8_string()),
           password(request.Password.utf8_string()), openAfter(request.OpenAfter), question(request.User.empty())
     {
@@ -413,7 +413,7 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
     job->share = request.Share;
     job->device = request.Device;
     job->ip = request.Ip;
-    job->folder = NativeText::From(VolumeJobs::MountFolder(request.Device, request.Share));
+    job->folder = NativeText::From(VolumePlace::MountFolder(request.Device, request.Share));
     GRef<GMount> mount(FindMount(request.Ip, request.Share));
     if (!mount)
     {

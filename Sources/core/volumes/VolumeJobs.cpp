@@ -7,15 +7,13 @@
 #include "core/base/InstallPaths.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
-#include "core/base/PathComponent.h"
 #include "core/volumes/SmbName.h"
 #include "core/base/NativeText.h"
 #include "core/base/ToolRunner.h"
 #include "core/volumes/UnmountStruct.h"
+#include "core/volumes/VolumePlace.h"
 #include "core/model/VelEvent.h"
 #include "core/base/WorkerThread.h"
-
-#include <wx/utils.h>
 
 #include <atomic>
 #include <mutex>
@@ -122,16 +120,6 @@ MountMethod::Kind VolumeJobs::Method()
     return static_cast<MountMethod::Kind>(method.load());
 }
 
-wxString VolumeJobs::SmbAddress(const wxString& ip, const wxString& share)
-{
-    return "//" + ip + "/" + share;
-}
-
-wxString VolumeJobs::MountFolder(const wxString& device, const wxString& share)
-{
-    return wxGetHomeDir() + "/kelvo_mount/" + PathComponent::Escaped(device) + "/" + PathComponent::Escaped(share);
-}
-
 bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)
 {
     if (UsesGio())
@@ -143,13 +131,14 @@ bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wx
 {
     if (UsesGio())
         return GioVolumes::IsMounted(ip, share);
-    return table.Holds(NativeText::From(SmbAddress(ip, share)), NativeText::From(MountFolder(device, share)));
+    return table.Holds(NativeText::From(VolumePlace::SmbAddress(ip, share)),
+                       NativeText::From(VolumePlace::MountFolder(device, share)));
 }
 
 VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
 {
-    const wxString address = SmbAddress(request.Ip, request.Share);
-    const wxString folder = MountFolder(request.Device, request.Share);
+    const wxString address = VolumePlace::SmbAddress(request.Ip, request.Share);
+    const wxString folder = VolumePlace::MountFolder(request.Device, request.Share);
     const std::string nativeAddress = NativeText::From(address);
     MountJob job;
     job.folder = NativeText::From(folder);
@@ -197,7 +186,7 @@ bool VolumeJobs::StartUnmount(const UnmountStruct& request)
         return true;
     }
     const ToolRunner::Command command =
-        PrepareTool({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
+        PrepareTool({UnmountTool, NativeText::From(VolumePlace::MountFolder(request.Device, request.Share))});
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
     return WorkerThread::Start([command, share, device] {
@@ -226,7 +215,7 @@ bool VolumeJobs::StartOpenVolume(const MountStruct& request)
 
 void VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share)
 {
-    const std::string folder = NativeText::From(MountFolder(device, share));
+    const std::string folder = NativeText::From(VolumePlace::MountFolder(device, share));
     if (UsesGio() && MountLink::LiveTarget(folder).empty())
         FileManagers::OpenFolder(SmbName::Location(ip, share));
     else

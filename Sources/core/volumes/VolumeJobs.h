@@ -27,12 +27,6 @@ public:
     // restores the program's private folder, <prefix>/libexec/vantrel.
     static void SetToolsFolderForTests(const std::string& folder);
 
-    // "//IP/SHARE", the volume's SMB address.
-    static wxString SmbAddress(const wxString& ip, const wxString& share);
-    // "$HOME/kelvo_mount/<device>/<share>". Names come from the network, so
-    // each is kept to one path component: "/" and NUL are escaped, as are
-    // names that are "." or "..".
-    static wxString MountFolder(const wxString& device, const wxString& share);
     // Whether the volume is mounted: with the tools, the mount table holds
     // it on its folder; with GIO, the session holds a mount of its location.
     static bool IsMounted(const wxString& ip, const wxString& device, const wxString& share);

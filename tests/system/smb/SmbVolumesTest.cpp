@@ -11,6 +11,7 @@
 #include "core/volumes/GioVolumes.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "dialogs/VelMessage.h"
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
@@ -65,7 +66,7 @@ int StateOf(const char* mac, const wxString& name)
 
 std::string Folder(const wxString& device, const wxString& share)
 {
-    return VolumeJobs::MountFolder(device, share).utf8_string();
+    return VolumePlace::MountFolder(device, share).utf8_string();
 }
 
 int Messages()

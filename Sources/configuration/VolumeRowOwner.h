@@ -1,0 +1,20 @@
+#pragma once
+
+class VelShareItem;
+class wxString;
+
+// What a volume row asks of the list that holds it.
+class VolumeRowOwner
+{
+public:
+    // What a click on `row` does: it becomes the selected row.
+    virtual void ChooseRow(VelShareItem* row) = 0;
+    // What `key` pressed on `row` does to the selection; false when the key
+    // moves nothing.
+    virtual bool MoveSelection(VelShareItem* row, int key) = 0;
+    // Opens a web address in the desktop's browser.
+    virtual void OpenInBrowser(const wxString& address) const = 0;
+
+protected:
+    ~VolumeRowOwner() = default;
+};
