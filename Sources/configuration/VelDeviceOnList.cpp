@@ -106,27 +106,18 @@ void VelDeviceOnList::LeaveCurrentRow()
     current->Deselect();
 }
 
-// The keyboard focus, when a row has it, goes with the selection.
 void VelDeviceOnList::ChooseRow(VelElement* row)
 {
-    const bool focused = RowFocus::IsHeldBy(m_rows);
-    LeaveCurrentRow();
-    SelectRow(row);
-    row->Select();
-    if (focused)
-        row->SetFocus();
+    RowFocus::Choose(m_rows, row, [&] {
+        LeaveCurrentRow();
+        SelectRow(row);
+    });
 }
 
+// At an end of the list the key stops: the device is not loaded again.
 bool VelDeviceOnList::MoveSelection(VelElement* row, int key)
 {
-    const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
-    if (target < 0)
-        return false;
-    // At an end of the list the key stops: the device is not loaded again.
-    if (m_rows[target] != row)
-        ChooseRow(m_rows[target]);
-    RowFocus::ScrollTo(*this, RowPitch, target);
-    return true;
+    return RowFocus::MoveSelection(*this, RowPitch, m_rows, row, key, [this](VelElement* next) { ChooseRow(next); });
 }
 
 // Called from the panel's painting: the text is touched only when it is to

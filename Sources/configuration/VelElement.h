@@ -2,7 +2,7 @@
 
 #include "core/model/PendingNetworkSettings.h"
 
-#include <wx/window.h>
+#include "configuration/ListRow.h"
 
 class VelDevice;
 class DeviceRowOwner;
@@ -14,7 +14,7 @@ class wxImage;
 // image, its name in bold and its model; highlighted in blue when it is the
 // current device. It also keeps the device's network settings edited but
 // not applied yet.
-class VelElement : public wxWindow
+class VelElement : public ListRow
 {
 public:
     static constexpr int Width = 140;
@@ -25,10 +25,6 @@ public:
     static constexpr int ModelY = 80;
 
     VelElement(wxWindow* parent, DeviceRowOwner& list, const wxPoint& position, VelDevice* device);
-
-    void Select();
-    void Deselect();
-    bool IsSelected() const { return m_selected; }
 
     VelDevice* GetDevice() const { return m_device; }
     PendingNetworkSettings& Pending() { return m_pending; }
@@ -51,7 +47,6 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void DrawBackground(wxDC& dc) const;
 
-    bool m_selected = false;
     VelDevice* m_device;
     PendingNetworkSettings m_pending;
     DeviceRowOwner& m_list;

@@ -7,6 +7,7 @@
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelShare.h"
+#include "core/volumes/OpenOrMount.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/model/DeviceModels.h"
 #include "dialogs/Images.h"
@@ -29,7 +30,7 @@ const wxPoint ProtocolPosition(65, 35);
 const wxPoint KeyboardMenuPosition(57, 35);
 } // namespace
 
-wxBEGIN_EVENT_TABLE(VelShareItem, wxWindow)
+wxBEGIN_EVENT_TABLE(VelShareItem, ListRow)
     EVT_PAINT(VelShareItem::OnPaint)
     EVT_LEFT_DOWN(VelShareItem::OnLeftDown)
     EVT_LEFT_DCLICK(VelShareItem::OnLeftDClick)
@@ -39,7 +40,7 @@ wxEND_EVENT_TABLE()
 
 VelShareItem::VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share,
                            VelDevice* device, int index)
-    : wxWindow(parent, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
+    : ListRow(parent, position, wxSize(Width, Height)),
       m_share(share),
       m_device(device),
       m_index(index),
@@ -55,7 +56,6 @@ VelShareItem::VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint
     // The row is the list's one Tab stop; Space reaches the box from it.
     m_autoMount->DisableFocusFromKeyboard();
     m_progress->DisableFocusFromKeyboard();
-    RowFocus::Follow(*this);
     Bind(wxEVT_KEY_DOWN, &VelShareItem::OnKeyDown, this);
 }
 
@@ -71,25 +71,9 @@ void VelShareItem::SetPicture(Picture picture)
 
 wxColour VelShareItem::BackgroundColour() const
 {
-    if (m_selected)
+    if (IsSelected())
         return HighlightColour;
     return m_index % 2 ? *wxWHITE : EvenRowColour;
-}
-
-void VelShareItem::Select()
-{
-    m_selected = true;
-    Accessible::SetSelected(this, true);
-    RowFocus::SetTabStop(*this, true);
-    Refresh();
-}
-
-void VelShareItem::Deselect()
-{
-    m_selected = false;
-    Accessible::SetSelected(this, false);
-    RowFocus::SetTabStop(*this, false);
-    Refresh();
 }
 
 void VelShareItem::SelectRow()
@@ -157,11 +141,11 @@ void VelShareItem::OnPaint(wxPaintEvent&)
     const wxBitmapBundle badgePicture = Images::MountStateImage(m_share->MountState, badge);
     if (m_share->Protocol == "samba" && badge && badgePicture.IsOk())
         dc.DrawBitmap(badgePicture.GetBitmapFor(this), BadgePosition, true);
-    dc.SetTextForeground(m_selected ? *wxWHITE : *wxBLACK);
+    dc.SetTextForeground(TextColour());
     dc.SetFont(GetFont());
     dc.DrawText(m_share->ShareName, NamePosition);
     dc.DrawText(m_share->Protocol, ProtocolPosition);
-    RowFocus::DrawMark(*this, dc, m_selected ? *wxWHITE : *wxBLACK);
+    RowFocus::DrawMark(*this, dc, TextColour());
 }
 
 void VelShareItem::OnLeftDown(wxMouseEvent&)
@@ -181,10 +165,7 @@ void VelShareItem::Open()
     const wxString& protocol = m_share->Protocol;
     if (protocol == "samba")
     {
-        if (IsMounted())
-            VelEvent::VolumeMounted(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
-        else
-            VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
+        OpenOrMount::Post(m_device->Network.ip, m_device->DeviceName, m_share->ShareName, m_device->MacAddress, true);
     }
     else if (protocol == "http")
     {

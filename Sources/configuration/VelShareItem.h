@@ -1,7 +1,7 @@
 #pragma once
 
 #include <wx/bmpbndl.h>
-#include <wx/window.h>
+#include "configuration/ListRow.h"
 
 #include "core/model/IconNames.h"
 #include "configuration/VolumeMenuOwner.h"
@@ -19,7 +19,7 @@ class wxCheckBox;
 // mouse opens the volume (double click) or its popup menu (right button).
 // It reads its share and device records and changes them only through
 // events, the preferred protocol and the auto-mount choice included.
-class VelShareItem : public wxWindow, public VolumeMenuOwner
+class VelShareItem : public ListRow, public VolumeMenuOwner
 {
 public:
     static constexpr int Width = 425;
@@ -29,9 +29,6 @@ public:
 
     VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share, VelDevice* device, int index);
 
-    void Select();
-    void Deselect();
-    bool IsSelected() const { return m_selected; }
     // Makes this row the list's selected one, as a click does.
     void SelectRow();
 
@@ -93,7 +90,6 @@ private:
     wxCheckBox* m_autoMount;
     int m_index;
     KvProgressIndicator* m_progress;
-    bool m_selected = false;
     bool m_retired = false;
     VolumeRowOwner& m_list;
 

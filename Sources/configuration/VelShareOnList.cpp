@@ -176,27 +176,18 @@ void VelShareOnList::AddVolume(VelShare* share, VelDevice* device, int index)
     Refresh();
 }
 
-// The keyboard focus, when a row has it, goes with the selection.
 void VelShareOnList::ChooseRow(VelShareItem* row)
 {
-    const bool focused = RowFocus::IsHeldBy(m_rows);
-    if (VelShareItem* selected = m_owner.GetCurrentVolume())
-        selected->Deselect();
-    m_owner.SetCurrentVolume(row);
-    row->Select();
-    if (focused)
-        row->SetFocus();
+    RowFocus::Choose(m_rows, row, [&] {
+        if (VelShareItem* selected = m_owner.GetCurrentVolume())
+            selected->Deselect();
+        m_owner.SetCurrentVolume(row);
+    });
 }
 
 bool VelShareOnList::MoveSelection(VelShareItem* row, int key)
 {
-    const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
-    if (target < 0)
-        return false;
-    if (m_rows[target] != row)
-        ChooseRow(m_rows[target]);
-    RowFocus::ScrollTo(*this, RowPitch, target);
-    return true;
+    return RowFocus::MoveSelection(*this, RowPitch, m_rows, row, key, [this](VelShareItem* next) { ChooseRow(next); });
 }
 
 void VelShareOnList::SetRowScrolling()

@@ -10,7 +10,7 @@
 #include "core/model/TrayMenuContent.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/OpenOrMount.h"
 
 #include <wx/utils.h>
 
@@ -303,10 +303,7 @@ void VelTaskbar::OnVolumeItem(wxCommandEvent& event)
         return;
     }
     const MountStruct& volume = *found->second;
-    if (VolumeJobs::IsMounted(volume.Ip, volume.Device, volume.Share))
-        VelEvent::VolumeMounted(volume.Share, volume.Device, volume.OpenAfter, volume.Mac).Post();
-    else
-        VelEvent::MountRequest(volume.Share, volume.Device, volume.OpenAfter, volume.Mac).Post();
+    OpenOrMount::Post(volume.Ip, volume.Device, volume.Share, volume.Mac, volume.OpenAfter);
 }
 
 void VelTaskbar::StartBlinking(wxCommandEvent&)

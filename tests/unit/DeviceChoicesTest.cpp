@@ -168,6 +168,36 @@ TEST(DeviceChoices, AnotherModelUnderAStoredMacIsNotGivenTheAccount)
     EXPECT_FALSE(run.device.Remember);
 }
 
+// What an announcement says the device is stays for the next run (Wake-on-LAN
+// lists the devices by it), except over what another model left there.
+TEST(DeviceChoices, AnAnnouncedDeviceIsRememberedUnlessAnotherModelIsStored)
+{
+    TempHome home;
+    MemoryCredentialStore credentials;
+    Announced run;
+    run.device.Version = "2.1";
+    run.device.DeviceName = "Office";
+    {
+        SettingsStore settings;
+        DeviceChoices(settings, credentials).LoadAnnouncedDevice(run.device);
+    }
+    EXPECT_EQ("Torvik Quint", Setting(SettingsEntry::Model));
+    EXPECT_EQ("2.1", Setting(SettingsEntry::Version));
+    EXPECT_EQ("Office", Setting(SettingsEntry::Name));
+
+    Announced impostor;
+    impostor.device.Model = "Torvik Duo";
+    impostor.device.Version = "9.9";
+    impostor.device.DeviceName = "Lobby";
+    {
+        SettingsStore settings;
+        DeviceChoices(settings, credentials).LoadAnnouncedDevice(impostor.device);
+    }
+    EXPECT_EQ("Torvik Quint", Setting(SettingsEntry::Model));
+    EXPECT_EQ("2.1", Setting(SettingsEntry::Version));
+    EXPECT_EQ("Office", Setting(SettingsEntry::Name));
+}
+
 TEST(DeviceChoices, AVolumeIsUsedOverSmbUntilAnotherProtocolIsChosen)
 {
     TempHome home;

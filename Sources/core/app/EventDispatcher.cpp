@@ -183,15 +183,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     device->ModelFamily = DeviceModels::ModelClass(record.model, device->ModelFamily);
 
     SettingsStore settings;
-    // A device announcing another model than the one stored for its MAC
-    // address may be someone else: it does not rewrite what is stored.
-    if (DeviceChoices(settings, m_credentials).LoadAccount(*device, true))
-    {
-        wxConfigBase& config = settings.Config();
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device->Model);
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Version), device->Version);
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Name), device->DeviceName);
-    }
+    DeviceChoices(settings, m_credentials).LoadAnnouncedDevice(*device);
 
     VelDevice& added = *device;
     m_devices.Append(device.release());
