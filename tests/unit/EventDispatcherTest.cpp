@@ -242,7 +242,7 @@ const Case cases[] = {
          EXPECT_EQ(ShareNotMounted, a.MountState);
          EXPECT_FALSE(a.AutoMount);
      }},
-    {"a share already mounted shows state 2 but not Mounted",
+    {"a share already mounted shows state 2",
      [](W& w) {
          w.AddMountEntry("//127.0.0.2/D", VolumePlace::MountFolder("Office", "D"));
          w.AddMountEntry("//127.0.0.2/A", VolumePlace::MountFolder("Office", "A"), "nfs");
@@ -252,7 +252,6 @@ const Case cases[] = {
      [](W& w) {
          EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("A")->MountState);
          EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("D")->MountState);
-         EXPECT_FALSE(w.Office().Shares->FindByName("D")->Mounted);
      }},
     {"a stored automount entry that is off is copied and mounts nothing",
      [](W& w) { w.WriteSetting(SettingsStore::AutoMountKey(W::OfficeMac, "A"), false); },
@@ -498,30 +497,23 @@ const Case cases[] = {
      [] { return VelEvent::MountRequest("Nope", "Office", true); }, {}, Unchanged},
     {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
      [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {},
-     [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted); }},
+     [](W& w) { EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Docs")->MountState); }},
     {"VolumeMounted for a share being mounted that the mount table does not hold marks it failed",
      [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = ShareMounting; },
      [] { return VelEvent::VolumeMounted("Docs", "Office", true); }, {"RefreshVolumeList"},
      [](W& w) {
-         EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"VolumeMounted with id 0 marks the share mounted",
      [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"), "smbfs"); },
      [] { return VelEvent::VolumeMounted("Docs", "Office", false); }, {"RefreshVolumeList"},
      [](W& w) {
-         EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"UnmountDone marks the device's share unmounted",
-     [](W& w) {
-         VelShare& docs = *w.Office().Shares->FindByName("Docs");
-         docs.Mounted = true;
-         docs.MountState = ShareMounted;
-     },
+     [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = ShareMounted; },
      [] { return VelEvent::UnmountDone("Docs", "Office"); }, {"RefreshVolumeList"},
      [](W& w) {
-         EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"UnmountDone without a device name concerns the current device",

@@ -89,7 +89,6 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
     EXPECT_EQ(expected, mounts[0].arguments);
     EXPECT_EQ("pw", mounts[0].password);
     const VelShare& share = *m_world.Office().Shares->FindByName("Auto");
-    EXPECT_TRUE(share.Mounted);
     EXPECT_EQ(ShareMounted, share.MountState);
     EXPECT_TRUE(CallsOf("konqueror").empty());
 }
@@ -101,7 +100,7 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
     EXPECT_EQ("RefreshVolumeList", m_world.windows.calls.back());
     DispatchWorkerEvents(1);
     EXPECT_EQ(1, m_events.events[0]->GetId());
-    EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
+    EXPECT_EQ(ShareMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
     EXPECT_EQ(std::vector<std::string>{VolumePlace::MountFolder("Office", "Docs").utf8_string()},
               CallsOf("konqueror")[0].arguments);
@@ -118,7 +117,7 @@ TEST_F(EventDispatcherThreads, VolumeMountedWithIdZeroOpensNothing)
 {
     m_world.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"));
     m_world.dispatcher.Dispatch(VelEvent::VolumeMounted("Docs", "Office", false));
-    EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
+    EXPECT_EQ(ShareMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
     EXPECT_FALSE(EventSink::WaitUntil([&] { return !m_tools.Calls().empty(); }, 0.3));
 }
 
@@ -200,14 +199,12 @@ TEST_F(EventDispatcherThreads, MountsChangedSettlesEveryShareByTheMountsOfNow)
     m_world.windows.calls.clear();
     m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
     EXPECT_EQ(ShareMounted, docs.MountState);
-    EXPECT_TRUE(docs.Mounted);
     EXPECT_EQ(ShareMounting, media.MountState);
     EXPECT_EQ(std::vector<std::string>{"RefreshVolumeList"}, m_world.windows.calls);
 
     std::ofstream(m_world.mountTable).flush();
     m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
     EXPECT_EQ(ShareNotMounted, docs.MountState) << "unmounted behind the program's back";
-    EXPECT_FALSE(docs.Mounted);
     m_world.windows.calls.clear();
     m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
     EXPECT_TRUE(m_world.windows.calls.empty()) << "nothing changed, nothing refreshed";

@@ -282,10 +282,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
     // new share comes, and none may read a record cleared under it.
     if (&device == SelectedDevice() && m_windows.VolumeListHasRows())
         m_windows.ClearVolumeRows();
-    {
-        const auto lock = shares.Lock();
-        shares.Clear();
-    }
+    shares.Clear();
 
     SettingsStore settings;
     DeviceChoices choices(settings, m_credentials);
@@ -299,10 +296,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         // the record was found by it.
         choices.LoadVolume(mac, *share);
         VelShare& added = *share;
-        {
-            const auto lock = shares.Lock();
-            shares.Append(share.release());
-        }
+        shares.Append(share.release());
         m_windows.RefreshVolumeList();
 
         const bool mounted = VolumeJobs::IsMounted(mountTable, device.Network.ip, device.DeviceName, added.ShareName);
@@ -321,10 +315,7 @@ void EventDispatcher::OnDeviceSelected(const VelEvent& event)
         return;
     if (m_windows.VolumeListHasRows())
         m_windows.ClearVolumeRows();
-    {
-        const auto lock = selected->Shares->Lock();
-        selected->Shares->Clear();
-    }
+    selected->Shares->Clear();
 
     VelDevice* device = m_devices.FindByMac(event.Text);
     if (!device)
@@ -351,10 +342,7 @@ void EventDispatcher::OnCredentialsChanged(const VelEvent& event)
         OnDeviceSelected(event);
         return;
     }
-    {
-        const auto lock = device->Shares->Lock();
-        device->Shares->Clear();
-    }
+    device->Shares->Clear();
     RequestShareList(*device, false);
 }
 
@@ -566,7 +554,6 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
             MarkUnmounted(device->DeviceName, share->ShareName, ShareMountFailed);
         return;
     }
-    share->Mounted = true;
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     if (event.GetId() == OpenAfterMount)
@@ -638,7 +625,6 @@ void EventDispatcher::OnMountsChanged()
             const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
             if (mounted == (share.MountState == ShareMounted))
                 continue;
-            share.Mounted = mounted;
             share.MountState = mounted ? ShareMounted : ShareNotMounted;
             changed = true;
         }
@@ -656,7 +642,6 @@ void EventDispatcher::MarkUnmounted(const wxString& deviceName, const wxString& 
     VelShare* share = device ? device->Shares->FindByName(shareName) : nullptr;
     if (!share)
         return;
-    share->Mounted = false;
     share->MountState = state;
     m_windows.RefreshVolumeList();
 }
