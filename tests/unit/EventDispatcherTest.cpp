@@ -1,5 +1,6 @@
 #include "support/Announcements.h"
 #include "support/DispatcherWorld.h"
+#include "support/NetworkSettingsPrinter.h"
 
 #include "core/volumes/VolumePlace.h"
 #include "discovery/VelLOOKDevice.h"
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace
 {
@@ -95,15 +99,11 @@ const Case cases[] = {
          const VelDevice& d = *w.devices.FindByMac(NewMac);
          EXPECT_EQ(&d, w.devices.Item(2)->GetData());
          EXPECT_EQ("New Box", d.DeviceName);
-         EXPECT_EQ("127.0.0.9", d.Network.ip);
+         EXPECT_EQ((NetworkSettings{true, "127.0.0.9", "255.0.0.0", "127.0.0.1", "127.0.0.53", "0.0.0.0"}),
+                   d.Network);
          EXPECT_EQ("Torvik Quint", d.Model);
          EXPECT_EQ(6, d.ModelCode);
          EXPECT_EQ(1, d.ModelFamily);
-         EXPECT_TRUE(d.Network.dhcp);
-         EXPECT_EQ("127.0.0.53", d.Network.dns);
-         EXPECT_EQ("0.0.0.0", d.Network.wins);
-         EXPECT_EQ("255.0.0.0", d.Network.mask);
-         EXPECT_EQ("127.0.0.1", d.Network.gateway);
          EXPECT_EQ("2.1", d.Version);
          EXPECT_EQ("", d.UserName);
          EXPECT_EQ(ShareListRequested, d.ShareListStatus);
@@ -198,12 +198,8 @@ const Case cases[] = {
          ASSERT_EQ(3u, w.devices.GetCount());
          const VelDevice& d = *w.devices.FindByMac("02:00:00:00:00:07");
          EXPECT_EQ("127.0.0.7", d.DeviceName);
-         EXPECT_EQ("127.0.0.7", d.Network.ip);
-         EXPECT_EQ("255.0.0.0", d.Network.mask);
-         EXPECT_EQ("127.0.0.1", d.Network.gateway);
-         EXPECT_EQ("127.0.0.53", d.Network.dns);
-         EXPECT_EQ("0.0.0.0", d.Network.wins);
-         EXPECT_TRUE(d.Network.dhcp);
+         EXPECT_EQ((NetworkSettings{true, "127.0.0.7", "255.0.0.0", "127.0.0.1", "127.0.0.53", "0.0.0.0"}),
+                   d.Network);
          EXPECT_EQ(8, d.ModelCode);
          EXPECT_EQ("Stordeck", d.Model);
          EXPECT_EQ("n/a", d.Version);
@@ -551,20 +547,46 @@ const Case cases[] = {
     {"kind 111 does nothing", Nothing, [] { return W::EventOfKind(111, W::OfficeMac); }, {}, Unchanged},
     {"kind 128 without a volume and a protocol does nothing", Nothing, [] { return W::EventOfKind(128, W::OfficeMac); }, {}, Unchanged},
 };
+
+// A case's name as gtest selects it: its words run together, each with a
+// capital ("MountRequest for an unknown share starts nothing" gives
+// "MountRequestForAnUnknownShareStartsNothing").
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.name; *c; ++c)
+    {
+        const bool alphanumeric = std::isalnum(static_cast<unsigned char>(*c));
+        if (alphanumeric)
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        wordStart = !alphanumeric;
+    }
+    return name;
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EventDispatcherEvent : public testing::TestWithParam<Case>
+{
+};
 } // namespace
 
-TEST(EventDispatcher, EachEventHasExactlyItsEffects)
+// Each event has exactly its effects.
+TEST_P(EventDispatcherEvent, HasExactlyItsEffects)
 {
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        auto world = std::make_unique<W>();
-        c.prepare(*world);
-        world->dispatcher.Dispatch(c.event());
-        EXPECT_EQ(c.calls, world->windows.calls);
-        c.check(*world);
-    }
+    const Case& c = GetParam();
+    auto world = std::make_unique<W>();
+    c.prepare(*world);
+    world->dispatcher.Dispatch(c.event());
+    EXPECT_EQ(c.calls, world->windows.calls);
+    c.check(*world);
 }
+
+INSTANTIATE_TEST_SUITE_P(EventDispatcher, EventDispatcherEvent, testing::ValuesIn(cases), CaseName);
 
 // The receiver runs on its own thread; the dispatcher only asks it to stop:
 // on a quit request without waiting, and after a configuration outcome (and
