@@ -2,6 +2,7 @@
 
 #include "app/HiddenWindows.h"
 #include "core/model/VelEvent.h"
+#include "core/volumes/SystemPlaces.h"
 
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
@@ -28,7 +29,9 @@ class VelWakeOnLanMessage;
 class VelApp : public wxApp
 {
 public:
-    VelApp();
+    // `places`: where the mount table, the mount tools and the file managers
+    // are found (the system's own, unless a test gives its own).
+    explicit VelApp(const SystemPlaces& places = SystemPlaces());
     ~VelApp() override;
 
     bool OnInit() override;
@@ -55,6 +58,7 @@ public:
     CredentialStore* GetCredentials() const { return m_credentials.get(); }
     // The mount method is known (it is asked for on a worker at start-up).
     bool IsMountMethodDecided() const;
+    const SystemPlaces& Places() const { return m_places; }
 
 private:
     void LoadIcons();
@@ -66,6 +70,7 @@ private:
     void SwitchVossel(bool on);
     HiddenWindows::Needs HiddenWindowNeeds();
 
+    SystemPlaces m_places;
     std::unique_ptr<VelAvahi> m_avahi;
     std::unique_ptr<VelLOOKBrowser> m_lookBrowser;
     std::unique_ptr<VelTaskbar> m_taskbar;

@@ -85,11 +85,13 @@ wxEND_EVENT_TABLE()
 // sizer-laid pages asks for almost nothing (under a window manager it
 // shrank to one pixel's width). The size hints of FixedClientSize keep the
 // user from resizing it all the same.
-VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices)
+VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices,
+                                         const SystemPlaces& places)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
       m_validator(std::make_unique<IPValidator>()),
-      m_devices(devices)
+      m_devices(devices),
+      m_volumes(places)
 {
     SetIcons(Images::Icons(icon, this));
     m_notebook = new wxNotebook(this, NotebookId, wxPoint(LeftColumn - 5, 0), wxDefaultSize, wxNB_FIXEDWIDTH,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/NetworkSettings.h"
+#include "core/volumes/VolumeJobs.h"
 #include "configuration/DeviceListOwner.h"
 #include "configuration/NetworkFieldOwner.h"
 #include "configuration/UnsavedChangesOwner.h"
@@ -62,8 +63,10 @@ public:
     static constexpr int NetworkPage = 0;
     static constexpr int VolumesPage = 1;
 
-    // `devices`: the application's device list, which outlives the window.
-    VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices);
+    // `devices`: the application's device list, which outlives the window;
+    // `places`: where the volumes find the system's files and programs.
+    VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices,
+                        const SystemPlaces& places);
     ~VelBoxConfiguration() override;
 
     void ShowAndRaise();
@@ -132,6 +135,7 @@ public:
     void ClearVolumeRows();
     void RefreshVolumeRows();
     void EnableListingButtons(bool enable) override;
+    const VolumeJobs& Volumes() const override { return m_volumes; }
 
     // The controls, for the tests that drive them.
     wxStaticText* GetAuthLabel() const { return m_authLabel; }
@@ -198,6 +202,7 @@ private:
     bool m_noDeviceYet = true;
     wxHyperlinkCtrl* m_webLink = nullptr;
     VelListDevice* m_devices;
+    VolumeJobs m_volumes;
     VelDeviceOnList* m_deviceList = nullptr;
     VelShareOnList* m_volumeList = nullptr;
     wxNotebook* m_notebook = nullptr;

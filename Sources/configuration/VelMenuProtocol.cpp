@@ -3,7 +3,6 @@
 #include "configuration/VolumeMenuOwner.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelShare.h"
-#include "core/volumes/VolumeJobs.h"
 
 namespace
 {
@@ -31,8 +30,7 @@ wxEND_EVENT_TABLE()
 VelMenuProtocol::VelMenuProtocol(VolumeMenuOwner* owner) : wxMenu(wxString()), m_owner(owner)
 {
     const VelShare& share = owner->MenuShare();
-    const VelDevice& device = owner->MenuDevice();
-    const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+    const bool mounted = owner->IsMenuVolumeMounted();
     if (!mounted)
     {
         AppendCheckItem(MountId, wxString::Format(_("Mount %s"), share.ShareName));

@@ -91,7 +91,7 @@ void VelShareItem::Retire()
 
 bool VelShareItem::IsMounted() const
 {
-    return VolumeJobs::IsMounted(m_device->Network.ip, m_device->DeviceName, m_share->ShareName);
+    return m_list.Volumes().IsMounted(m_device->Network.ip, m_device->DeviceName, m_share->ShareName);
 }
 
 // Only SMB volumes are mounted, automatically too; the others show the
@@ -165,7 +165,7 @@ void VelShareItem::Open()
     const wxString& protocol = m_share->Protocol;
     if (protocol == "samba")
     {
-        OpenOrMount::Post(m_device->Network.ip, m_device->DeviceName, m_share->ShareName, m_device->MacAddress, true);
+        OpenOrMount::Post(m_list.Volumes(), m_device->Network.ip, m_device->DeviceName, m_share->ShareName, m_device->MacAddress, true);
     }
     else if (protocol == "http")
     {

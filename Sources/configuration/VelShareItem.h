@@ -35,6 +35,7 @@ public:
     // The popup menu's view of the row.
     const VelDevice& MenuDevice() const override { return *m_device; }
     const VelShare& MenuShare() const override { return *m_share; }
+    bool IsMenuVolumeMounted() const override { return IsMounted(); }
     // A command of the row's popup menu (VelMenuProtocol's ids).
     void OnVolumeMenu(int id) override;
     // What a double click does, by the volume's preferred protocol.

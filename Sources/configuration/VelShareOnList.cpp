@@ -4,7 +4,7 @@
 #include "configuration/RowFocus.h"
 #include "configuration/VolumeListOwner.h"
 #include "configuration/VelShareItem.h"
-#include "core/volumes/FileManagers.h"
+#include "core/volumes/VolumeJobs.h"
 #include "core/base/NativeText.h"
 #include "core/model/AccountChoice.h"
 #include "core/model/ShareListCode.h"
@@ -176,6 +176,11 @@ void VelShareOnList::AddVolume(VelShare* share, VelDevice* device, int index)
     Refresh();
 }
 
+const VolumeJobs& VelShareOnList::Volumes() const
+{
+    return m_owner.Volumes();
+}
+
 void VelShareOnList::ChooseRow(VelShareItem* row)
 {
     RowFocus::Choose(m_rows, row, [&] {
@@ -235,5 +240,5 @@ void VelShareOnList::DrawStripes(wxDC& dc) const
 void VelShareOnList::OnConnectManually(wxCommandEvent&)
 {
     if (const VelDevice* device = m_owner.GetCurrentDevice())
-        FileManagers::OpenFolder(NativeText::From("smb://" + device->Network.ip));
+        m_owner.Volumes().OpenFolder(NativeText::From("smb://" + device->Network.ip));
 }

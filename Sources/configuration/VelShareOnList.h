@@ -57,6 +57,7 @@ public:
 
     // The desktop's web browser; tests give their own.
     void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
+    const VolumeJobs& Volumes() const override;
     void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
 
     void OnDraw(wxDC& dc) override;

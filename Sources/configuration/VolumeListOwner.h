@@ -2,6 +2,7 @@
 
 class VelDevice;
 class VelShareItem;
+class VolumeJobs;
 
 // What the volume list asks of the window whose current device's volumes it
 // shows.
@@ -15,6 +16,8 @@ public:
     virtual void SetCurrentVolume(VelShareItem* row) = 0;
     // The window's login and reload buttons, which wait while a listing runs.
     virtual void EnableListingButtons(bool enable) = 0;
+    // Mounts and opens volumes, and opens folders and locations.
+    virtual const VolumeJobs& Volumes() const = 0;
 
 protected:
     ~VolumeListOwner() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 class VelShareItem;
+class VolumeJobs;
 class wxString;
 
 // What a volume row asks of the list that holds it.
@@ -14,6 +15,8 @@ public:
     virtual bool MoveSelection(VelShareItem* row, int key) = 0;
     // Opens a web address in the desktop's browser.
     virtual void OpenInBrowser(const wxString& address) const = 0;
+    // Asks whether volumes are mounted, and opens them.
+    virtual const VolumeJobs& Volumes() const = 0;
 
 protected:
     ~VolumeRowOwner() = default;

@@ -7,6 +7,7 @@
 class MountStruct;
 class VelListDevice;
 class VelMenuTaskBar;
+class VolumeJobs;
 
 // What the tray menu and its device submenus ask of the icon that shows
 // them: the devices they list, the bindings of their volume items, and the
@@ -39,6 +40,8 @@ public:
     virtual void ShowVolumesOf(const wxString& address) const = 0;
     // Opens a web address in the desktop's browser.
     virtual void OpenInBrowser(const wxString& address) const = 0;
+    // Mounts and opens volumes, and opens folders and locations.
+    virtual const VolumeJobs& Volumes() const = 0;
 
     // Every tray menu tells its owner it exists while it lives: a new menu's
     // volume items take the ids of an older one still alive, which keeps its

@@ -2,7 +2,7 @@
 
 #include "tray/TrayMenuOwner.h"
 #include "tray/VolumeItems.h"
-#include "core/volumes/FileManagers.h"
+#include "core/volumes/VolumeJobs.h"
 #include "core/base/NativeText.h"
 #include "core/model/VelListDevice.h"
 #include "core/model/VelEvent.h"
@@ -79,5 +79,5 @@ void VelMenuSK::OnWebAccess(wxCommandEvent&)
 void VelMenuSK::OnConnectManually(wxCommandEvent&)
 {
     if (const VelDevice* device = Device())
-        FileManagers::OpenFolder(NativeText::From("smb://" + device->Network.ip));
+        m_owner.Volumes().OpenFolder(NativeText::From("smb://" + device->Network.ip));
 }

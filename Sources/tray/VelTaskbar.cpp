@@ -49,7 +49,7 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
 wxEND_EVENT_TABLE()
 
 VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon,
-                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes)
+                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places)
     : m_defaultIcon(defaultIcon),
       m_blinkingIcon(blinkingIcon),
       m_blinkTimer(this, BlinkTimerId),
@@ -58,6 +58,7 @@ VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& 
       m_devices(devices),
       m_showDeviceVolumes(std::move(showDeviceVolumes)),
       m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
+      m_volumes(places),
       m_exportTimer(this, ExportTimerId),
       m_replacedMenuTimer(this, ReplacedMenuTimerId)
 {
@@ -303,7 +304,7 @@ void VelTaskbar::OnVolumeItem(wxCommandEvent& event)
         return;
     }
     const MountStruct& volume = *found->second;
-    OpenOrMount::Post(volume.Ip, volume.Device, volume.Share, volume.Mac, volume.OpenAfter);
+    OpenOrMount::Post(m_volumes, volume.Ip, volume.Device, volume.Share, volume.Mac, volume.OpenAfter);
 }
 
 void VelTaskbar::StartBlinking(wxCommandEvent&)

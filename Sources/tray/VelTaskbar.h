@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/volumes/VolumeJobs.h"
 #include "tray/TrayMenuOwner.h"
 
 #include <wx/bmpbndl.h>
@@ -38,9 +39,10 @@ public:
     // window (which the tray does not know).
     using ShowDeviceVolumes = std::function<void(const wxString& address)>;
 
-    // `devices` belongs to the application and outlives the icon.
+    // `devices` belongs to the application and outlives the icon; `places`
+    // are where the volume items find the system's files and programs.
     VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon, const VelListDevice& devices,
-               ShowDeviceVolumes showDeviceVolumes);
+               ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places);
     ~VelTaskbar() override;
 
     // DeviceListChanged handler: one blink sequence, not prolonged by
@@ -59,6 +61,7 @@ public:
     void ShowVolumesOf(const wxString& address) const override { m_showDeviceVolumes(address); }
     // Tests put a recorder in the browser's place.
     void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
+    const VolumeJobs& Volumes() const override { return m_volumes; }
     void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
 
     // A new tray menu, as a click on the icon shows it.
@@ -123,6 +126,7 @@ private:
     const VelListDevice& m_devices;
     ShowDeviceVolumes m_showDeviceVolumes;
     std::function<void(const wxString&)> m_openInBrowser;
+    VolumeJobs m_volumes;
     std::map<int, std::unique_ptr<MountStruct>> m_volumeItems;
     std::vector<VelMenuTaskBar*> m_liveMenus;
 

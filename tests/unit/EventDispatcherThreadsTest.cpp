@@ -3,8 +3,6 @@
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 
-#include "core/volumes/FileManagers.h"
-#include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
 #include "listing/ShareListingJob.h"
 
@@ -13,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -29,13 +28,9 @@ protected:
         m_tools.Add("smbmount", "printf '%s %s cifs rw 0 0\\n' \"$1\" \"$2\" >> '" + m_world.mountTable + "'");
         m_tools.Add("smbumount");
         m_konqueror = m_tools.Add("konqueror");
-        FileManagers::SetPathsForTests(m_konqueror, m_tools.Folder() + "/no-nautilus");
+        ASSERT_EQ(0, ::symlink(m_konqueror.c_str(), m_world.Places().fileManagers.at(0).c_str()));
         m_world.Office().UserName = "bob";
         m_world.Office().Password = "pw";
-    }
-    void TearDown() override
-    {
-        FileManagers::SetPathsForTests("", "");
     }
 
     // Hands the workers' events back to the dispatcher, as the application

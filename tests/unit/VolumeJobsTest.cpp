@@ -3,9 +3,8 @@
 #include "support/ScopedPathPrefix.h"
 #include "support/TempHome.h"
 
-#include "core/volumes/FileManagers.h"
 #include "core/volumes/MountStruct.h"
-#include "core/volumes/MountTable.h"
+#include "core/volumes/SystemPlaces.h"
 #include "core/volumes/UnmountStruct.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
@@ -55,15 +54,13 @@ protected:
         m_tools.Add("smbumount");
         m_table = Utf8(m_home.File("mtab"));
         std::ofstream(m_table).flush();
-        MountTable::SetPathForTests(m_table);
+        m_places.mountTable = m_table;
+        m_places.fileManagers = {m_tools.Folder() + "/no-konqueror", m_tools.Folder() + "/no-nautilus"};
+        m_places.defaultHandler = m_tools.Folder() + "/no-gio";
     }
-    void TearDown() override
-    {
-        VolumeJobs::SetToolsFolderForTests("");
-        FileManagers::SetDefaultHandlerForTests("");
-        MountTable::SetPathForTests("");
-        FileManagers::SetPathsForTests("", "");
-    }
+
+    // The jobs as the dispatcher makes them, with the test's places.
+    VolumeJobs Jobs() const { return VolumeJobs(m_places); }
 
     void AddMountEntry(const std::string& source, const std::string& folder, const std::string& type)
     {
@@ -94,13 +91,14 @@ protected:
     ScopedPathPrefix m_path{m_tools.Folder()};
     EventSink m_events;
     std::string m_table;
+    SystemPlaces m_places;
 };
 } // namespace
 
 TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswordOnlyInItsEnvironment)
 {
     const wxString password = "s3cr$t `x` \"q\" 'p' ;rm";
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", password, false)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", password, false)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
     const auto calls = m_tools.Calls();
@@ -126,7 +124,7 @@ TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswor
 TEST_F(VolumeJobsThreads, EmptyUserMountsAsGuestWithoutAnyPassword)
 {
     ::setenv("PASSWD", "inherited", 1);
-    const VolumeJobs::Start started = VolumeJobs::StartMount(Request("", "ignored", false));
+    const VolumeJobs::Start started = Jobs().StartMount(Request("", "ignored", false));
     ::unsetenv("PASSWD");
     ASSERT_EQ(VolumeJobs::Start::Started, started);
     ASSERT_TRUE(m_events.WaitFor(1));
@@ -149,7 +147,7 @@ TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)
     for (const auto& c : cases)
     {
         m_events.events.clear();
-        ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", c.openAfter)));
+        ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", c.openAfter)));
         ASSERT_TRUE(m_events.WaitFor(1));
         EXPECT_EQ(VolumeMounted, m_events.events[0]->Kind);
         EXPECT_EQ(c.id, m_events.events[0]->GetId()) << "open after: " << c.openAfter;
@@ -159,7 +157,7 @@ TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)
 TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
 {
     m_tools.SetStatus("smbmount", 32);
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
     const VelEvent& event = *m_events.events[0];
@@ -173,8 +171,8 @@ TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
 TEST_F(VolumeJobsThreads, MissingToolReportsMountFailed)
 {
     ::setenv("PATH", "/nonexistent", 1);
-    VolumeJobs::SetToolsFolderForTests("/nonexistent");
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("", "", false)));
+    m_places.toolsFolder = "/nonexistent";
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("", "", false)));
     ASSERT_TRUE(m_events.WaitFor(1));
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
 }
@@ -183,7 +181,7 @@ TEST_F(VolumeJobsThreads, FolderThatCannotBeCreatedReportsMountPointFailedAndRun
 {
     // A file where the mount folders' parent should be.
     std::ofstream(Utf8(m_home.File("kelvo_mount"))) << "not a folder\n";
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
     const VelEvent& event = *m_events.events[0];
@@ -206,7 +204,7 @@ TEST_F(VolumeJobsThreads, VolumeInTheMountTableStartsNothingUnlessItsTypeIsNotSm
         std::ofstream(m_table, std::ios::trunc).flush();
         AddMountEntry(Address(), Folder(), c.type);
         m_events.events.clear();
-        const VolumeJobs::Start started = VolumeJobs::StartMount(Request("bob", "pw", false));
+        const VolumeJobs::Start started = Jobs().StartMount(Request("bob", "pw", false));
         if (c.counts)
         {
             EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, started) << c.type;
@@ -223,12 +221,12 @@ TEST_F(VolumeJobsThreads, VolumeInTheMountTableStartsNothingUnlessItsTypeIsNotSm
 TEST_F(VolumeJobsThreads, MountTableMatchesSourceAndFolderExactly)
 {
     AddMountEntry(Address(), Folder(), "cifs");
-    EXPECT_TRUE(VolumeJobs::IsMounted(TestIp, HostileDevice, HostileShare));
-    EXPECT_FALSE(VolumeJobs::IsMounted("192.0.2.11", HostileDevice, HostileShare));
-    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, "Other", HostileShare));
-    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, HostileDevice, "Share"));
-    MountTable::SetPathForTests(Utf8(m_home.File("no-such-table")));
-    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, HostileDevice, HostileShare));
+    EXPECT_TRUE(Jobs().IsMounted(TestIp, HostileDevice, HostileShare));
+    EXPECT_FALSE(Jobs().IsMounted("192.0.2.11", HostileDevice, HostileShare));
+    EXPECT_FALSE(Jobs().IsMounted(TestIp, "Other", HostileShare));
+    EXPECT_FALSE(Jobs().IsMounted(TestIp, HostileDevice, "Share"));
+    m_places.mountTable = Utf8(m_home.File("no-such-table"));
+    EXPECT_FALSE(Jobs().IsMounted(TestIp, HostileDevice, HostileShare));
 }
 
 TEST_F(VolumeJobsThreads, UnmountRunsTheToolOnTheFolderAndReportsTheOutcome)
@@ -245,7 +243,7 @@ TEST_F(VolumeJobsThreads, UnmountRunsTheToolOnTheFolderAndReportsTheOutcome)
         UnmountStruct request;
         request.Device = HostileDevice;
         request.Share = HostileShare;
-        ASSERT_TRUE(VolumeJobs::StartUnmount(request));
+        ASSERT_TRUE(Jobs().StartUnmount(request));
         ASSERT_TRUE(m_events.WaitFor(1));
         const VelEvent& event = *m_events.events[0];
         EXPECT_EQ(c.kind, event.Kind);
@@ -316,8 +314,8 @@ MountStruct FtpRequest()
 
 TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorIsClosed)
 {
-    FileManagers::SetPathsForTests(m_konqueror, m_nautilus);
-    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    m_places.fileManagers = {m_konqueror, m_nautilus};
+    ASSERT_TRUE(Jobs().StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(2));
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !Order().empty(); }));
 
@@ -331,8 +329,8 @@ TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorI
 
 TEST_F(FileManagerThreads, FtpVolumeOpensInNautilusAloneWhenKonquerorIsMissing)
 {
-    FileManagers::SetPathsForTests(m_tools.Folder() + "/no-konqueror", m_nautilus);
-    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    m_places.fileManagers = {m_tools.Folder() + "/no-konqueror", m_nautilus};
+    ASSERT_TRUE(Jobs().StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(1));
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !Order().empty(); }));
     const auto calls = m_tools.Calls();
@@ -352,8 +350,8 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
     {
         std::remove((m_tools.Folder() + "/calls").c_str());
         std::remove((m_tools.Folder() + "/order").c_str());
-        FileManagers::SetPathsForTests(c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus);
-        VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
+        m_places.fileManagers = {c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus};
+        Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share");
         ASSERT_TRUE(WaitForCalls(1));
         if (c.konqueror)
             EventSink::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });
@@ -372,11 +370,11 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
 TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
 {
     const std::string opener = m_tools.Add("opener");
-    FileManagers::SetPathsForTests(m_tools.Folder() + "/none", m_tools.Folder() + "/none");
-    FileManagers::SetDefaultHandlerForTests(opener);
-    VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share");
+    m_places.fileManagers = {m_tools.Folder() + "/none", m_tools.Folder() + "/none"};
+    m_places.defaultHandler = opener;
+    Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share");
     ASSERT_TRUE(WaitForCalls(1));
-    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    ASSERT_TRUE(Jobs().StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(2));
     const auto calls = m_tools.Calls();
     EXPECT_EQ("opener", calls[0].program);
@@ -404,7 +402,7 @@ TEST_F(VolumeJobsThreads, NamesThatWouldSteerTheToolRunNothing)
         m_events.events.clear();
         MountStruct request = Request("bob", "pw", false, "Office", wxString::FromUTF8(c.share));
         request.Ip = c.ip;
-        EXPECT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(request)) << c.share;
+        EXPECT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(request)) << c.share;
         ASSERT_TRUE(m_events.WaitFor(1)) << c.share;
         EXPECT_EQ(MountFailed, m_events.events[0]->Kind) << c.share;
         EXPECT_EQ("Office", m_events.events[0]->Name) << c.share;
@@ -414,7 +412,7 @@ TEST_F(VolumeJobsThreads, NamesThatWouldSteerTheToolRunNothing)
 
 TEST_F(VolumeJobsThreads, MountFoldersAreTheirOwnersAlone)
 {
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false, "Office", "Docs")));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false, "Office", "Docs")));
     ASSERT_TRUE(m_events.WaitFor(1));
     const wxString folder = VolumePlace::MountFolder("Office", "Docs");
     for (const wxString& path : {folder, folder.BeforeLast('/'), folder.BeforeLast('/').BeforeLast('/')})
@@ -430,13 +428,13 @@ TEST_F(VolumeJobsThreads, MountFoldersAreTheirOwnersAlone)
 TEST_F(VolumeJobsThreads, ShareBeingMountedIsNotMountedTwice)
 {
     m_tools.Add("smbmount", "sleep 1");
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
-    EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false)));
+    EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, Jobs().StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
     EXPECT_FALSE(m_events.WaitFor(2, 0.5));
     EXPECT_EQ(1u, m_tools.Calls().size());
 
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false)));
     ASSERT_TRUE(m_events.WaitFor(2));
     EXPECT_EQ(2u, m_tools.Calls().size());
 }

@@ -70,7 +70,11 @@ wxString ShareOfAddress(const wxString& address)
 
 EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
                                  Services services)
-    : m_devices(devices), m_credentials(credentials), m_windows(windows), m_services(Completed(std::move(services)))
+    : m_devices(devices),
+      m_credentials(credentials),
+      m_windows(windows),
+      m_services(Completed(std::move(services))),
+      m_volumes(m_services.places)
 {
     if (!m_services.postLater)
         m_services.postLater = [this](const VelEvent& event, int milliseconds) {
@@ -287,7 +291,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
     SettingsStore settings;
     DeviceChoices choices(settings, m_credentials);
     // Read once for the whole list, which may hold a thousand shares.
-    const MountTable mountTable;
+    const MountTable mountTable = m_volumes.ReadMountTable();
     for (std::unique_ptr<VelShare>& share : parsed)
     {
         if (share->Status != "enabled")
@@ -521,7 +525,7 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
         request.User = ready.UserName;
         request.Password = ready.Password;
         request.OpenAfter = openAfter;
-        switch (VolumeJobs::StartMount(request))
+        switch (m_volumes.StartMount(request))
         {
         case VolumeJobs::Start::Started: MarkMounting(ready, share); break;
         case VolumeJobs::Start::Refused: m_windows.ShowMessage(VolumeNotMounted(share)); break;
@@ -547,7 +551,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
     if (!share)
         return;
-    if (!VolumeJobs::IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
+    if (!m_volumes.IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
     {
         // The job ended but the volume is not in the mount table.
         if (share->MountState == ShareMounting)
@@ -557,7 +561,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     if (event.GetId() == OpenAfterMount)
-        VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName);
+        m_volumes.OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName);
 }
 
 void EventDispatcher::OnUnmountRequest(const VelEvent& event)
@@ -568,7 +572,7 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     const VelDevice* device = event.Name.empty() ? m_devices.FindByName(event.Text) : m_devices.FindByMac(event.Name);
     if (device)
         request.Ip = device->Network.ip;
-    if (!VolumeJobs::StartUnmount(request))
+    if (!m_volumes.StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);
 }
 
@@ -586,7 +590,7 @@ void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
     request.Device = device->DeviceName;
     request.Ip = device->Network.ip;
     request.Share = event.Text;
-    if (!VolumeJobs::StartOpenVolume(request))
+    if (!m_volumes.StartOpenVolume(request))
         m_windows.ShowMessage(VolumeNotMounted(event.Text));
 }
 
@@ -622,7 +626,7 @@ void EventDispatcher::OnMountsChanged()
             VelShare& share = *shareNode->GetData();
             if (share.MountState == ShareMounting)
                 continue;
-            const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+            const bool mounted = m_volumes.IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
             if (mounted == (share.MountState == ShareMounted))
                 continue;
             share.MountState = mounted ? ShareMounted : ShareNotMounted;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/model/VelShare.h"
+#include "core/volumes/SystemPlaces.h"
+#include "core/volumes/VolumeJobs.h"
 
 #include <wx/string.h>
 
@@ -56,6 +58,9 @@ public:
         // its next answer lists it again; nothing when left empty (the
         // application gives its LOOK browser).
         std::function<void(const wxString& mac)> forgetLegacyDevice;
+        // Where mounts, unmounts and openings find the system's programs
+        // and files: the system's own unless a test gives its own.
+        SystemPlaces places;
     };
 
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
@@ -141,6 +146,7 @@ private:
     CredentialStore& m_credentials;
     DispatcherWindows& m_windows;
     Services m_services;
+    VolumeJobs m_volumes;
     std::optional<AwaitedAnswer> m_awaited;
     int m_commandsSent = 0;
     std::unique_ptr<DelayedEvent> m_timeout;

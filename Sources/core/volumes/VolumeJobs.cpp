@@ -16,7 +16,6 @@
 #include "core/base/WorkerThread.h"
 
 #include <atomic>
-#include <mutex>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -27,23 +26,18 @@ const char* const UnmountTool = "smbumount";
 
 std::atomic<int> method{MountMethod::Cifs};
 
-std::mutex toolsMutex;
-std::string toolsFolder; // empty: <prefix>/libexec/vantrel
-
-std::string ToolsFolder()
-{
-    std::lock_guard<std::mutex> lock(toolsMutex);
-    return toolsFolder.empty() ? NativeText::From(InstallPaths::Prefix()) + "/libexec/vantrel" : toolsFolder;
-}
-
 // The tool found on PATH (an administrator's replacement), else the
-// program's own from its private folder.
-ToolRunner::Command PrepareTool(std::vector<std::string> arguments, const std::string* password = nullptr)
+// program's own from its private folder (or the one `places` name).
+ToolRunner::Command PrepareTool(const SystemPlaces& places, std::vector<std::string> arguments,
+                                const std::string* password = nullptr)
 {
     ToolRunner::Command command = ToolRunner::Prepare(arguments, password);
     if (!command.program.empty())
         return command;
-    arguments.front() = ToolsFolder() + "/" + arguments.front();
+    const std::string folder = places.toolsFolder.empty()
+                                   ? NativeText::From(InstallPaths::Prefix()) + "/libexec/vantrel"
+                                   : places.toolsFolder;
+    arguments.front() = folder + "/" + arguments.front();
     return ToolRunner::Prepare(arguments, password);
 }
 
@@ -104,15 +98,13 @@ void RunMount(MountJob& job)
 }
 } // namespace
 
+VolumeJobs::VolumeJobs(const SystemPlaces& places) : m_places(places)
+{
+}
+
 void VolumeJobs::UseMethod(MountMethod::Kind used)
 {
     method = used;
-}
-
-void VolumeJobs::SetToolsFolderForTests(const std::string& folder)
-{
-    std::lock_guard<std::mutex> lock(toolsMutex);
-    toolsFolder = folder;
 }
 
 MountMethod::Kind VolumeJobs::Method()
@@ -120,11 +112,16 @@ MountMethod::Kind VolumeJobs::Method()
     return static_cast<MountMethod::Kind>(method.load());
 }
 
-bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)
+bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share) const
 {
     if (UsesGio())
         return GioVolumes::IsMounted(ip, share);
-    return IsMounted(MountTable(), ip, device, share);
+    return IsMounted(ReadMountTable(), ip, device, share);
+}
+
+MountTable VolumeJobs::ReadMountTable() const
+{
+    return MountTable(m_places.mountTable);
 }
 
 bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share)
@@ -135,7 +132,7 @@ bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wx
                        NativeText::From(VolumePlace::MountFolder(device, share)));
 }
 
-VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
+VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request) const
 {
     const wxString address = VolumePlace::SmbAddress(request.Ip, request.Share);
     const wxString folder = VolumePlace::MountFolder(request.Device, request.Share);
@@ -166,27 +163,27 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request)
     }
     if (request.User.empty())
     {
-        job.command = PrepareTool({MountTool, nativeAddress, job.folder, "-o", "guest"});
+        job.command = PrepareTool(m_places, {MountTool, nativeAddress, job.folder, "-o", "guest"});
     }
     else
     {
         const std::string password = NativeText::From(request.Password);
-        job.command =
-            PrepareTool({MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)},
-                        &password);
+        job.command = PrepareTool(
+            m_places, {MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)},
+            &password);
     }
     return WorkerThread::Start([job]() mutable { RunMount(job); }) ? Start::Started : Start::Refused;
 }
 
-bool VolumeJobs::StartUnmount(const UnmountStruct& request)
+bool VolumeJobs::StartUnmount(const UnmountStruct& request) const
 {
     if (UsesGio())
     {
         GioVolumes::StartUnmount(request);
         return true;
     }
-    const ToolRunner::Command command =
-        PrepareTool({UnmountTool, NativeText::From(VolumePlace::MountFolder(request.Device, request.Share))});
+    const ToolRunner::Command command = PrepareTool(
+        m_places, {UnmountTool, NativeText::From(VolumePlace::MountFolder(request.Device, request.Share))});
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
     return WorkerThread::Start([command, share, device] {
@@ -197,14 +194,15 @@ bool VolumeJobs::StartUnmount(const UnmountStruct& request)
     });
 }
 
-bool VolumeJobs::StartOpenVolume(const MountStruct& request)
+bool VolumeJobs::StartOpenVolume(const MountStruct& request) const
 {
+    const FileManagers fileManagers(m_places);
     const std::string location = NativeText::From("ftp://" + request.Ip + "/" + request.Share);
     std::vector<ToolRunner::Command> commands;
-    for (const std::string& program : FileManagers::Present())
+    for (const std::string& program : fileManagers.Present())
         commands.push_back(ToolRunner::Prepare({program, location}));
     if (commands.empty())
-        commands.push_back(FileManagers::DefaultHandler(location));
+        commands.push_back(fileManagers.DefaultHandler(location));
     // One after the other: the next file manager opens once the previous one
     // has been closed.
     return WorkerThread::Start([commands] {
@@ -213,11 +211,16 @@ bool VolumeJobs::StartOpenVolume(const MountStruct& request)
     });
 }
 
-void VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share)
+void VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share) const
 {
     const std::string folder = NativeText::From(VolumePlace::MountFolder(device, share));
     if (UsesGio() && MountLink::LiveTarget(folder).empty())
-        FileManagers::OpenFolder(SmbName::Location(ip, share));
+        OpenFolder(SmbName::Location(ip, share));
     else
-        FileManagers::OpenFolder(folder);
+        OpenFolder(folder);
+}
+
+void VolumeJobs::OpenFolder(const std::string& location) const
+{
+    FileManagers(m_places).OpenFolder(location);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/volumes/MountMethod.h"
+#include "core/volumes/SystemPlaces.h"
 
 #include <wx/string.h>
 
@@ -16,21 +17,22 @@ class UnmountStruct;
 // (GioVolumes). Either reports back with VelEvents: VolumeMounted,
 // MountPointFailed or MountFailed for a mount, UnmountDone or UnmountFailed
 // for an unmount; opening reports nothing. The starters run on the
-// user-interface thread.
+// user-interface thread. The system's programs and files are found at the
+// places the object is made with.
 class VolumeJobs
 {
 public:
+    explicit VolumeJobs(const SystemPlaces& places = SystemPlaces());
+
     // The method of every job from now on (Gio or Cifs; Cifs until set).
     static void UseMethod(MountMethod::Kind method);
     static MountMethod::Kind Method();
-    // Where smbmount and smbumount are taken from when PATH has none; empty
-    // restores the program's private folder, <prefix>/libexec/vantrel.
-    static void SetToolsFolderForTests(const std::string& folder);
 
     // Whether the volume is mounted: with the tools, the mount table holds
     // it on its folder; with GIO, the session holds a mount of its location.
-    static bool IsMounted(const wxString& ip, const wxString& device, const wxString& share);
-    // The same against a table read once, for many volumes in a row.
+    bool IsMounted(const wxString& ip, const wxString& device, const wxString& share) const;
+    // The mount table as it is now, read once for many volumes in a row.
+    MountTable ReadMountTable() const;
     static bool IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share);
 
     enum class Start
@@ -46,15 +48,21 @@ public:
     // only into the tool's environment as PASSWD. An IP or share name that
     // SmbName refuses runs nothing and is reported as MountFailed; a share
     // being mounted is not mounted a second time.
-    static Start StartMount(const MountStruct& request);
+    Start StartMount(const MountStruct& request) const;
     // Runs `smbumount FOLDER` (or unmounts the GIO mount and removes the
     // folder's link). False when the thread was refused.
-    static bool StartUnmount(const UnmountStruct& request);
+    bool StartUnmount(const UnmountStruct& request) const;
     // Opens "ftp://IP/SHARE" in each file manager present, one after the
     // other (or with the desktop's default handler). False when the thread
     // was refused.
-    static bool StartOpenVolume(const MountStruct& request);
+    bool StartOpenVolume(const MountStruct& request) const;
     // Opens a mounted volume's folder in the first file manager present;
     // a GIO mount without a local path opens by its "smb://" location.
-    static void OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share);
+    void OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share) const;
+    // Opens a folder or a location ("smb://IP") in the first file manager
+    // present, or with the default handler.
+    void OpenFolder(const std::string& location) const;
+
+private:
+    SystemPlaces m_places;
 };
