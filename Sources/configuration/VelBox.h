@@ -18,7 +18,8 @@ public:
         DiscardId = 1,
     };
 
-    VelBox(wxWindow* parent, UnsavedChangesOwner* owner, wxWindowID id, const wxString& title, int count, const wxString& deviceName);
+    VelBox(wxWindow* parent, UnsavedChangesOwner* owner, wxWindowID id, const wxString& title, int count,
+           const wxString& deviceName);
 
     void SetModifiedCount(int count) { m_count = count; }
     void SetDeviceName(const wxString& name) { m_deviceName = name; }

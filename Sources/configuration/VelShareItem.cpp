@@ -165,7 +165,8 @@ void VelShareItem::Open()
     const wxString& protocol = m_share->Protocol;
     if (protocol == "samba")
     {
-        OpenOrMount::Post(m_list.Volumes(), m_device->Network.ip, m_device->DeviceName, m_share->ShareName, m_device->MacAddress, true);
+        OpenOrMount::Post(m_list.Volumes(), m_device->Network.ip, m_device->DeviceName, m_share->ShareName,
+                          m_device->MacAddress, true);
     }
     else if (protocol == "http")
     {
@@ -177,9 +178,9 @@ void VelShareItem::Open()
     }
     else if (protocol == "afp")
     {
-        new VelMessage(wxGetTopLevelParent(this), _("You can’t mount this volume in AFP.") + " " +
-                                               _("Please use SMB or another protocol to mount this volume from "
-                                                 "this machine."));
+        new VelMessage(wxGetTopLevelParent(this),
+                       _("You can’t mount this volume in AFP.") + " " +
+                           _("Please use SMB or another protocol to mount this volume from this machine."));
     }
     Refresh();
 }

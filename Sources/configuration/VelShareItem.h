@@ -27,7 +27,8 @@ public:
 
     using Picture = IconNames::VolumePicture;
 
-    VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share, VelDevice* device, int index);
+    VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share, VelDevice* device,
+                 int index);
 
     // Makes this row the list's selected one, as a click does.
     void SelectRow();
