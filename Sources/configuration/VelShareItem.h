@@ -62,7 +62,6 @@ public:
     KvProgressIndicator* GetProgress() const { return m_progress; }
     Picture GetPicture() const { return m_picture; }
     void SetPicture(Picture picture);
-    int GetIndex() const { return m_index; }
     wxColour BackgroundColour() const;
 
 private:
