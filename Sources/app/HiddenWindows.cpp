@@ -48,7 +48,8 @@ VelWakeOnLan& HiddenWindows::WakeOnLan()
 // window that had been there all along would stand.
 void HiddenWindows::BuildConfiguration()
 {
-    m_configuration = std::make_unique<VelBoxConfiguration>(m_needs.title, m_needs.icon, m_needs.devices);
+    m_configuration = std::make_unique<VelBoxConfiguration>(m_needs.title, m_needs.icon, m_needs.devices,
+                                                            m_needs.places);
     VelBoxConfiguration& window = *m_configuration;
     window.SetCredentials(m_needs.credentials);
     if (m_deviceAnnounced)

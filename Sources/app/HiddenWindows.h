@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/volumes/SystemPlaces.h"
+
 #include <wx/bmpbndl.h>
 #include <wx/string.h>
 
@@ -32,6 +34,8 @@ public:
         // the windows.
         VelListDevice* devices = nullptr;
         CredentialStore* credentials = nullptr;
+        // Where the volumes find the system's files and programs.
+        SystemPlaces places;
         // Turns legacy discovery on or off (the preferences' Vossel button).
         std::function<void(bool on)> switchVossel;
         // Binds the application's handlers to a configuration window just

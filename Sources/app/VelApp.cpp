@@ -52,7 +52,7 @@ wxBEGIN_EVENT_TABLE(VelApp, wxApp)
     EVT_VEL(VelApp::OnVelEvent)
 wxEND_EVENT_TABLE()
 
-VelApp::VelApp()
+VelApp::VelApp(const SystemPlaces& places) : m_places(places)
 {
     // The settings file is $HOME/.Vantrel whatever the executable is called.
     SetAppName(ApplicationName);
@@ -82,7 +82,7 @@ bool VelApp::OnInit()
         HiddenWindows* hidden = m_hidden.get();
         m_taskbar = std::make_unique<VelTaskbar>(
             m_iconDefault, m_iconBlinking, *m_devices,
-            [hidden](const wxString& address) { hidden->Configuration().ShowDeviceVolumes(address); });
+            [hidden](const wxString& address) { hidden->Configuration().ShowDeviceVolumes(address); }, m_places);
         m_avahi = std::make_unique<VelAvahi>();
         if (!m_avahi->start())
             new VelMessage(nullptr, _("Avahi fails. Please start again the application"));
@@ -108,6 +108,7 @@ bool VelApp::OnInit()
                 m_remote->Outcome(outcome);
         };
         services.deviceAnnounced = [this](const wxString& mac) { m_notices->DeviceFound(mac); };
+        services.places = m_places;
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows, services);
         // A resume or a network change: devices, volumes and mounts are
         // looked at again.
@@ -228,6 +229,7 @@ HiddenWindows::Needs VelApp::HiddenWindowNeeds()
     needs.icon = m_iconDefault;
     needs.devices = m_devices.get();
     needs.credentials = m_credentials.get();
+    needs.places = m_places;
     needs.switchVossel = [this](bool on) { SwitchVossel(on); };
     needs.connectConfiguration = [](VelBoxConfiguration& window) {
         window.Bind(DeviceListChangedEvent, &VelBoxConfiguration::OnDeviceListChanged, &window, DeviceListChangedId);

@@ -4,6 +4,7 @@
 #include "core/command/CommandReply.h"
 #include "core/command/CommandRequest.h"
 #include "core/model/VelEvent.h"
+#include "core/volumes/SystemPlaces.h"
 
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
@@ -38,7 +39,9 @@ class VelWakeOnLanMessage;
 class VelApp : public wxApp
 {
 public:
-    VelApp();
+    // `places`: where the mount table, the mount tools and the file managers
+    // are found (the system's own, unless a test gives its own).
+    explicit VelApp(const SystemPlaces& places = SystemPlaces());
     ~VelApp() override;
 
     // How this start came about (by the user, at login, in the background
@@ -71,6 +74,7 @@ public:
     CredentialStore* GetCredentials() const { return m_credentials.get(); }
     // The mount method is known (it is asked for on a worker at start-up).
     bool IsMountMethodDecided() const;
+    const SystemPlaces& Places() const { return m_places; }
 
 private:
     void LoadIcons();
@@ -89,6 +93,7 @@ private:
     void SwitchVossel(bool on);
     HiddenWindows::Needs HiddenWindowNeeds();
 
+    SystemPlaces m_places;
     std::unique_ptr<VelAvahi> m_avahi;
     std::unique_ptr<VelLOOKBrowser> m_lookBrowser;
     std::unique_ptr<VelTaskbar> m_taskbar;

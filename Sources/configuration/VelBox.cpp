@@ -2,9 +2,7 @@
 
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
-#include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelDeviceOnList.h"
-#include "configuration/VelElement.h"
+#include "configuration/UnsavedChangesOwner.h"
 #include "core/model/IconNames.h"
 #include "core/model/VelEvent.h"
 
@@ -25,9 +23,9 @@ wxBEGIN_EVENT_TABLE(VelBox, wxDialog)
     EVT_PAINT(VelBox::OnPaint)
 wxEND_EVENT_TABLE()
 
-VelBox::VelBox(VelBoxConfiguration* owner, wxWindowID id, const wxString& title, int count,
+VelBox::VelBox(wxWindow* parent, UnsavedChangesOwner* owner, wxWindowID id, const wxString& title, int count,
                const wxString& deviceName)
-    : wxDialog(owner, id, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
+    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),
       m_count(count),
       m_deviceName(deviceName),
@@ -82,12 +80,8 @@ void VelBox::OnReview(wxCommandEvent&)
 
 void VelBox::OnDiscard(wxCommandEvent&)
 {
-    const std::vector<VelElement*> rows = m_owner->GetDeviceList()->GetRows();
-    for (VelElement* row : rows)
-        m_owner->DiscardRowChanges(row, row->GetDevice());
-    m_owner->OnRevert();
     Hide();
-    m_owner->Refresh(true);
+    m_owner->DiscardAllChanges();
     m_count = 0;
 }
 

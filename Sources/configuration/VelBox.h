@@ -3,7 +3,7 @@
 #include <wx/bmpbndl.h>
 #include <wx/dialog.h>
 
-class VelBoxConfiguration;
+class UnsavedChangesOwner;
 class wxButton;
 class wxStaticText;
 
@@ -18,7 +18,8 @@ public:
         DiscardId = 1,
     };
 
-    VelBox(VelBoxConfiguration* owner, wxWindowID id, const wxString& title, int count, const wxString& deviceName);
+    VelBox(wxWindow* parent, UnsavedChangesOwner* owner, wxWindowID id, const wxString& title, int count,
+           const wxString& deviceName);
 
     void SetModifiedCount(int count) { m_count = count; }
     void SetDeviceName(const wxString& name) { m_deviceName = name; }
@@ -48,7 +49,7 @@ private:
     wxButton* m_reviewButton;
     wxButton* m_discardButton;
     wxBitmapBundle m_icon;
-    VelBoxConfiguration* m_owner;
+    UnsavedChangesOwner* m_owner;
     wxString m_shownMessage; // what the text shows, before wrapping
 
     wxDECLARE_EVENT_TABLE();

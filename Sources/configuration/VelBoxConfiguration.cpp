@@ -87,11 +87,13 @@ wxEND_EVENT_TABLE()
 // sizer-laid pages asks for almost nothing (under a window manager it
 // shrank to one pixel's width). The size hints of FixedClientSize keep the
 // user from resizing it all the same.
-VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices)
+VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices,
+                                         const SystemPlaces& places)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
       m_validator(std::make_unique<IPValidator>()),
-      m_devices(devices)
+      m_devices(devices),
+      m_volumes(places)
 {
     SetIcons(Images::Icons(icon, this));
     m_notebook = new wxNotebook(this, NotebookId, wxPoint(LeftColumn - 5, 0), wxDefaultSize, wxNB_FIXEDWIDTH,
@@ -109,11 +111,12 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBu
     Accessible::SetName(m_reloadButton, _("Reload volumes"));
     BuildVolumesPage();
     Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
-    m_deviceList = new VelDeviceOnList(this, wxID_ANY, wxPoint(0, 0), wxSize(VelDeviceOnList::Width, WindowHeight), 0);
+    m_deviceList = new VelDeviceOnList(this, *this, wxID_ANY, wxPoint(0, 0),
+                                       wxSize(VelDeviceOnList::Width, WindowHeight), 0);
     // Tab follows the window from left to right.
     m_deviceList->MoveBeforeInTabOrder(m_notebook);
     m_login = new VelAuthentificationForShareListing(this, wxID_ANY, DialogTitle);
-    m_unsaved = new VelBox(this, wxID_ANY, DialogTitle, 0, wxString());
+    m_unsaved = new VelBox(this, this, wxID_ANY, DialogTitle, 0, wxString());
 }
 
 void VelBoxConfiguration::SetCredentials(CredentialStore* credentials)
@@ -255,7 +258,7 @@ void VelBoxConfiguration::BuildVolumesPage()
     headers->Add(Label(page, _("Auto Mount"), wxALIGN_CENTRE_HORIZONTAL), 1, wxTOP, 18);
     column->Add(headers, 1, wxEXPAND | wxALL, 1);
 
-    m_volumeList = new VelShareOnList(this, page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), 0);
+    m_volumeList = new VelShareOnList(*this, page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), 0);
     // Its height is the share the sizer gives it: taken as a minimum, the
     // creation size would push the account row off the page under GTK 3.
     m_volumeList->SetMinSize(wxSize(0, 0));
@@ -528,6 +531,15 @@ void VelBoxConfiguration::DiscardRowChanges(VelElement* row, VelDevice* device)
     }
     Refresh();
     Hide();
+}
+
+void VelBoxConfiguration::DiscardAllChanges()
+{
+    const std::vector<VelElement*> rows = m_deviceList->GetRows();
+    for (VelElement* row : rows)
+        DiscardRowChanges(row, row->GetDevice());
+    OnRevert();
+    Refresh(true);
 }
 
 int VelBoxConfiguration::CountModifiedRows(VelElement** first) const

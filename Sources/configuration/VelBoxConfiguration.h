@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/model/NetworkSettings.h"
+#include "core/volumes/VolumeJobs.h"
+#include "configuration/DeviceListOwner.h"
 #include "configuration/NetworkFieldOwner.h"
+#include "configuration/UnsavedChangesOwner.h"
+#include "configuration/VolumeListOwner.h"
 #include "listing/ui/LoginDialogOwner.h"
 
 #include <wx/dialog.h>
@@ -35,7 +39,12 @@ class wxStaticText;
 // network settings and volumes on the right. Closing it only hides it. It
 // reads the device records, changes them only through events, and keeps
 // each device's unapplied network edits in the device's row.
-class VelBoxConfiguration : public wxDialog, public NetworkFieldOwner, public LoginDialogOwner
+class VelBoxConfiguration : public wxDialog,
+                            public NetworkFieldOwner,
+                            public LoginDialogOwner,
+                            public DeviceListOwner,
+                            public VolumeListOwner,
+                            public UnsavedChangesOwner
 {
 public:
     // Control ids; they repeat across control kinds (handlers are bound by
@@ -55,8 +64,10 @@ public:
     static constexpr int NetworkPage = 0;
     static constexpr int VolumesPage = 1;
 
-    // `devices`: the application's device list, which outlives the window.
-    VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices);
+    // `devices`: the application's device list, which outlives the window;
+    // `places`: where the volumes find the system's files and programs.
+    VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices,
+                        const SystemPlaces& places);
     ~VelBoxConfiguration() override;
 
     void ShowAndRaise();
@@ -66,7 +77,7 @@ public:
     void OfferProgramMenu();
     ProgramMenuButton* GetProgramMenu() const { return m_programMenu; }
     // Loads the current device into the pages.
-    void RefreshCurrentDevice();
+    void RefreshCurrentDevice() override;
     // Loads the current device's volumes again (its share list changed);
     // the Network page stays as it is.
     void RefreshVolumes();
@@ -90,19 +101,19 @@ public:
     void ClearNoDeviceYet() { m_noDeviceYet = false; }
     bool IsWaitingForFirstDevice() const { return m_noDeviceYet; }
 
-    VelElement* GetCurrentRow() const { return m_current; }
-    // The page goes on showing the previous row's settings until the new
-    // row is loaded (RefreshCurrentDevice).
-    void SetCurrentRow(VelElement* row)
+    // The device list's view of the window.
+    const VelListDevice* Devices() const override { return m_devices; }
+    VelElement* GetCurrentRow() const override { return m_current; }
+    void SetCurrentRow(VelElement* row) override
     {
         m_current = row;
         m_pageRow = nullptr;
     }
     // The current row's device; null when no row is current.
-    VelDevice* GetCurrentDevice() const;
+    VelDevice* GetCurrentDevice() const override;
     // The selected row of the volume list; null when none is.
-    VelShareItem* GetCurrentVolume() const { return m_currentVolume; }
-    void SetCurrentVolume(VelShareItem* row) { m_currentVolume = row; }
+    VelShareItem* GetCurrentVolume() const override { return m_currentVolume; }
+    void SetCurrentVolume(VelShareItem* row) override { m_currentVolume = row; }
 
     // Where the login dialog keeps remembered passwords.
     void SetCredentials(CredentialStore* credentials);
@@ -112,13 +123,15 @@ public:
     const VelDevice* LoginDevice() const override { return GetCurrentDevice(); }
     void ShowChosenAccount(const wxString& mac, const wxString& userName) override;
     // The "Authenticated as" line of the Volumes page.
-    void ShowAccount(const wxString& userName);
+    void ShowAccount(const wxString& userName) override;
 
     // Network page.
     void OnRevert();
     // Puts the device's reported settings back into the row's pending
     // settings (and on the page for the current row), and hides the window.
     void DiscardRowChanges(VelElement* row, VelDevice* device);
+    // The unsaved-changes question's Discard: every row's edits go.
+    void DiscardAllChanges() override;
     wxString GetNetworkFieldValue(int id) const override;
     void TakeUpNetworkFields() override;
     // The rows whose pending settings would change their device; the first
@@ -132,7 +145,8 @@ public:
     bool HasVolumeRows() const;
     void ClearVolumeRows();
     void RefreshVolumeRows();
-    void EnableListingButtons(bool enable);
+    void EnableListingButtons(bool enable) override;
+    const VolumeJobs& Volumes() const override { return m_volumes; }
 
     // The controls, for the tests that drive them.
     wxStaticText* GetAuthLabel() const { return m_authLabel; }
@@ -148,7 +162,6 @@ public:
     wxButton* GetAuthButton() const { return m_authButton; }
     wxBitmapButton* GetReloadButton() const { return m_reloadButton; }
     wxHyperlinkCtrl* GetWebLink() const { return m_webLink; }
-    VelListDevice* GetDevices() const { return m_devices; }
     VelDeviceOnList* GetDeviceList() const { return m_deviceList; }
     VelShareOnList* GetVolumeList() const { return m_volumeList; }
     wxNotebook* GetNotebook() const { return m_notebook; }
@@ -200,6 +213,7 @@ private:
     bool m_noDeviceYet = true;
     wxHyperlinkCtrl* m_webLink = nullptr;
     VelListDevice* m_devices;
+    VolumeJobs m_volumes;
     VelDeviceOnList* m_deviceList = nullptr;
     VelShareOnList* m_volumeList = nullptr;
     wxNotebook* m_notebook = nullptr;

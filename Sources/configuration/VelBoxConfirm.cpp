@@ -4,7 +4,6 @@
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "dialogs/KvProgressIndicator.h"
-#include "configuration/VelBoxConfiguration.h"
 #include "core/model/IconNames.h"
 #include "core/base/SecretText.h"
 #include "core/model/VelEvent.h"
@@ -31,7 +30,7 @@ wxBEGIN_EVENT_TABLE(VelBoxConfirm, wxDialog)
     EVT_PAINT(VelBoxConfirm::OnPaint)
 wxEND_EVENT_TABLE()
 
-VelBoxConfirm::VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title,
+VelBoxConfirm::VelBoxConfirm(wxWindow* owner, wxWindowID id, const wxString& title,
                              const Target& target)
     : wxDialog(owner, id, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),

@@ -6,7 +6,6 @@
 #include <wx/dialog.h>
 
 class KvProgressIndicator;
-class VelBoxConfiguration;
 class wxButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -37,7 +36,7 @@ public:
         PasswordId = 286,
     };
 
-    VelBoxConfirm(VelBoxConfiguration* owner, wxWindowID id, const wxString& title, const Target& target);
+    VelBoxConfirm(wxWindow* owner, wxWindowID id, const wxString& title, const Target& target);
 
     // Runs the dialog modally unless it runs already; a run that a quit
     // request ended hands the quit on.
@@ -79,7 +78,7 @@ private:
     Target m_target;
     bool m_sent = false;
     wxStaticText* m_statusText;
-    VelBoxConfiguration* m_owner;
+    wxWindow* m_owner;
     wxBitmapBundle m_icon;
     KvProgressIndicator* m_progress;
     bool m_dismissed = false; // during the modal run, told when it returns

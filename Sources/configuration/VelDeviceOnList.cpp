@@ -2,7 +2,7 @@
 
 #include "accessibility/Accessible.h"
 #include "configuration/RowFocus.h"
-#include "configuration/VelBoxConfiguration.h"
+#include "configuration/DeviceListOwner.h"
 #include "configuration/VelElement.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
@@ -18,9 +18,9 @@ namespace
 constexpr int EmptyTextMargin = 10;
 } // namespace
 
-VelDeviceOnList::VelDeviceOnList(VelBoxConfiguration* window, wxWindowID id, const wxPoint& position,
+VelDeviceOnList::VelDeviceOnList(wxWindow* parent, DeviceListOwner& window, wxWindowID id, const wxPoint& position,
                                  const wxSize& size, long style)
-    : wxScrolledWindow(window, id, position, size, style, "panel"), m_window(window)
+    : wxScrolledWindow(parent, id, position, size, style, "panel"), m_window(window)
 {
     SetScrollbars(1, RowPitch, 1, 0, 0, 0);
     SetBackgroundColour(*wxWHITE);
@@ -31,7 +31,7 @@ VelDeviceOnList::VelDeviceOnList(VelBoxConfiguration* window, wxWindowID id, con
 
 void VelDeviceOnList::AddDevice(VelDevice* device)
 {
-    auto row = new VelElement(this, wxPoint(0, static_cast<int>(m_rows.size()) * RowPitch), device);
+    auto row = new VelElement(this, *this, wxPoint(0, static_cast<int>(m_rows.size()) * RowPitch), device);
     m_rows.push_back(row);
     if (m_rows.size() == 1)
         MakeCurrent(row);
@@ -41,10 +41,10 @@ void VelDeviceOnList::AddDevice(VelDevice* device)
 
 void VelDeviceOnList::MakeCurrent(VelElement* row)
 {
-    m_window->SetCurrentRow(row);
+    m_window.SetCurrentRow(row);
     if (row)
         row->Select();
-    m_window->RefreshCurrentDevice();
+    m_window.RefreshCurrentDevice();
 }
 
 void VelDeviceOnList::RemoveDevice(VelDevice* device)
@@ -59,7 +59,7 @@ void VelDeviceOnList::RemoveDevice(VelDevice* device)
             ++index;
             continue;
         }
-        if (row == m_window->GetCurrentRow())
+        if (row == m_window.GetCurrentRow())
         {
             if (index > 0)
                 MakeCurrent(m_rows[index - 1]);
@@ -75,7 +75,7 @@ void VelDeviceOnList::RemoveDevice(VelDevice* device)
     Scroll(0, 0);
     for (size_t index = 0; index < m_rows.size(); ++index)
         m_rows[index]->Move(0, static_cast<int>(index) * RowPitch);
-    const auto current = std::find(m_rows.begin(), m_rows.end(), m_window->GetCurrentRow());
+    const auto current = std::find(m_rows.begin(), m_rows.end(), m_window.GetCurrentRow());
     SetRowScrolling(current == m_rows.end() ? 0 : static_cast<int>(current - m_rows.begin()));
     if (hadFocus && current != m_rows.end())
         (*current)->SetFocus();
@@ -89,42 +89,33 @@ void VelDeviceOnList::SetRowScrolling(int firstRow)
 void VelDeviceOnList::SelectRow(VelElement* row)
 {
     const VelDevice& device = *row->GetDevice();
-    m_window->SetCurrentRow(row);
-    m_window->ShowAccount(device.UserName);
+    m_window.SetCurrentRow(row);
+    m_window.ShowAccount(device.UserName);
     VelEvent::ShareListRefresh(device.MacAddress).Post();
-    m_window->RefreshCurrentDevice();
+    m_window.RefreshCurrentDevice();
 }
 
 void VelDeviceOnList::LeaveCurrentRow()
 {
-    VelElement* current = m_window->GetCurrentRow();
+    VelElement* current = m_window.GetCurrentRow();
     if (!current)
         return;
-    m_window->TakeUpNetworkFields();
+    m_window.TakeUpNetworkFields();
     current->Deselect();
 }
 
-// The keyboard focus, when a row has it, goes with the selection.
 void VelDeviceOnList::ChooseRow(VelElement* row)
 {
-    const bool focused = RowFocus::IsHeldBy(m_rows);
-    LeaveCurrentRow();
-    SelectRow(row);
-    row->Select();
-    if (focused)
-        row->SetFocus();
+    RowFocus::Choose(m_rows, row, [&] {
+        LeaveCurrentRow();
+        SelectRow(row);
+    });
 }
 
+// At an end of the list the key stops: the device is not loaded again.
 bool VelDeviceOnList::MoveSelection(VelElement* row, int key)
 {
-    const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
-    if (target < 0)
-        return false;
-    // At an end of the list the key stops: the device is not loaded again.
-    if (m_rows[target] != row)
-        ChooseRow(m_rows[target]);
-    RowFocus::ScrollTo(*this, RowPitch, target);
-    return true;
+    return RowFocus::MoveSelection(*this, RowPitch, m_rows, row, key, [this](VelElement* next) { ChooseRow(next); });
 }
 
 // Called from the panel's painting: the text is touched only when it is to
@@ -151,7 +142,7 @@ void VelDeviceOnList::ShowEmptyText(bool show)
 // they appear with the first record, before its row is added.
 void VelDeviceOnList::OnDraw(wxDC& dc)
 {
-    const VelListDevice* devices = m_window->GetDevices();
+    const VelListDevice* devices = m_window.Devices();
     if (!devices || devices->IsEmpty())
     {
         ShowEmptyText(true);

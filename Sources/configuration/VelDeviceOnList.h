@@ -1,10 +1,12 @@
 #pragma once
 
+#include "configuration/DeviceRowOwner.h"
+
 #include <wx/scrolwin.h>
 
 #include <vector>
 
-class VelBoxConfiguration;
+class DeviceListOwner;
 class VelDevice;
 class VelElement;
 class wxStaticText;
@@ -13,14 +15,14 @@ class wxStaticText;
 // scrolling by whole rows. Clicking a row makes its device the window's
 // current device. Removing a row is what has the application forget the
 // device's record.
-class VelDeviceOnList : public wxScrolledWindow
+class VelDeviceOnList : public wxScrolledWindow, public DeviceRowOwner
 {
 public:
     static constexpr int RowPitch = 100;
     static constexpr int Width = 140;
 
-    VelDeviceOnList(VelBoxConfiguration* window, wxWindowID id, const wxPoint& position, const wxSize& size,
-                    long style);
+    VelDeviceOnList(wxWindow* parent, DeviceListOwner& window, wxWindowID id, const wxPoint& position,
+                    const wxSize& size, long style);
 
     // Appends a row for `device`; the first row of an empty list becomes
     // the current one.
@@ -35,16 +37,16 @@ public:
     void LeaveCurrentRow();
     // What a click on `row` does: leave the current row, select `row` and
     // highlight it.
-    void ChooseRow(VelElement* row);
+    void ChooseRow(VelElement* row) override;
     // What `key` pressed on `row` does to the selection, as clicks would
     // do it; false when the key moves nothing.
-    bool MoveSelection(VelElement* row, int key);
+    bool MoveSelection(VelElement* row, int key) override;
 
     void ShowEmptyText(bool show);
     // The text shown while there is no device; null while there are.
     wxStaticText* GetEmptyText() const { return m_emptyText; }
 
-    size_t GetRowCount() const { return m_rows.size(); }
+    size_t GetRowCount() const override { return m_rows.size(); }
     VelElement* GetRow(size_t index) const { return m_rows[index]; }
     const std::vector<VelElement*>& GetRows() const { return m_rows; }
 
@@ -57,5 +59,5 @@ private:
 
     std::vector<VelElement*> m_rows;
     wxStaticText* m_emptyText = nullptr;
-    VelBoxConfiguration* m_window;
+    DeviceListOwner& m_window;
 };

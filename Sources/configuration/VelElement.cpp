@@ -2,7 +2,7 @@
 
 #include "accessibility/Accessible.h"
 #include "configuration/RowFocus.h"
-#include "configuration/VelDeviceOnList.h"
+#include "configuration/DeviceRowOwner.h"
 #include "core/model/SpokenText.h"
 #include "core/model/VelDevice.h"
 #include "dialogs/Images.h"
@@ -21,38 +21,21 @@ const wxColour HighlightEdge(61, 123, 218);
 const wxColour HighlightShine(71, 143, 238);
 } // namespace
 
-wxBEGIN_EVENT_TABLE(VelElement, wxWindow)
+wxBEGIN_EVENT_TABLE(VelElement, ListRow)
     EVT_PAINT(VelElement::OnPaint)
     EVT_LEFT_DOWN(VelElement::OnLeftDown)
 wxEND_EVENT_TABLE()
 
-VelElement::VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice* device)
-    : wxWindow(list, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
+VelElement::VelElement(wxWindow* parent, DeviceRowOwner& list, const wxPoint& position, VelDevice* device)
+    : ListRow(parent, position, wxSize(Width, Height)),
       m_device(device),
       m_pending(*device),
       m_list(list)
 {
     SetBackgroundColour(*wxWHITE);
-    Accessible::MarkAsListItem(this, [this] { m_list->ChooseRow(this); });
+    Accessible::MarkAsListItem(this, [this] { m_list.ChooseRow(this); });
     Accessible::SetName(this, SpokenText::DeviceRow(*device));
-    RowFocus::Follow(*this);
     Bind(wxEVT_KEY_DOWN, &VelElement::OnKeyDown, this);
-}
-
-void VelElement::Select()
-{
-    m_selected = true;
-    Accessible::SetSelected(this, true);
-    RowFocus::SetTabStop(*this, true);
-    Refresh();
-}
-
-void VelElement::Deselect()
-{
-    m_selected = false;
-    Accessible::SetSelected(this, false);
-    RowFocus::SetTabStop(*this, false);
-    Refresh();
 }
 
 int VelElement::PictureX(size_t rowCount)
@@ -94,7 +77,7 @@ wxBitmap VelElement::Mirrored(const wxBitmap& picture)
 void VelElement::DrawBackground(wxDC& dc) const
 {
     const wxRect area(0, 0, Width, Height);
-    if (!m_selected)
+    if (!IsSelected())
     {
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -123,7 +106,7 @@ void VelElement::Draw(wxDC& dc, size_t rowCount) const
         dc.DrawBitmap(Mirrored(picture), x, MirrorY, true);
     }
 
-    dc.SetTextForeground(m_selected ? *wxWHITE : *wxBLACK);
+    dc.SetTextForeground(TextColour());
     dc.SetFont(GetFont());
     const wxSize modelSize = dc.GetTextExtent(m_device->Model);
     dc.DrawText(m_device->Model, (width - modelSize.x) / 2, ModelY);
@@ -135,18 +118,18 @@ void VelElement::Draw(wxDC& dc, size_t rowCount) const
 void VelElement::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    Draw(dc, m_list->GetRowCount());
-    RowFocus::DrawMark(*this, dc, m_selected ? *wxWHITE : *wxBLACK);
+    Draw(dc, m_list.GetRowCount());
+    RowFocus::DrawMark(*this, dc, TextColour());
 }
 
 void VelElement::OnLeftDown(wxMouseEvent&)
 {
-    m_list->ChooseRow(this);
+    m_list.ChooseRow(this);
 }
 
 // Enter has nothing to do on a device: it goes no further either.
 void VelElement::OnKeyDown(wxKeyEvent& event)
 {
-    if (!m_list->MoveSelection(this, event.GetKeyCode()) && !RowFocus::IsEnter(event))
+    if (!m_list.MoveSelection(this, event.GetKeyCode()) && !RowFocus::IsEnter(event))
         event.Skip();
 }

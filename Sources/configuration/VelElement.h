@@ -2,10 +2,10 @@
 
 #include "core/model/PendingNetworkSettings.h"
 
-#include <wx/window.h>
+#include "configuration/ListRow.h"
 
 class VelDevice;
-class VelDeviceOnList;
+class DeviceRowOwner;
 class wxBitmap;
 class wxDC;
 class wxImage;
@@ -14,7 +14,7 @@ class wxImage;
 // image, its name in bold and its model; highlighted in blue when it is the
 // current device. It also keeps the device's network settings edited but
 // not applied yet.
-class VelElement : public wxWindow
+class VelElement : public ListRow
 {
 public:
     static constexpr int Width = 140;
@@ -24,11 +24,7 @@ public:
     static constexpr int NameY = 65;
     static constexpr int ModelY = 80;
 
-    VelElement(VelDeviceOnList* list, const wxPoint& position, VelDevice* device);
-
-    void Select();
-    void Deselect();
-    bool IsSelected() const { return m_selected; }
+    VelElement(wxWindow* parent, DeviceRowOwner& list, const wxPoint& position, VelDevice* device);
 
     VelDevice* GetDevice() const { return m_device; }
     PendingNetworkSettings& Pending() { return m_pending; }
@@ -51,10 +47,9 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void DrawBackground(wxDC& dc) const;
 
-    bool m_selected = false;
     VelDevice* m_device;
     PendingNetworkSettings m_pending;
-    VelDeviceOnList* m_list;
+    DeviceRowOwner& m_list;
 
     wxDECLARE_EVENT_TABLE();
 };

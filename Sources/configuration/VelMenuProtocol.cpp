@@ -3,7 +3,6 @@
 #include "configuration/VolumeMenuOwner.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelShare.h"
-#include "core/volumes/VolumeJobs.h"
 
 namespace
 {
@@ -31,9 +30,8 @@ wxEND_EVENT_TABLE()
 VelMenuProtocol::VelMenuProtocol(VolumeMenuOwner* owner) : wxMenu(wxString()), m_owner(owner)
 {
     const VelShare& share = owner->MenuShare();
-    const VelDevice& device = owner->MenuDevice();
     const bool unavailable = share.MountState == ShareUnavailable;
-    const bool mounted = unavailable || VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+    const bool mounted = owner->IsMenuVolumeMounted();
     if (unavailable)
     {
         Append(wxID_ANY, wxString::Format(_("%s is unavailable: its device cannot be reached"), share.ShareName))

@@ -2,12 +2,12 @@
 
 #include "accessibility/Accessible.h"
 #include "configuration/RowFocus.h"
-#include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelShareOnList.h"
+#include "configuration/VolumeRowOwner.h"
 #include "core/model/SpokenText.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelShare.h"
+#include "core/volumes/OpenOrMount.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/model/DeviceModels.h"
 #include "dialogs/Images.h"
@@ -30,7 +30,7 @@ const wxPoint ProtocolPosition(65, 35);
 const wxPoint KeyboardMenuPosition(57, 35);
 } // namespace
 
-wxBEGIN_EVENT_TABLE(VelShareItem, wxWindow)
+wxBEGIN_EVENT_TABLE(VelShareItem, ListRow)
     EVT_PAINT(VelShareItem::OnPaint)
     EVT_LEFT_DOWN(VelShareItem::OnLeftDown)
     EVT_LEFT_DCLICK(VelShareItem::OnLeftDClick)
@@ -38,9 +38,9 @@ wxBEGIN_EVENT_TABLE(VelShareItem, wxWindow)
     EVT_CHECKBOX(0, VelShareItem::OnAutoMount)
 wxEND_EVENT_TABLE()
 
-VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelShare* share, VelDevice* device,
-                           int index)
-    : wxWindow(list, wxID_ANY, position, wxSize(Width, Height), 0, "panel"),
+VelShareItem::VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share,
+                           VelDevice* device, int index)
+    : ListRow(parent, position, wxSize(Width, Height)),
       m_share(share),
       m_device(device),
       m_index(index),
@@ -56,7 +56,6 @@ VelShareItem::VelShareItem(VelShareOnList* list, const wxPoint& position, VelSha
     // The row is the list's one Tab stop; Space reaches the box from it.
     m_autoMount->DisableFocusFromKeyboard();
     m_progress->DisableFocusFromKeyboard();
-    RowFocus::Follow(*this);
     Bind(wxEVT_KEY_DOWN, &VelShareItem::OnKeyDown, this);
 }
 
@@ -72,48 +71,23 @@ void VelShareItem::SetPicture(Picture picture)
 
 wxColour VelShareItem::BackgroundColour() const
 {
-    if (m_selected)
+    if (IsSelected())
         return HighlightColour;
     return m_index % 2 ? *wxWHITE : EvenRowColour;
 }
 
-void VelShareItem::Select()
-{
-    m_selected = true;
-    Accessible::SetSelected(this, true);
-    RowFocus::SetTabStop(*this, true);
-    Refresh();
-}
-
-void VelShareItem::Deselect()
-{
-    m_selected = false;
-    Accessible::SetSelected(this, false);
-    RowFocus::SetTabStop(*this, false);
-    Refresh();
-}
-
-// The keyboard focus, when a row has it, goes with the selection.
 void VelShareItem::SelectRow()
 {
     if (m_retired)
         return;
-    const bool focused = RowFocus::IsHeldBy(m_list->GetRows());
-    VelBoxConfiguration* window = m_list->GetOwner();
-    if (VelShareItem* selected = window->GetCurrentVolume())
-        selected->Deselect();
-    window->SetCurrentVolume(this);
-    Select();
-    if (focused)
-        SetFocus();
+    m_list.ChooseRow(this);
 }
 
 // Nothing may reach the row from now on: not the window, which would read
 // it after it is gone, nor a screen reader's action.
 void VelShareItem::Retire()
 {
-    if (m_list->GetOwner()->GetCurrentVolume() == this)
-        m_list->GetOwner()->SetCurrentVolume(nullptr);
+    m_list.Retiring(this);
     m_retired = true;
     m_share = nullptr;
     m_device = nullptr;
@@ -125,7 +99,7 @@ bool VelShareItem::IsMounted() const
     // An unavailable volume stays mounted for the user until they unmount
     // it, whatever became of the session's mount meanwhile.
     return m_share->MountState == ShareUnavailable ||
-           VolumeJobs::IsMounted(m_device->Network.ip, m_device->DeviceName, m_share->ShareName);
+           m_list.Volumes().IsMounted(m_device->Network.ip, m_device->DeviceName, m_share->ShareName);
 }
 
 // Only SMB volumes are mounted, automatically too; the others show the
@@ -177,11 +151,11 @@ void VelShareItem::OnPaint(wxPaintEvent&)
     const wxBitmapBundle badgePicture = Images::MountStateImage(m_share->MountState, badge);
     if (m_share->Protocol == "samba" && badge && badgePicture.IsOk())
         dc.DrawBitmap(badgePicture.GetBitmapFor(this), BadgePosition, true);
-    dc.SetTextForeground(m_selected ? *wxWHITE : *wxBLACK);
+    dc.SetTextForeground(TextColour());
     dc.SetFont(GetFont());
     dc.DrawText(m_share->ShareName, NamePosition);
     dc.DrawText(m_share->Protocol, ProtocolPosition);
-    RowFocus::DrawMark(*this, dc, m_selected ? *wxWHITE : *wxBLACK);
+    RowFocus::DrawMark(*this, dc, TextColour());
 }
 
 void VelShareItem::OnLeftDown(wxMouseEvent&)
@@ -201,14 +175,12 @@ void VelShareItem::Open()
     const wxString& protocol = m_share->Protocol;
     if (protocol == "samba")
     {
-        if (IsMounted())
-            VelEvent::VolumeMounted(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
-        else
-            VelEvent::MountRequest(m_share->ShareName, m_device->DeviceName, true, m_device->MacAddress).Post();
+        OpenOrMount::Post(m_list.Volumes(), m_device->Network.ip, m_device->DeviceName, m_share->ShareName,
+                          m_device->MacAddress, true);
     }
     else if (protocol == "http")
     {
-        m_list->OpenInBrowser("http://" + m_device->Network.ip + "/");
+        m_list.OpenInBrowser("http://" + m_device->Network.ip + "/");
     }
     else if (protocol == "ftp")
     {
@@ -216,9 +188,9 @@ void VelShareItem::Open()
     }
     else if (protocol == "afp")
     {
-        new VelMessage(m_list->GetOwner(), _("You can’t mount this volume in AFP.") + " " +
-                                               _("Please use SMB or another protocol to mount this volume from "
-                                                 "this machine."));
+        new VelMessage(wxGetTopLevelParent(this),
+                       _("You can’t mount this volume in AFP.") + " " +
+                           _("Please use SMB or another protocol to mount this volume from this machine."));
     }
     Refresh();
 }
@@ -245,7 +217,7 @@ void VelShareItem::OpenMenu(const wxPoint& position)
 // Enter opens the volume as a double click does.
 void VelShareItem::OnKeyDown(wxKeyEvent& event)
 {
-    if (m_list->MoveSelection(this, event.GetKeyCode()))
+    if (m_list.MoveSelection(this, event.GetKeyCode()))
         return;
     if (RowFocus::IsEnter(event))
         Open();

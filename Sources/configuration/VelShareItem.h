@@ -1,7 +1,7 @@
 #pragma once
 
 #include <wx/bmpbndl.h>
-#include <wx/window.h>
+#include "configuration/ListRow.h"
 
 #include "core/model/IconNames.h"
 #include "configuration/VolumeMenuOwner.h"
@@ -10,7 +10,7 @@ class KvProgressIndicator;
 class VelDevice;
 class VelMenuProtocol;
 class VelShare;
-class VelShareOnList;
+class VolumeRowOwner;
 class wxCheckBox;
 
 // One volume row of the Volumes page: the drive picture with the volume's
@@ -19,7 +19,7 @@ class wxCheckBox;
 // mouse opens the volume (double click) or its popup menu (right button).
 // It reads its share and device records and changes them only through
 // events, the preferred protocol and the auto-mount choice included.
-class VelShareItem : public wxWindow, public VolumeMenuOwner
+class VelShareItem : public ListRow, public VolumeMenuOwner
 {
 public:
     static constexpr int Width = 425;
@@ -27,17 +27,16 @@ public:
 
     using Picture = IconNames::VolumePicture;
 
-    VelShareItem(VelShareOnList* list, const wxPoint& position, VelShare* share, VelDevice* device, int index);
+    VelShareItem(wxWindow* parent, VolumeRowOwner& list, const wxPoint& position, VelShare* share, VelDevice* device,
+                 int index);
 
-    void Select();
-    void Deselect();
-    bool IsSelected() const { return m_selected; }
-    // Deselects the window's selected volume row and selects this one.
+    // Makes this row the list's selected one, as a click does.
     void SelectRow();
 
     // The popup menu's view of the row.
     const VelDevice& MenuDevice() const override { return *m_device; }
     const VelShare& MenuShare() const override { return *m_share; }
+    bool IsMenuVolumeMounted() const override { return IsMounted(); }
     // A command of the row's popup menu (VelMenuProtocol's ids).
     void OnVolumeMenu(int id) override;
     // What a double click does, by the volume's preferred protocol.
@@ -63,7 +62,6 @@ public:
     KvProgressIndicator* GetProgress() const { return m_progress; }
     Picture GetPicture() const { return m_picture; }
     void SetPicture(Picture picture);
-    int GetIndex() const { return m_index; }
     wxColour BackgroundColour() const;
 
 private:
@@ -93,9 +91,8 @@ private:
     wxCheckBox* m_autoMount;
     int m_index;
     KvProgressIndicator* m_progress;
-    bool m_selected = false;
     bool m_retired = false;
-    VelShareOnList* m_list;
+    VolumeRowOwner& m_list;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,9 +2,9 @@
 
 #include "accessibility/Accessible.h"
 #include "configuration/RowFocus.h"
-#include "configuration/VelBoxConfiguration.h"
+#include "configuration/VolumeListOwner.h"
 #include "configuration/VelShareItem.h"
-#include "core/volumes/FileManagers.h"
+#include "core/volumes/VolumeJobs.h"
 #include "core/base/NativeText.h"
 #include "core/model/AccountChoice.h"
 #include "core/model/ShareListCode.h"
@@ -57,7 +57,7 @@ wxBEGIN_EVENT_TABLE(VelShareOnList, wxScrolledWindow)
     EVT_BUTTON(VelShareOnList::ConnectManuallyId, VelShareOnList::OnConnectManually)
 wxEND_EVENT_TABLE()
 
-VelShareOnList::VelShareOnList(VelBoxConfiguration* owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
+VelShareOnList::VelShareOnList(VolumeListOwner& owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
                                const wxSize& size, long style)
     : wxScrolledWindow(parent, id, position, size, style, "panel"),
       m_state(903),
@@ -141,7 +141,7 @@ void VelShareOnList::ShowStateParts()
         return;
     }
     m_spinner->StopAndHide();
-    m_owner->EnableListingButtons(true);
+    m_owner.EnableListingButtons(true);
 }
 
 void VelShareOnList::ClearRows()
@@ -155,18 +155,18 @@ void VelShareOnList::ClearRows()
             row->Destroy();
     }
     m_rows.clear();
-    m_owner->SetCurrentVolume(nullptr);
+    m_owner.SetCurrentVolume(nullptr);
     SetRowScrolling();
 }
 
 void VelShareOnList::AddVolume(VelShare* share, VelDevice* device, int index)
 {
     const wxPoint position = CalcScrolledPosition(wxPoint(0, static_cast<int>(m_rows.size()) * RowPitch));
-    auto row = new VelShareItem(this, position, share, device, index);
+    auto row = new VelShareItem(this, *this, position, share, device, index);
     m_rows.push_back(row);
     if (m_rows.size() == 1)
     {
-        m_owner->SetCurrentVolume(row);
+        m_owner.SetCurrentVolume(row);
         row->Select();
         if (m_focusReturns && !FindFocus())
             row->SetFocus();
@@ -176,15 +176,29 @@ void VelShareOnList::AddVolume(VelShare* share, VelDevice* device, int index)
     Refresh();
 }
 
+const VolumeJobs& VelShareOnList::Volumes() const
+{
+    return m_owner.Volumes();
+}
+
+void VelShareOnList::ChooseRow(VelShareItem* row)
+{
+    RowFocus::Choose(m_rows, row, [&] {
+        if (VelShareItem* selected = m_owner.GetCurrentVolume())
+            selected->Deselect();
+        m_owner.SetCurrentVolume(row);
+    });
+}
+
+void VelShareOnList::Retiring(VelShareItem* row)
+{
+    if (m_owner.GetCurrentVolume() == row)
+        m_owner.SetCurrentVolume(nullptr);
+}
+
 bool VelShareOnList::MoveSelection(VelShareItem* row, int key)
 {
-    const int target = RowFocus::KeyTarget(*this, RowPitch, m_rows, row, key);
-    if (target < 0)
-        return false;
-    if (m_rows[target] != row)
-        m_rows[target]->SelectRow();
-    RowFocus::ScrollTo(*this, RowPitch, target);
-    return true;
+    return RowFocus::MoveSelection(*this, RowPitch, m_rows, row, key, [this](VelShareItem* next) { ChooseRow(next); });
 }
 
 void VelShareOnList::SetRowScrolling()
@@ -231,6 +245,6 @@ void VelShareOnList::DrawStripes(wxDC& dc) const
 // shell.
 void VelShareOnList::OnConnectManually(wxCommandEvent&)
 {
-    if (const VelDevice* device = m_owner->GetCurrentDevice())
-        FileManagers::OpenFolder(NativeText::From("smb://" + device->Network.ip));
+    if (const VelDevice* device = m_owner.GetCurrentDevice())
+        m_owner.Volumes().OpenFolder(NativeText::From("smb://" + device->Network.ip));
 }

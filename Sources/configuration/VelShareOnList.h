@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configuration/VolumeRowOwner.h"
+
 #include <wx/bmpbndl.h>
 #include <wx/scrolwin.h>
 
@@ -7,7 +9,7 @@
 #include <vector>
 
 class KvProgressIndicator;
-class VelBoxConfiguration;
+class VolumeListOwner;
 class VelDevice;
 class VelShare;
 class VelShareItem;
@@ -18,7 +20,7 @@ class wxStaticText;
 // The volume table of the Volumes page: one row per volume of the current
 // device, scrolling by whole rows, or the state of the device's share list
 // (being listed, none, a failure) when there is no row to show.
-class VelShareOnList : public wxScrolledWindow
+class VelShareOnList : public wxScrolledWindow, public VolumeRowOwner
 {
 public:
     static constexpr int RowPitch = 61;
@@ -27,7 +29,7 @@ public:
         ConnectManuallyId = 0,
     };
 
-    VelShareOnList(VelBoxConfiguration* owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
+    VelShareOnList(VolumeListOwner& owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
                    const wxSize& size, long style);
     ~VelShareOnList() override;
 
@@ -40,22 +42,23 @@ public:
     void ClearRows();
     void AddVolume(VelShare* share, VelDevice* device, int index);
     bool HasRows() const { return !m_rows.empty(); }
-    // What `key` pressed on `row` does to the selection, as clicks would
-    // do it; false when the key moves nothing.
-    bool MoveSelection(VelShareItem* row, int key);
+    // The rows' view of the list.
+    void ChooseRow(VelShareItem* row) override;
+    void Retiring(VelShareItem* row) override;
+    bool MoveSelection(VelShareItem* row, int key) override;
     const std::vector<VelShareItem*>& GetRows() const { return m_rows; }
 
     // Repaints the panel and every row (mount states change under them).
     void RefreshRows();
 
-    VelBoxConfiguration* GetOwner() const { return m_owner; }
     wxStaticText* GetMessage() const { return m_message; }
     wxStaticBitmap* GetErrorIcon() const { return m_errorIcon; }
     wxButton* GetConnectButton() const { return m_connectButton; }
     KvProgressIndicator* GetSpinner() const { return m_spinner; }
 
     // The desktop's web browser; tests give their own.
-    void OpenInBrowser(const wxString& address) const { m_openInBrowser(address); }
+    void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
+    const VolumeJobs& Volumes() const override;
     void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
 
     void OnDraw(wxDC& dc) override;
@@ -77,7 +80,7 @@ private:
     // takes it again.
     bool m_focusReturns = false;
     int m_state;
-    VelBoxConfiguration* m_owner;
+    VolumeListOwner& m_owner;
     KvProgressIndicator* m_spinner;
     wxButton* m_connectButton;
     wxBitmapBundle m_errorPicture;

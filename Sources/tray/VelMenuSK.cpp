@@ -1,8 +1,8 @@
 #include "tray/VelMenuSK.h"
 
-#include "tray/VelTaskbar.h"
+#include "tray/TrayMenuOwner.h"
 #include "tray/VolumeItems.h"
-#include "core/volumes/FileManagers.h"
+#include "core/volumes/VolumeJobs.h"
 #include "core/base/NativeText.h"
 #include "core/model/VelListDevice.h"
 #include "core/model/VelEvent.h"
@@ -16,12 +16,12 @@ wxBEGIN_EVENT_TABLE(VelMenuSK, wxMenu)
     EVT_MENU(ConnectManuallyId, VelMenuSK::OnConnectManually)
 wxEND_EVENT_TABLE()
 
-VelMenuSK::VelMenuSK(const VelDevice& device, VelTaskbar& taskbar, int& nextId)
-    : m_mac(device.MacAddress), m_taskbar(taskbar), m_firstId(nextId), m_endId(nextId)
+VelMenuSK::VelMenuSK(const VelDevice& device, TrayMenuOwner& owner, int& nextId)
+    : m_mac(device.MacAddress), m_owner(owner), m_firstId(nextId), m_endId(nextId)
 {
     if (!device.Shares->IsEmpty())
     {
-        nextId = VolumeItems::Append(*this, device, m_taskbar, nextId, wxString());
+        nextId = VolumeItems::Append(*this, device, m_owner, nextId, wxString());
         m_endId = nextId;
     }
     else
@@ -39,7 +39,7 @@ VelMenuSK::~VelMenuSK()
 
 void VelMenuSK::ReleaseVolumeItems()
 {
-    VolumeItems::Unbind(m_taskbar, m_firstId, m_endId);
+    VolumeItems::Unbind(m_owner, m_firstId, m_endId);
     m_endId = m_firstId;
 }
 
@@ -56,7 +56,7 @@ void VelMenuSK::AppendPlaceholder(const VelDevice& device)
 
 const VelDevice* VelMenuSK::Device() const
 {
-    return m_taskbar.Devices().FindByMac(m_mac);
+    return m_owner.Devices().FindByMac(m_mac);
 }
 
 void VelMenuSK::OnShowDevice(wxCommandEvent&)
@@ -64,14 +64,14 @@ void VelMenuSK::OnShowDevice(wxCommandEvent&)
     const VelDevice* device = Device();
     if (!device)
         return;
-    m_taskbar.ShowVolumesOf(device->Network.ip);
+    m_owner.ShowVolumesOf(device->Network.ip);
     VelEvent::ShowConfiguration().Post();
 }
 
 void VelMenuSK::OnWebAccess(wxCommandEvent&)
 {
     if (const VelDevice* device = Device())
-        m_taskbar.OpenInBrowser("http://" + device->Network.ip + "/");
+        m_owner.OpenInBrowser("http://" + device->Network.ip + "/");
 }
 
 // The address reaches the file manager as one argument, never through a
@@ -79,5 +79,5 @@ void VelMenuSK::OnWebAccess(wxCommandEvent&)
 void VelMenuSK::OnConnectManually(wxCommandEvent&)
 {
     if (const VelDevice* device = Device())
-        FileManagers::OpenFolder(NativeText::From("smb://" + device->Network.ip));
+        m_owner.Volumes().OpenFolder(NativeText::From("smb://" + device->Network.ip));
 }

@@ -4,7 +4,7 @@
 #include <wx/string.h>
 
 class VelDevice;
-class VelTaskbar;
+class TrayMenuOwner;
 
 // One device's submenu of the tray menu: its volumes, or one entry that says
 // why there are none and leads somewhere useful, and its web page. Its fixed
@@ -23,7 +23,7 @@ public:
 
     // `nextId`: the tray menu's id counter, advanced past this submenu's
     // volume items.
-    VelMenuSK(const VelDevice& device, VelTaskbar& taskbar, int& nextId);
+    VelMenuSK(const VelDevice& device, TrayMenuOwner& owner, int& nextId);
     ~VelMenuSK() override;
 
     // Removes the bindings of its volume items before it is destroyed.
@@ -38,7 +38,7 @@ private:
     void OnConnectManually(wxCommandEvent& event);
 
     wxString m_mac;
-    VelTaskbar& m_taskbar;
+    TrayMenuOwner& m_owner;
     int m_firstId;
     int m_endId;
 

@@ -1,7 +1,7 @@
 #include "tray/VelMenuTaskBar.h"
 
 #include "tray/VelMenuSK.h"
-#include "tray/VelTaskbar.h"
+#include "tray/TrayMenuOwner.h"
 #include "tray/VolumeItems.h"
 #include "core/model/VelListDevice.h"
 
@@ -17,11 +17,11 @@ wxBEGIN_EVENT_TABLE(VelMenuTaskBar, wxMenu)
     EVT_MENU(DeviceTitleId, VelMenuTaskBar::OnDeviceTitle)
 wxEND_EVENT_TABLE()
 
-VelMenuTaskBar::VelMenuTaskBar(VelTaskbar& taskbar)
-    : m_taskbar(taskbar), m_nextId(VelTaskbar::FirstVolumeId), m_firstOwnId(m_nextId), m_endOwnId(m_nextId)
+VelMenuTaskBar::VelMenuTaskBar(TrayMenuOwner& owner)
+    : m_owner(owner), m_nextId(TrayMenuOwner::FirstVolumeId), m_firstOwnId(m_nextId), m_endOwnId(m_nextId)
 {
-    m_taskbar.MenuBuilt(*this);
-    const VelListDevice& devices = m_taskbar.Devices();
+    m_owner.MenuBuilt(*this);
+    const VelListDevice& devices = m_owner.Devices();
     if (devices.GetCount() > 1)
         AppendDeviceSubmenus();
     else if (devices.GetCount() == 1)
@@ -32,13 +32,13 @@ VelMenuTaskBar::VelMenuTaskBar(VelTaskbar& taskbar)
 // The submenus remove their own bindings as the base class deletes them.
 VelMenuTaskBar::~VelMenuTaskBar()
 {
-    VolumeItems::Unbind(m_taskbar, m_firstOwnId, m_endOwnId);
-    m_taskbar.MenuGone(*this);
+    VolumeItems::Unbind(m_owner, m_firstOwnId, m_endOwnId);
+    m_owner.MenuGone(*this);
 }
 
 void VelMenuTaskBar::ReleaseVolumeItems()
 {
-    VolumeItems::Unbind(m_taskbar, m_firstOwnId, m_endOwnId);
+    VolumeItems::Unbind(m_owner, m_firstOwnId, m_endOwnId);
     m_endOwnId = m_firstOwnId;
     for (const wxMenuItem* item : GetMenuItems())
     {
@@ -49,10 +49,10 @@ void VelMenuTaskBar::ReleaseVolumeItems()
 
 void VelMenuTaskBar::AppendDeviceSubmenus()
 {
-    for (auto node = m_taskbar.Devices().GetFirst(); node; node = node->GetNext())
+    for (auto node = m_owner.Devices().GetFirst(); node; node = node->GetNext())
     {
         const VelDevice& device = *node->GetData();
-        AppendSubMenu(new VelMenuSK(device, m_taskbar, m_nextId), device.DeviceName);
+        AppendSubMenu(new VelMenuSK(device, m_owner, m_nextId), device.DeviceName);
     }
 }
 
@@ -60,22 +60,22 @@ void VelMenuTaskBar::AppendLoneDevice(const VelDevice& device)
 {
     m_loneDeviceMac = device.MacAddress;
     Append(DeviceTitleId, device.DeviceName);
-    m_nextId = VolumeItems::Append(*this, device, m_taskbar, m_nextId, VolumeIndent);
+    m_nextId = VolumeItems::Append(*this, device, m_owner, m_nextId, VolumeIndent);
     m_endOwnId = m_nextId;
 }
 
 void VelMenuTaskBar::AppendFixedCommands()
 {
     AppendSeparator();
-    Append(VelTaskbar::WakeOnLanCommand, _("Wake Up a Device…"));
-    Append(VelTaskbar::ConfigurationCommand, _("Configuration Window…"));
+    Append(TrayMenuOwner::WakeOnLanCommand, _("Wake Up a Device…"));
+    Append(TrayMenuOwner::ConfigurationCommand, _("Configuration Window…"));
     AppendSeparator();
-    Append(VelTaskbar::PreferencesCommand, _("Preferences…"));
-    Append(VelTaskbar::QuitCommand, _("Quit Vantrel"));
+    Append(TrayMenuOwner::PreferencesCommand, _("Preferences…"));
+    Append(TrayMenuOwner::QuitCommand, _("Quit Vantrel"));
 }
 
 void VelMenuTaskBar::OnDeviceTitle(wxCommandEvent&)
 {
-    if (const VelDevice* device = m_taskbar.Devices().FindByMac(m_loneDeviceMac))
-        m_taskbar.OpenInBrowser("http://" + device->Network.ip + "/");
+    if (const VelDevice* device = m_owner.Devices().FindByMac(m_loneDeviceMac))
+        m_owner.OpenInBrowser("http://" + device->Network.ip + "/");
 }

@@ -4,7 +4,7 @@
 #include <wx/string.h>
 
 class VelDevice;
-class VelTaskbar;
+class TrayMenuOwner;
 
 // The tray icon's popup menu, built anew from the device list for every
 // click: the devices (a submenu each when there are several, a lone
@@ -19,7 +19,7 @@ public:
     // The lone device's title item: opens its web page.
     static constexpr int DeviceTitleId = 0;
 
-    explicit VelMenuTaskBar(VelTaskbar& taskbar);
+    explicit VelMenuTaskBar(TrayMenuOwner& owner);
     ~VelMenuTaskBar() override;
 
     // Removes the bindings of this menu's volume items and its submenus',
@@ -32,7 +32,7 @@ private:
     void AppendFixedCommands();
     void OnDeviceTitle(wxCommandEvent& event);
 
-    VelTaskbar& m_taskbar;
+    TrayMenuOwner& m_owner;
     wxString m_loneDeviceMac; // empty in the other layouts
     int m_nextId;                         // shared with the device submenus
     int m_firstOwnId;                     // this menu's own volume items: [m_firstOwnId, m_endOwnId)

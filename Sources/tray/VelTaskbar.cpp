@@ -10,7 +10,7 @@
 #include "core/model/TrayMenuContent.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/OpenOrMount.h"
 
 #include <wx/utils.h>
 
@@ -56,7 +56,7 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
 wxEND_EVENT_TABLE()
 
 VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon,
-                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes)
+                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places)
     : m_defaultIcon(defaultIcon),
       m_blinkingIcon(blinkingIcon),
       m_blinkTimer(this, BlinkTimerId),
@@ -65,6 +65,7 @@ VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& 
       m_devices(devices),
       m_showDeviceVolumes(std::move(showDeviceVolumes)),
       m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
+      m_volumes(places),
       m_exportTimer(this, ExportTimerId),
       m_replacedMenuTimer(this, ReplacedMenuTimerId)
 {
@@ -315,10 +316,7 @@ void VelTaskbar::OnVolumeItem(wxCommandEvent& event)
         return;
     }
     const MountStruct& volume = *found->second;
-    if (VolumeJobs::IsMounted(volume.Ip, volume.Device, volume.Share))
-        VelEvent::VolumeMounted(volume.Share, volume.Device, volume.OpenAfter, volume.Mac).Post();
-    else
-        VelEvent::MountRequest(volume.Share, volume.Device, volume.OpenAfter, volume.Mac).Post();
+    OpenOrMount::Post(m_volumes, volume.Ip, volume.Device, volume.Share, volume.Mac, volume.OpenAfter);
 }
 
 void VelTaskbar::StartBlinking(wxCommandEvent&)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/volumes/VolumeJobs.h"
+#include "tray/TrayMenuOwner.h"
+
 #include <wx/bmpbndl.h>
 #include <wx/taskbar.h>
 #include <wx/timer.h>
@@ -29,27 +32,17 @@ class XErrorTrap;
 // answers, races the X11 tray embedding it. The host reads that item's menu before any
 // click, so the menu is kept built and exported, and built anew when what it
 // shows changes.
-class VelTaskbar : public wxTaskBarIcon
+class VelTaskbar : public wxTaskBarIcon, public TrayMenuOwner
 {
 public:
-    // The tray menu's fixed commands.
-    enum Command
-    {
-        ConfigurationCommand = 400,
-        PreferencesCommand = 401,
-        QuitCommand = 402,
-        WakeOnLanCommand = 403,
-    };
-    // The first id of the volume items of a tray menu.
-    static constexpr int FirstVolumeId = 10000;
-
     // Shows the volumes of the device at an address in the configuration
     // window (which the tray does not know).
     using ShowDeviceVolumes = std::function<void(const wxString& address)>;
 
-    // `devices` belongs to the application and outlives the icon.
+    // `devices` belongs to the application and outlives the icon; `places`
+    // are where the volume items find the system's files and programs.
     VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon, const VelListDevice& devices,
-               ShowDeviceVolumes showDeviceVolumes);
+               ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places);
     ~VelTaskbar() override;
 
     // DeviceListChanged handler: one blink sequence, not prolonged by
@@ -60,19 +53,15 @@ public:
     bool ShowsBlinkingIcon() const { return m_showsBlinkingIcon; }
     const wxTimer& BlinkTimer() const { return m_blinkTimer; }
 
-    // A menu's volume item `id` mounts and opens the volume of `record`, or
-    // opens it when it is mounted; the binding owns the record until it is
-    // removed. Used by the menus, which remove their bindings when they go.
-    void BindVolumeItem(int id, std::unique_ptr<MountStruct> record);
-    void UnbindVolumeItem(int id);
+    // The menus' view of the icon.
+    void BindVolumeItem(int id, std::unique_ptr<MountStruct> record) override;
+    void UnbindVolumeItem(int id) override;
     size_t VolumeItemCount() const { return m_volumeItems.size(); }
-
-    // What the menus read and use.
-    const VelListDevice& Devices() const { return m_devices; }
-    void ShowVolumesOf(const wxString& address) const { m_showDeviceVolumes(address); }
-    // Opens a web address in the desktop's browser; tests put a recorder in
-    // its place.
-    void OpenInBrowser(const wxString& address) const { m_openInBrowser(address); }
+    const VelListDevice& Devices() const override { return m_devices; }
+    void ShowVolumesOf(const wxString& address) const override { m_showDeviceVolumes(address); }
+    // Tests put a recorder in the browser's place.
+    void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
+    const VolumeJobs& Volumes() const override { return m_volumes; }
     void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
 
     // A new tray menu, as a click on the icon shows it.
@@ -102,11 +91,8 @@ public:
     const wxMenu* ExportedMenu() const { return m_exportedMenu.get(); }
     int ExportCount() const { return m_exportCount; }
 
-    // Every tray menu tells the icon it exists while it lives: a new menu's
-    // volume items take the ids of an older one still alive, which keeps its
-    // items but loses their bindings.
-    void MenuBuilt(VelMenuTaskBar& menu);
-    void MenuGone(VelMenuTaskBar& menu);
+    void MenuBuilt(VelMenuTaskBar& menu) override;
+    void MenuGone(VelMenuTaskBar& menu) override;
     size_t LiveMenuCount() const { return m_liveMenus.size(); }
 
 protected:
@@ -144,6 +130,7 @@ private:
     ShowDeviceVolumes m_showDeviceVolumes;
     std::function<void(bool shown)> m_shownReport;
     std::function<void(const wxString&)> m_openInBrowser;
+    VolumeJobs m_volumes;
     std::map<int, std::unique_ptr<MountStruct>> m_volumeItems;
     std::vector<VelMenuTaskBar*> m_liveMenus;
 

@@ -1,6 +1,6 @@
 #include "tray/VolumeItems.h"
 
-#include "tray/VelTaskbar.h"
+#include "tray/TrayMenuOwner.h"
 #include "core/volumes/MountStruct.h"
 #include "core/model/VelDevice.h"
 
@@ -24,7 +24,7 @@ std::unique_ptr<MountStruct> VolumeRecord(const VelDevice& device, const wxStrin
 }
 } // namespace
 
-int VolumeItems::Append(wxMenu& menu, const VelDevice& device, VelTaskbar& taskbar, int nextId, const wxString& indent)
+int VolumeItems::Append(wxMenu& menu, const VelDevice& device, TrayMenuOwner& owner, int nextId, const wxString& indent)
 {
     for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
     {
@@ -33,14 +33,14 @@ int VolumeItems::Append(wxMenu& menu, const VelDevice& device, VelTaskbar& taskb
         // cannot be reached.
         const bool unavailable = node->GetData()->MountState == ShareUnavailable;
         menu.Append(nextId, indent + (unavailable ? wxString::Format(_("%s (unavailable)"), share) : share));
-        taskbar.BindVolumeItem(nextId, VolumeRecord(device, share));
+        owner.BindVolumeItem(nextId, VolumeRecord(device, share));
         ++nextId;
     }
     return nextId;
 }
 
-void VolumeItems::Unbind(VelTaskbar& taskbar, int first, int end)
+void VolumeItems::Unbind(TrayMenuOwner& owner, int first, int end)
 {
     for (int id = first; id < end; ++id)
-        taskbar.UnbindVolumeItem(id);
+        owner.UnbindVolumeItem(id);
 }

@@ -3,7 +3,7 @@
 #include <wx/string.h>
 
 class VelDevice;
-class VelTaskbar;
+class TrayMenuOwner;
 class wxMenu;
 
 // The volume items of a tray menu or device submenu: one per share of the
@@ -12,7 +12,7 @@ class wxMenu;
 class VolumeItems
 {
 public:
-    static int Append(wxMenu& menu, const VelDevice& device, VelTaskbar& taskbar, int nextId, const wxString& indent);
+    static int Append(wxMenu& menu, const VelDevice& device, TrayMenuOwner& owner, int nextId, const wxString& indent);
     // Removes the bindings of the ids [first, end).
-    static void Unbind(VelTaskbar& taskbar, int first, int end);
+    static void Unbind(TrayMenuOwner& owner, int first, int end);
 };

@@ -8,8 +8,7 @@
 #include "app/VelApp.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "core/volumes/FileManagers.h"
-#include "core/volumes/VolumeJobs.h"
+#include "support/AppWithPlaces.h"
 
 #include <wx/app.h>
 #include <wx/ffile.h>
@@ -25,8 +24,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-wxIMPLEMENT_APP_NO_MAIN(VelApp);
 
 namespace
 {
@@ -65,15 +62,13 @@ size_t Lines(const std::string& path)
 
 // Mount and open through the program, then `gio mount` (anonymous, as the
 // program mounts the guest volume) and list, `runs`
-// times each, alternately.
+// times each, alternately. No file manager is there: the program opens
+// with the default handler, which records what it opens.
 int Compare(const std::string& home, int runs)
 {
     const std::string opened = home + "/opened";
-    const std::string opener = home + "/opener";
-    std::ofstream(opener) << "#!/bin/sh\necho \"$2\" >> '" << opened << "'\n";
-    ::chmod(opener.c_str(), 0755);
-    FileManagers::SetPathsForTests(home + "/none", home + "/none");
-    FileManagers::SetDefaultHandlerForTests(opener);
+    std::ofstream(AppPlaces().defaultHandler) << "#!/bin/sh\necho \"$2\" >> '" << opened << "'\n";
+    ::chmod(AppPlaces().defaultHandler.c_str(), 0755);
     const std::string reference =
         std::string("gio mount -a ") + Location + " </dev/null && gio list " + Location + " >/dev/null";
     std::vector<double> program, gio;
@@ -116,6 +111,8 @@ int main(int argc, char** argv)
     ::setenv("HOME", home.c_str(), 1);
     wxFFile(home + "/.Vantrel", "w").Write(scenario == "smb-gio" ? "MountMethod=gio\n" : "MountMethod=cifs\n");
 
+    AppPlaces().fileManagers = {home + "/none", home + "/none"};
+    AppPlaces().defaultHandler = home + "/opener";
     int result = 1;
     if (wxEntryStart(argc, argv) && wxTheApp->CallOnInit())
     {

@@ -183,10 +183,11 @@ int main(int argc, char** argv)
         wxEventLoop loop;
         wxEventLoopActivator active(&loop);
         VelListDevice devices;
-        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices);
+        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces());
         {
             VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
-                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); });
+                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); },
+                               SystemPlaces());
             if (!RunUntil(loop, [&] { return taskbar.IsStatusNotifierItem(); }, 10))
             {
                 std::fputs("no StatusNotifierWatcher on the session bus\n", stderr);

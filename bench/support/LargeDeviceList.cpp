@@ -20,7 +20,6 @@ VelDevice* NewDevice(int i)
 
 void FillShares(VelDevice& device)
 {
-    const auto lock = device.Shares->Lock();
     device.Shares->Clear();
     for (int share = 0; share < SharesPerDevice; ++share)
     {

@@ -84,9 +84,10 @@ int main(int argc, char** argv)
     std::setlocale(LC_CTYPE, "C.UTF-8");
     {
         VelListDevice devices;
-        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices);
+        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces());
         VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
-                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); });
+                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); },
+                               SystemPlaces());
 
         AddDevices(devices, Devices);
         std::vector<double> tray, plain;

@@ -14,9 +14,9 @@
 #include "MainLoopTiming.h"
 
 #include "app/VelApp.h"
+#include "support/AppWithPlaces.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "core/volumes/FileManagers.h"
 #include "core/volumes/VolumeJobs.h"
 #include "tray/VelTaskbar.h"
 
@@ -37,7 +37,6 @@
 #include <string>
 #include <vector>
 
-wxIMPLEMENT_APP_NO_MAIN(VelApp);
 
 namespace
 {
@@ -68,7 +67,7 @@ void Order(const char* order)
 
 std::string Folder()
 {
-    return VolumeJobs::MountFolder("Guesthouse", "Public").utf8_string();
+    return VolumePlace::MountFolder("Guesthouse", "Public").utf8_string();
 }
 
 bool ServedThroughFolder()
@@ -205,10 +204,10 @@ int main(int argc, char** argv)
     wxFFile(home + "/.Vantrel", "w").Write("MountMethod=gio\n");
 
     int result = 1;
+    AppPlaces().fileManagers = {home + "/none", home + "/none"};
+    AppPlaces().defaultHandler = "/bin/true";
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 1;
-    FileManagers::SetPathsForTests(home + "/none", home + "/none");
-    FileManagers::SetDefaultHandlerForTests("/bin/true");
     Figures figures;
     bool ok = RunUntil([] { return PublicState() >= 0; }, 60);
     for (int run = 0; ok && run < runs; ++run)

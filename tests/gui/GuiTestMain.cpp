@@ -3,7 +3,8 @@
 // against it, and then shuts it down the way the program does.
 #include "GuiScenario.h"
 
-#include "app/VelApp.h"
+#include "GuiPlaces.h"
+#include "support/AppWithPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
-
-wxIMPLEMENT_APP_NO_MAIN(VelApp);
 
 namespace
 {
@@ -117,6 +117,8 @@ int main(int argc, char** argv)
     const std::string home = MakeHome();
     ::setenv("HOME", home.c_str(), 1);
     WriteSettings(home, GuiScenario::current.settings);
+    AppPlaces() = GuiPlaces::InHome(home);
+    std::ofstream(AppPlaces().mountTable).flush();
     if (GuiScenario::current.french)
     {
         ::setenv("LANG", "fr_FR.UTF-8", 1);

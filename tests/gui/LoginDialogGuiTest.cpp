@@ -307,9 +307,9 @@ TEST_F(LoginTest, SimulatedDeviceListsVolumesAsGuestAndAsBobThenMountsOne)
     const FakeTools::Call mount = m_tools.Calls()[0];
     EXPECT_EQ("smbmount", mount.program);
     EXPECT_EQ("//" + ip + "/public", mount.arguments.at(0));
-    EXPECT_EQ(VolumeJobs::MountFolder("Office", "public").utf8_string(), mount.arguments.at(1));
+    EXPECT_EQ(VolumePlace::MountFolder("Office", "public").utf8_string(), mount.arguments.at(1));
     EXPECT_EQ("nautilus", m_tools.Calls()[1].program) << "opened once mounted";
-    EXPECT_EQ(VolumeJobs::MountFolder("Office", "public").utf8_string(), m_tools.Calls()[1].arguments.at(0));
+    EXPECT_EQ(VolumePlace::MountFolder("Office", "public").utf8_string(), m_tools.Calls()[1].arguments.at(0));
 }
 
 // The preferences come forward over the dialog; showing the window again

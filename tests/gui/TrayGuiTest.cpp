@@ -2,10 +2,9 @@
 // as the toolkit drives them.
 #include "GuiTest.h"
 
-#include "core/volumes/FileManagers.h"
-#include "core/volumes/MountTable.h"
+#include "GuiPlaces.h"
 #include "core/model/VelListDevice.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "support/EventSink.h"
 #include "support/FakeTools.h"
 #include "tray/VelTaskbar.h"
@@ -80,15 +79,14 @@ protected:
     {
         m_taskbar = App().GetTaskbar();
         m_taskbar->SetBrowserForTests([this](const wxString& address) { m_opened.push_back(address.utf8_string()); });
-        m_table = std::string(std::getenv("HOME")) + "/mtab";
-        std::ofstream(m_table).flush();
-        MountTable::SetPathForTests(m_table);
+        m_table = GuiPlaces::MountTable();
+        GuiPlaces::EmptyMountTable();
     }
     void TearDown() override
     {
         App().GetDevices()->Clear();
-        MountTable::SetPathForTests("");
-        FileManagers::SetPathsForTests("", "");
+        GuiPlaces::EmptyMountTable();
+        GuiPlaces::RemovePrograms();
         m_taskbar->SetBrowserForTests([](const wxString& address) { wxLaunchDefaultBrowser(address); });
     }
 
@@ -175,7 +173,7 @@ TEST_F(TrayMenus, LayoutsForNoneOneAndSeveralDevices)
 TEST_F(TrayMenus, VolumeItemMountsOrOpensByTheMountTableEveryTime)
 {
     AddDevice("Office", "127.0.0.2", "Torvik Duo", ShareListParsed, {"Docs", "Media"});
-    std::ofstream(m_table) << "//127.0.0.2/Media " << VolumeJobs::MountFolder("Office", "Media").utf8_string()
+    std::ofstream(m_table) << "//127.0.0.2/Media " << VolumePlace::MountFolder("Office", "Media").utf8_string()
                            << " cifs rw 0 0\n";
     EventSink events;
     for (int popup = 0; popup < 2; ++popup)
@@ -233,7 +231,7 @@ TEST_F(TrayMenus, DeviceItemsOpenWebPagesFileManagersAndTheConfigurationWindow)
     AddDevice("Old", "127.0.0.4", "Stordeck", 0, {});
     AddDevice("Mini", "127.0.0.5", "SK mini", ShareListUnavailable, {});
     FakeTools tools;
-    FileManagers::SetPathsForTests(tools.Add("konqueror"), tools.Folder() + "/no-nautilus");
+    GuiPlaces::Put(GuiPlaces::Konqueror, tools.Add("konqueror"));
     EventSink events;
     const auto menu = NewMenu();
     Choose(Submenu(*menu, 1), 1);
@@ -275,7 +273,7 @@ const EntryOfAGoneDevice EntriesOfAGoneDevice[] = {
 TEST_F(TrayMenus, AnEntryChosenAfterItsDeviceWentDoesNothing)
 {
     FakeTools tools;
-    FileManagers::SetPathsForTests(tools.Add("konqueror"), tools.Folder() + "/no-nautilus");
+    GuiPlaces::Put(GuiPlaces::Konqueror, tools.Add("konqueror"));
     for (const EntryOfAGoneDevice& entry : EntriesOfAGoneDevice)
     {
         SCOPED_TRACE(entry.name);

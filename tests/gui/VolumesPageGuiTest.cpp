@@ -210,7 +210,7 @@ TEST_F(VolumesTest, ARowFollowsItsMountFromStartToOutcome)
     EXPECT_EQ(IconNames::MountedPicture, Row(0)->GetPicture());
     ASSERT_TRUE(YieldUntil([&] { return m_tools.Calls().size() >= 2; })) << "the folder is opened";
     EXPECT_EQ("nautilus", m_tools.Calls().back().program);
-    EXPECT_EQ(VolumeJobs::MountFolder("Office", "Docs").utf8_string(), m_tools.Calls().back().arguments.at(0));
+    EXPECT_EQ(VolumePlace::MountFolder("Office", "Docs").utf8_string(), m_tools.Calls().back().arguments.at(0));
 }
 
 // The small indicator has no background of its own: around its picture

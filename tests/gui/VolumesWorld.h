@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ConfigurationWorld.h"
+#include "GuiPlaces.h"
 
 #include "configuration/VelShareItem.h"
 #include "configuration/VelShareOnList.h"
-#include "core/volumes/FileManagers.h"
 #include "core/model/ListedShare.h"
-#include "core/volumes/MountTable.h"
 #include "core/settings/SettingsStore.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "dialogs/VelMessage.h"
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
@@ -43,10 +43,9 @@ protected:
         m_tools.Add("smbmount");
         m_tools.Add("smbumount");
         m_fileManager = m_tools.Add("nautilus");
-        FileManagers::SetPathsForTests(m_tools.Folder() + "/no-konqueror", m_fileManager);
-        m_mountTable = m_tools.Folder() + "/mtab";
-        std::ofstream(m_mountTable).close();
-        MountTable::SetPathForTests(m_mountTable);
+        GuiPlaces::Put(GuiPlaces::Nautilus, m_fileManager);
+        m_mountTable = GuiPlaces::MountTable();
+        GuiPlaces::EmptyMountTable();
         m_opened.clear();
         VolumeList()->SetBrowserForTests([this](const wxString& address) { m_opened.push_back(address); });
     }
@@ -57,8 +56,8 @@ protected:
         ConfigurationTest::TearDown();
         // The next test starts with nothing stored for the device.
         SettingsStore().Config().DeleteGroup(wxString("/") + Mac);
-        MountTable::SetPathForTests("");
-        FileManagers::SetPathsForTests("", "");
+        GuiPlaces::EmptyMountTable();
+        GuiPlaces::RemovePrograms();
     }
 
     static VelShareOnList* VolumeList() { return Window()->GetVolumeList(); }
@@ -122,8 +121,8 @@ protected:
     void MarkMounted(const wxString& share) const
     {
         std::ofstream table(m_mountTable, std::ios::app);
-        table << VolumeJobs::SmbAddress(Ip, share).utf8_string() << " "
-              << VolumeJobs::MountFolder("Office", share).utf8_string() << " cifs rw 0 0\n";
+        table << VolumePlace::SmbAddress(Ip, share).utf8_string() << " "
+              << VolumePlace::MountFolder("Office", share).utf8_string() << " cifs rw 0 0\n";
     }
 
     // The notices open now.

@@ -5,7 +5,7 @@
 
 #include "core/app/EventDispatcher.h"
 #include "core/credentials/MemoryCredentialStore.h"
-#include "core/volumes/MountTable.h"
+#include "core/volumes/SystemPlaces.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
@@ -21,7 +21,8 @@
 // Everything one dispatch works on: a fresh HOME with its settings file and
 // an empty mount table, two known devices, recording windows, and recorders
 // in place of the listing job, the configuration broadcast and the Vossel
-// receiver.
+// receiver. The jobs look for the file managers and the default handler in
+// the HOME too, where nothing is until a test puts it there.
 struct DispatcherWorld
 {
 
@@ -29,15 +30,21 @@ struct DispatcherWorld
     static constexpr const char* BackupMac = "66:77:88:99:AA:BB";
 
     DispatcherWorld()
-        : dispatcher(devices, credentials, windows, Recorders())
+        : mountTable(home.File("mtab").utf8_string()), dispatcher(devices, credentials, windows, Recorders())
     {
-        mountTable = home.File("mtab").utf8_string();
         std::ofstream(mountTable).flush();
-        MountTable::SetPathForTests(mountTable);
         AddDevice("Office", OfficeMac, "127.0.0.2", "Torvik Duo", {"Docs", "Media"});
         AddDevice("Backup", BackupMac, "127.0.0.3", "SK mini", {});
     }
-    ~DispatcherWorld() { MountTable::SetPathForTests(""); }
+
+    SystemPlaces Places() const
+    {
+        SystemPlaces places;
+        places.mountTable = mountTable;
+        places.fileManagers = {home.File("konqueror").utf8_string(), home.File("nautilus").utf8_string()};
+        places.defaultHandler = home.File("gio").utf8_string();
+        return places;
+    }
 
     VelDevice& AddDevice(const wxString& name, const wxString& mac, const wxString& ip, const wxString& model,
                          const std::vector<wxString>& shares)
@@ -174,6 +181,7 @@ private:
         services.checkVolume = [this](const wxString&, const wxString& share, const wxString&) {
             checks.push_back("check " + share.utf8_string());
         };
+        services.places = Places();
         return services;
     }
 };

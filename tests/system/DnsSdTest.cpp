@@ -5,6 +5,7 @@
 #include "discovery/GenericAvahi.h"
 #include "discovery/VelAvahi.h"
 #include "support/EventSink.h"
+#include "support/NetworkSettingsPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +76,8 @@ TEST_F(DnsSd, AnnouncedDeviceIsRemovedThenResolvedWithItsTxtRecord)
         EXPECT_EQ(wxString::FromUTF8(c.version), record.version);
         EXPECT_EQ(c.mac, record.mac);
         EXPECT_EQ(c.mac, events[1]->Text);
-        EXPECT_EQ("192.0.2.2", record.network.ip);
-        EXPECT_EQ("255.255.255.0", record.network.mask);
-        EXPECT_EQ("0.0.0.0", record.network.gateway);
-        EXPECT_EQ("0.0.0.0", record.network.dns);
-        EXPECT_EQ("0.0.0.0", record.network.wins);
-        EXPECT_TRUE(record.network.dhcp);
+        EXPECT_EQ((NetworkSettings{true, "192.0.2.2", "255.255.255.0", "0.0.0.0", "0.0.0.0", "0.0.0.0"}),
+                  record.network);
     }
     avahi.stop();
 }

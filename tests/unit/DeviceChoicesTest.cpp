@@ -171,6 +171,28 @@ TEST(DeviceChoices, AnotherModelUnderAStoredMacIsNotGivenTheAccount)
     EXPECT_FALSE(run.device.Remember);
 }
 
+// What an announcement says the device is stays for the next run (Wake-on-LAN
+// lists the devices by it), except over what another model left there: the
+// second announcement below rewrites nothing.
+TEST(DeviceChoices, AnAnnouncedDeviceIsRememberedUnlessAnotherModelIsStored)
+{
+    TempHome home;
+    MemoryCredentialStore credentials;
+    const auto announce = [&](const char* model, const char* version, const char* name) {
+        Announced run;
+        run.device.Model = model;
+        run.device.Version = version;
+        run.device.DeviceName = name;
+        SettingsStore settings;
+        DeviceChoices(settings, credentials).LoadAnnouncedDevice(run.device);
+    };
+    announce("Torvik Quint", "2.1", "Office");
+    announce("Torvik Duo", "9.9", "Lobby");
+    EXPECT_EQ("Torvik Quint", Setting(SettingsEntry::Model));
+    EXPECT_EQ("2.1", Setting(SettingsEntry::Version));
+    EXPECT_EQ("Office", Setting(SettingsEntry::Name));
+}
+
 TEST(DeviceChoices, AVolumeIsUsedOverSmbUntilAnotherProtocolIsChosen)
 {
     TempHome home;

@@ -32,7 +32,6 @@ TEST(DeviceList, NewRecordsStartEmpty)
     EXPECT_EQ(0, device.ShareListStatus);
     VelShare share;
     EXPECT_FALSE(share.AutoMount);
-    EXPECT_FALSE(share.Mounted);
     EXPECT_EQ(ShareNotMounted, share.MountState);
 }
 
@@ -91,9 +90,6 @@ TEST(DeviceList, ShareLookupIsExact)
     shares.Append(NewShare("Music"));
     EXPECT_EQ(shares.GetFirst()->GetData(), shares.FindByName("Music"));
     EXPECT_EQ(nullptr, shares.FindByName("music"));
-    {
-        const auto lock = shares.Lock();
-        shares.Clear();
-    }
+    shares.Clear();
     EXPECT_EQ(0u, shares.GetCount());
 }

@@ -1,14 +1,18 @@
 #include "support/Announcements.h"
 #include "support/DispatcherWorld.h"
+#include "support/NetworkSettingsPrinter.h"
 
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "discovery/VelLOOKDevice.h"
 #include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace
 {
@@ -95,15 +99,11 @@ const Case cases[] = {
          const VelDevice& d = *w.devices.FindByMac(NewMac);
          EXPECT_EQ(&d, w.devices.Item(2)->GetData());
          EXPECT_EQ("New Box", d.DeviceName);
-         EXPECT_EQ("127.0.0.9", d.Network.ip);
+         EXPECT_EQ((NetworkSettings{true, "127.0.0.9", "255.0.0.0", "127.0.0.1", "127.0.0.53", "0.0.0.0"}),
+                   d.Network);
          EXPECT_EQ("Torvik Quint", d.Model);
          EXPECT_EQ(6, d.ModelCode);
          EXPECT_EQ(1, d.ModelFamily);
-         EXPECT_TRUE(d.Network.dhcp);
-         EXPECT_EQ("127.0.0.53", d.Network.dns);
-         EXPECT_EQ("0.0.0.0", d.Network.wins);
-         EXPECT_EQ("255.0.0.0", d.Network.mask);
-         EXPECT_EQ("127.0.0.1", d.Network.gateway);
          EXPECT_EQ("2.1", d.Version);
          EXPECT_EQ("", d.UserName);
          EXPECT_EQ(ShareListRequested, d.ShareListStatus);
@@ -198,12 +198,8 @@ const Case cases[] = {
          ASSERT_EQ(3u, w.devices.GetCount());
          const VelDevice& d = *w.devices.FindByMac("02:00:00:00:00:07");
          EXPECT_EQ("127.0.0.7", d.DeviceName);
-         EXPECT_EQ("127.0.0.7", d.Network.ip);
-         EXPECT_EQ("255.0.0.0", d.Network.mask);
-         EXPECT_EQ("127.0.0.1", d.Network.gateway);
-         EXPECT_EQ("127.0.0.53", d.Network.dns);
-         EXPECT_EQ("0.0.0.0", d.Network.wins);
-         EXPECT_TRUE(d.Network.dhcp);
+         EXPECT_EQ((NetworkSettings{true, "127.0.0.7", "255.0.0.0", "127.0.0.1", "127.0.0.53", "0.0.0.0"}),
+                   d.Network);
          EXPECT_EQ(8, d.ModelCode);
          EXPECT_EQ("Stordeck", d.Model);
          EXPECT_EQ("n/a", d.Version);
@@ -247,17 +243,16 @@ const Case cases[] = {
          EXPECT_EQ(ShareNotMounted, a.MountState);
          EXPECT_FALSE(a.AutoMount);
      }},
-    {"a share already mounted shows state 2 but not Mounted",
+    {"a share already mounted shows state 2",
      [](W& w) {
-         w.AddMountEntry("//127.0.0.2/D", VolumeJobs::MountFolder("Office", "D"));
-         w.AddMountEntry("//127.0.0.2/A", VolumeJobs::MountFolder("Office", "A"), "nfs");
+         w.AddMountEntry("//127.0.0.2/D", VolumePlace::MountFolder("Office", "D"));
+         w.AddMountEntry("//127.0.0.2/A", VolumePlace::MountFolder("Office", "A"), "nfs");
      },
      [] { return Listed(W::OfficeMac, ShareList); },
      {"RefreshVolumeList", "RefreshVolumeList", "RefreshCurrentDevice"},
      [](W& w) {
          EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("A")->MountState);
          EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("D")->MountState);
-         EXPECT_FALSE(w.Office().Shares->FindByName("D")->Mounted);
      }},
     {"a stored automount entry that is off is copied and mounts nothing",
      [](W& w) { w.WriteSetting(SettingsStore::AutoMountKey(W::OfficeMac, "A"), false); },
@@ -504,30 +499,26 @@ const Case cases[] = {
      [] { return VelEvent::MountRequest("Nope", "Office", true, W::OfficeMac); }, {}, Unchanged},
     {"VolumeMounted for a volume that is not in the mount table changes nothing", Nothing,
      [] { return VelEvent::VolumeMounted("Docs", "Office", false, W::OfficeMac); }, {},
-     [](W& w) { EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted); }},
+     [](W& w) { EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Docs")->MountState); }},
     {"VolumeMounted for a share being mounted that the mount table does not hold marks it failed",
      [](W& w) { w.Office().Shares->FindByName("Docs")->MountState = ShareMounting; },
      [] { return VelEvent::VolumeMounted("Docs", "Office", true, W::OfficeMac); }, {"RefreshVolumeList"},
      [](W& w) {
-         EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareMountFailed, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"VolumeMounted with id 0 marks the share mounted",
-     [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"), "smbfs"); },
+     [](W& w) { w.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"), "smbfs"); },
      [] { return VelEvent::VolumeMounted("Docs", "Office", false, W::OfficeMac); }, {"RefreshVolumeList"},
      [](W& w) {
-         EXPECT_TRUE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareMounted, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"UnmountDone marks the device's share unmounted",
      [](W& w) {
          VelShare& docs = *w.Office().Shares->FindByName("Docs");
-         docs.Mounted = true;
          docs.MountState = ShareMounted;
      },
      [] { return VelEvent::UnmountDone("Docs", "Office", W::OfficeMac); }, {"RefreshVolumeList"},
      [](W& w) {
-         EXPECT_FALSE(w.Office().Shares->FindByName("Docs")->Mounted);
          EXPECT_EQ(ShareNotMounted, w.Office().Shares->FindByName("Docs")->MountState);
      }},
     {"UnmountDone without the device's MAC marks nothing, not even the current device's share",
@@ -565,20 +556,46 @@ const Case cases[] = {
     {"kind 111 does nothing", Nothing, [] { return W::EventOfKind(111, W::OfficeMac); }, {}, Unchanged},
     {"kind 128 without a volume and a protocol does nothing", Nothing, [] { return W::EventOfKind(128, W::OfficeMac); }, {}, Unchanged},
 };
+
+// A case's name as gtest selects it: its words run together, each with a
+// capital ("MountRequest for an unknown share starts nothing" gives
+// "MountRequestForAnUnknownShareStartsNothing").
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.name; *c; ++c)
+    {
+        const bool alphanumeric = std::isalnum(static_cast<unsigned char>(*c));
+        if (alphanumeric)
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        wordStart = !alphanumeric;
+    }
+    return name;
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EventDispatcherEvent : public testing::TestWithParam<Case>
+{
+};
 } // namespace
 
-TEST(EventDispatcher, EachEventHasExactlyItsEffects)
+// Each event has exactly its effects.
+TEST_P(EventDispatcherEvent, HasExactlyItsEffects)
 {
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        auto world = std::make_unique<W>();
-        c.prepare(*world);
-        world->dispatcher.Dispatch(c.event());
-        EXPECT_EQ(c.calls, world->windows.calls);
-        c.check(*world);
-    }
+    const Case& c = GetParam();
+    auto world = std::make_unique<W>();
+    c.prepare(*world);
+    world->dispatcher.Dispatch(c.event());
+    EXPECT_EQ(c.calls, world->windows.calls);
+    c.check(*world);
 }
+
+INSTANTIATE_TEST_SUITE_P(EventDispatcher, EventDispatcherEvent, testing::ValuesIn(cases), CaseName);
 
 // The receiver runs on its own thread; the dispatcher only asks it to stop:
 // on a quit request without waiting, and after a configuration outcome (and

@@ -3,8 +3,7 @@
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 
-#include "core/volumes/FileManagers.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -28,13 +28,9 @@ protected:
         m_tools.Add("smbmount", "printf '%s %s cifs rw 0 0\\n' \"$1\" \"$2\" >> '" + m_world.mountTable + "'");
         m_tools.Add("smbumount");
         m_konqueror = m_tools.Add("konqueror");
-        FileManagers::SetPathsForTests(m_konqueror, m_tools.Folder() + "/no-nautilus");
+        ASSERT_EQ(0, ::symlink(m_konqueror.c_str(), m_world.Places().fileManagers.at(0).c_str()));
         m_world.Office().UserName = "bob";
         m_world.Office().Password = "pw";
-    }
-    void TearDown() override
-    {
-        FileManagers::SetPathsForTests("", "");
     }
 
     // Hands the workers' events back to the dispatcher, as the application
@@ -74,12 +70,11 @@ TEST_F(EventDispatcherThreads, AutomountMountsWithoutOpening)
     const auto mounts = CallsOf("smbmount");
     ASSERT_EQ(1u, mounts.size());
     const std::vector<std::string> expected = {"//127.0.0.2/Auto",
-                                               VolumeJobs::MountFolder("Office", "Auto").utf8_string(), "-o",
+                                               VolumePlace::MountFolder("Office", "Auto").utf8_string(), "-o",
                                                "username=bob"};
     EXPECT_EQ(expected, mounts[0].arguments);
     EXPECT_EQ("pw", mounts[0].password);
     const VelShare& share = *m_world.Office().Shares->FindByName("Auto");
-    EXPECT_TRUE(share.Mounted);
     EXPECT_EQ(ShareMounted, share.MountState);
     EXPECT_TRUE(CallsOf("konqueror").empty());
 }
@@ -91,9 +86,9 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
     EXPECT_EQ("RefreshVolumeList", m_world.windows.calls.back());
     DispatchWorkerEvents(1);
     EXPECT_EQ(1, m_events.events[0]->GetId());
-    EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
+    EXPECT_EQ(ShareMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !CallsOf("konqueror").empty(); }));
-    EXPECT_EQ(std::vector<std::string>{VolumeJobs::MountFolder("Office", "Docs").utf8_string()},
+    EXPECT_EQ(std::vector<std::string>{VolumePlace::MountFolder("Office", "Docs").utf8_string()},
               CallsOf("konqueror")[0].arguments);
 
     // Now in the mount table: asking again starts nothing.
@@ -106,9 +101,9 @@ TEST_F(EventDispatcherThreads, MountRequestMountsAndOpensTheFolderOnce)
 
 TEST_F(EventDispatcherThreads, VolumeMountedWithIdZeroOpensNothing)
 {
-    m_world.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
+    m_world.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"));
     m_world.dispatcher.Dispatch(VelEvent::VolumeMounted("Docs", "Office", false, W::OfficeMac));
-    EXPECT_TRUE(m_world.Office().Shares->FindByName("Docs")->Mounted);
+    EXPECT_EQ(ShareMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
     EXPECT_FALSE(EventSink::WaitUntil([&] { return !m_tools.Calls().empty(); }, 0.3));
 }
 
@@ -134,7 +129,7 @@ TEST_F(EventDispatcherThreads, UnmountRequestUnmountsTheVolumeFolder)
     EXPECT_EQ(ShareNotMounted, m_world.Office().Shares->FindByName("Docs")->MountState);
     const auto calls = CallsOf("smbumount");
     ASSERT_EQ(1u, calls.size());
-    EXPECT_EQ(std::vector<std::string>{VolumeJobs::MountFolder("Office", "Docs").utf8_string()}, calls[0].arguments);
+    EXPECT_EQ(std::vector<std::string>{VolumePlace::MountFolder("Office", "Docs").utf8_string()}, calls[0].arguments);
 }
 
 TEST_F(EventDispatcherThreads, FtpOpenRequestOpensTheFtpLocation)
@@ -184,19 +179,17 @@ TEST_F(EventDispatcherThreads, MountsChangedSettlesEveryShareByTheMountsOfNow)
     VelShare& docs = *m_world.Office().Shares->FindByName("Docs");
     VelShare& media = *m_world.Office().Shares->FindByName("Media");
     media.MountState = ShareMounting;
-    m_world.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
-    m_world.AddMountEntry("//127.0.0.2/Media", VolumeJobs::MountFolder("Office", "Media"));
+    m_world.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"));
+    m_world.AddMountEntry("//127.0.0.2/Media", VolumePlace::MountFolder("Office", "Media"));
     m_world.windows.calls.clear();
     m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
     EXPECT_EQ(ShareMounted, docs.MountState);
-    EXPECT_TRUE(docs.Mounted);
     EXPECT_EQ(ShareMounting, media.MountState);
     EXPECT_EQ(std::vector<std::string>{"RefreshVolumeList"}, m_world.windows.calls);
 
     std::ofstream(m_world.mountTable).flush();
     m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
     EXPECT_EQ(ShareNotMounted, docs.MountState) << "unmounted behind the program's back";
-    EXPECT_FALSE(docs.Mounted);
     m_world.windows.calls.clear();
     m_world.dispatcher.Dispatch(VelEvent::MountsChanged());
     EXPECT_TRUE(m_world.windows.calls.empty()) << "nothing changed, nothing refreshed";

@@ -1,5 +1,5 @@
 #include "core/base/HomeFolder.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include "support/TempHome.h"
 
@@ -18,7 +18,7 @@ TEST(HomeFolder, HomeThroughALinkBecomesItsRealPath)
     ::setenv("HOME", (link + "/").c_str(), 1);
     HomeFolder::MakeCanonical();
     EXPECT_EQ(real, std::getenv("HOME"));
-    EXPECT_EQ(wxString(real) + "/kelvo_mount/Box/Docs", VolumeJobs::MountFolder("Box", "Docs"));
+    EXPECT_EQ(wxString(real) + "/kelvo_mount/Box/Docs", VolumePlace::MountFolder("Box", "Docs"));
     ::unlink(link.c_str());
 }
 

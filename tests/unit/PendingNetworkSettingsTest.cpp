@@ -1,5 +1,6 @@
 #include "core/model/PendingNetworkSettings.h"
 #include "core/model/VelDevice.h"
+#include "support/NetworkSettingsPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -146,10 +147,7 @@ TEST(NetworkSettings, CheckAnnounced)
     settings.dns = "10.0.0.1/8";
     settings.wins = "0.0.0.0";
     EXPECT_TRUE(settings.CheckAnnounced());
-    EXPECT_EQ("255.0.0.0", settings.mask);
-    EXPECT_EQ("", settings.gateway);
-    EXPECT_EQ("", settings.dns);
-    EXPECT_EQ("0.0.0.0", settings.wins);
+    EXPECT_EQ((NetworkSettings{false, "10.0.0.2", "255.0.0.0", "", "", "0.0.0.0"}), settings);
     settings.ip = "evil.example";
     EXPECT_FALSE(settings.CheckAnnounced());
 

@@ -44,7 +44,6 @@ TEST(ShareListParser, ReadsEveryAttributeOfAShareWithPathAndProtocols)
     EXPECT_EQ("yes", share.Samba);
     EXPECT_EQ("", share.Protocol);
     EXPECT_FALSE(share.AutoMount);
-    EXPECT_FALSE(share.Mounted);
     EXPECT_EQ(ShareNotMounted, share.MountState);
 }
 

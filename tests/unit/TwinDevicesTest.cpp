@@ -7,7 +7,6 @@
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 
-#include "core/volumes/FileManagers.h"
 #include "core/volumes/VolumeJobs.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace
 {
@@ -33,11 +34,11 @@ struct Twins
     {
         tools.Add("smbmount", "printf '%s %s cifs rw 0 0\\n' \"$1\" \"$2\" >> '" + world.mountTable + "'");
         tools.Add("smbumount");
-        FileManagers::SetPathsForTests(tools.Add("konqueror"), tools.Folder() + "/no-nautilus");
+        const std::string konqueror = tools.Add("konqueror");
+        EXPECT_EQ(0, ::symlink(konqueror.c_str(), world.Places().fileManagers.at(0).c_str()));
         world.AddDevice("Office", TwinMac, "127.0.0.9", "Torvik Duo", {"Docs", "Media"});
         world.windows.selectedMac = W::OfficeMac;
     }
-    ~Twins() { FileManagers::SetPathsForTests("", ""); }
 
     VelDevice& Twin() { return *world.devices.FindByMac(TwinMac); }
 
@@ -105,7 +106,7 @@ const Case cases[] = {
          EXPECT_EQ("//127.0.0.9/Docs", mounts[0].arguments.front());
      }},
     {"VolumeMounted marks the twin's share, which the mount table holds at the twin's address",
-     [](Twins& t) { t.world.AddMountEntry("//127.0.0.9/Docs", VolumeJobs::MountFolder("Office", "Docs")); },
+     [](Twins& t) { t.world.AddMountEntry("//127.0.0.9/Docs", VolumePlace::MountFolder("Office", "Docs")); },
      [] { return VelEvent::VolumeMounted("Docs", "Office", false, TwinMac); }, AtOnce,
      [](Twins& t) {
          EXPECT_EQ(ShareMounted, Twins::StateOf(t.Twin(), "Docs"));

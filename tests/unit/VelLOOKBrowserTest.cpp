@@ -1,4 +1,5 @@
 #include "support/EventSink.h"
+#include "support/NetworkSettingsPrinter.h"
 #include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
 
@@ -32,13 +33,9 @@ TEST(VelLOOKDevice, RecordFromAnAnswer)
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->Seen);
     EXPECT_EQ("192.168.1.9", device->Name);
-    EXPECT_EQ("192.168.1.9", device->Record.network.ip);
     EXPECT_EQ("00:11:22:33:44:55", device->Record.mac);
-    EXPECT_FALSE(device->Record.network.dhcp);
-    EXPECT_EQ("255.255.255.0", device->Record.network.mask);
-    EXPECT_EQ("192.168.1.1", device->Record.network.gateway);
-    EXPECT_EQ("192.168.1.2", device->Record.network.dns);
-    EXPECT_EQ("0.0.0.0", device->Record.network.wins);
+    EXPECT_EQ((NetworkSettings{false, "192.168.1.9", "255.255.255.0", "192.168.1.1", "192.168.1.2", "0.0.0.0"}),
+              device->Record.network);
     EXPECT_TRUE(device->Record.model.empty()) << "a LOOK answer names no model";
 }
 

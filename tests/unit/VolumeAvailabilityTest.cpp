@@ -191,7 +191,7 @@ TEST(VolumeAvailability, AVolumeMountedWhenItsDeviceWentIsMountedAgainWhenItIsBa
     }
     ASSERT_EQ(1u, mounts.size());
     EXPECT_EQ("//127.0.0.2/Docs", mounts[0].arguments.at(0));
-    EXPECT_EQ(VolumeJobs::MountFolder("Office", "Docs").utf8_string(), mounts[0].arguments.at(1))
+    EXPECT_EQ(VolumePlace::MountFolder("Office", "Docs").utf8_string(), mounts[0].arguments.at(1))
         << "at the same folder";
 }
 
@@ -202,7 +202,7 @@ TEST(VolumeAvailability, AKernelMountStillInTheTableIsMountedAgainAsItIs)
     VolumeJobs::UseMethod(MountMethod::Cifs);
     W w;
     DocsUnavailable(w);
-    w.AddMountEntry("//127.0.0.2/Docs", VolumeJobs::MountFolder("Office", "Docs"));
+    w.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"));
     w.dispatcher.Dispatch(OfficeAnnounced());
     EXPECT_EQ(ShareMounted, StateOf(w, "Docs"));
 }

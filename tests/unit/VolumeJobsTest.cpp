@@ -3,11 +3,11 @@
 #include "support/ScopedPathPrefix.h"
 #include "support/TempHome.h"
 
-#include "core/volumes/FileManagers.h"
 #include "core/volumes/MountStruct.h"
-#include "core/volumes/MountTable.h"
+#include "core/volumes/SystemPlaces.h"
 #include "core/volumes/UnmountStruct.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +58,13 @@ protected:
         m_tools.Add("smbumount");
         m_table = Utf8(m_home.File("mtab"));
         std::ofstream(m_table).flush();
-        MountTable::SetPathForTests(m_table);
+        m_places.mountTable = m_table;
+        m_places.fileManagers = {m_tools.Folder() + "/no-konqueror", m_tools.Folder() + "/no-nautilus"};
+        m_places.defaultHandler = m_tools.Folder() + "/no-gio";
     }
-    void TearDown() override
-    {
-        VolumeJobs::SetToolsFolderForTests("");
-        FileManagers::SetDefaultHandlerForTests("");
-        MountTable::SetPathForTests("");
-        FileManagers::SetPathsForTests("", "");
-    }
+
+    // The jobs as the dispatcher makes them, with the test's places.
+    VolumeJobs Jobs() const { return VolumeJobs(m_places); }
 
     void AddMountEntry(const std::string& source, const std::string& folder, const std::string& type)
     {
@@ -85,11 +83,11 @@ protected:
 
     std::string Folder(const wxString& device = HostileDevice, const wxString& share = HostileShare) const
     {
-        return Utf8(VolumeJobs::MountFolder(device, share));
+        return Utf8(VolumePlace::MountFolder(device, share));
     }
     std::string Address(const wxString& share = HostileShare) const
     {
-        return Utf8(VolumeJobs::SmbAddress(TestIp, share));
+        return Utf8(VolumePlace::SmbAddress(TestIp, share));
     }
 
     TempHome m_home;
@@ -97,13 +95,14 @@ protected:
     ScopedPathPrefix m_path{m_tools.Folder()};
     EventSink m_events;
     std::string m_table;
+    SystemPlaces m_places;
 };
 } // namespace
 
 TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswordOnlyInItsEnvironment)
 {
     const wxString password = "s3cr$t `x` \"q\" 'p' ;rm";
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", password, false)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", password, false)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
     const auto calls = m_tools.Calls();
@@ -116,7 +115,7 @@ TEST_F(VolumeJobsThreads, MountRunsTheToolWithEachNameAsOneArgumentAndThePasswor
     for (const std::string& argument : calls[0].arguments)
         EXPECT_EQ(std::string::npos, argument.find(Utf8(password))) << argument;
     EXPECT_EQ(nullptr, std::getenv("PASSWD"));
-    EXPECT_TRUE(wxFileName::DirExists(VolumeJobs::MountFolder(HostileDevice, HostileShare)));
+    EXPECT_TRUE(wxFileName::DirExists(VolumePlace::MountFolder(HostileDevice, HostileShare)));
 
     const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(VolumeMounted, event.Kind);
@@ -137,7 +136,7 @@ TEST_F(VolumeJobsThreads, TheGuestAccountMountsAsGuestWithoutAnyPassword)
         m_events.events.clear();
         const size_t before = m_tools.Calls().size();
         ::setenv("PASSWD", "inherited", 1);
-        const VolumeJobs::Start started = VolumeJobs::StartMount(Request(user, "ignored", false));
+        const VolumeJobs::Start started = Jobs().StartMount(Request(user, "ignored", false));
         ::unsetenv("PASSWD");
         ASSERT_EQ(VolumeJobs::Start::Started, started);
         ASSERT_TRUE(m_events.WaitFor(1));
@@ -161,7 +160,7 @@ TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)
     for (const auto& c : cases)
     {
         m_events.events.clear();
-        ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", c.openAfter)));
+        ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", c.openAfter)));
         ASSERT_TRUE(m_events.WaitFor(1));
         EXPECT_EQ(VolumeMounted, m_events.events[0]->Kind);
         EXPECT_EQ(c.id, m_events.events[0]->GetId()) << "open after: " << c.openAfter;
@@ -171,13 +170,13 @@ TEST_F(VolumeJobsThreads, SuccessfulMountAsksToOpenOnlyWhenTheRequestDid)
 TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
 {
     m_tools.SetStatus("smbmount", 32);
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
     const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(MountFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
-    EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
+    EXPECT_EQ(VolumePlace::MountFolder(HostileDevice, HostileShare), event.Detail);
     EXPECT_EQ(TestMac, event.Name);
     EXPECT_TRUE(wxFileName::DirExists(event.Detail));
 }
@@ -185,8 +184,8 @@ TEST_F(VolumeJobsThreads, FailingToolReportsMountFailedAndLeavesTheFolder)
 TEST_F(VolumeJobsThreads, MissingToolReportsMountFailed)
 {
     ::setenv("PATH", "/nonexistent", 1);
-    VolumeJobs::SetToolsFolderForTests("/nonexistent");
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("", "", false)));
+    m_places.toolsFolder = "/nonexistent";
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("", "", false)));
     ASSERT_TRUE(m_events.WaitFor(1));
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
 }
@@ -195,13 +194,13 @@ TEST_F(VolumeJobsThreads, FolderThatCannotBeCreatedReportsMountPointFailedAndRun
 {
     // A file where the mount folders' parent should be.
     std::ofstream(Utf8(m_home.File("kelvo_mount"))) << "not a folder\n";
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
 
     const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(MountPointFailed, event.Kind);
     EXPECT_EQ(wxString::FromUTF8(Address()), event.Text);
-    EXPECT_EQ(VolumeJobs::MountFolder(HostileDevice, HostileShare), event.Detail);
+    EXPECT_EQ(VolumePlace::MountFolder(HostileDevice, HostileShare), event.Detail);
     EXPECT_EQ(TestMac, event.Name);
     EXPECT_TRUE(m_tools.Calls().empty());
 }
@@ -219,7 +218,7 @@ TEST_F(VolumeJobsThreads, VolumeInTheMountTableStartsNothingUnlessItsTypeIsNotSm
         std::ofstream(m_table, std::ios::trunc).flush();
         AddMountEntry(Address(), Folder(), c.type);
         m_events.events.clear();
-        const VolumeJobs::Start started = VolumeJobs::StartMount(Request("bob", "pw", false));
+        const VolumeJobs::Start started = Jobs().StartMount(Request("bob", "pw", false));
         if (c.counts)
         {
             EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, started) << c.type;
@@ -236,12 +235,12 @@ TEST_F(VolumeJobsThreads, VolumeInTheMountTableStartsNothingUnlessItsTypeIsNotSm
 TEST_F(VolumeJobsThreads, MountTableMatchesSourceAndFolderExactly)
 {
     AddMountEntry(Address(), Folder(), "cifs");
-    EXPECT_TRUE(VolumeJobs::IsMounted(TestIp, HostileDevice, HostileShare));
-    EXPECT_FALSE(VolumeJobs::IsMounted("192.0.2.11", HostileDevice, HostileShare));
-    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, "Other", HostileShare));
-    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, HostileDevice, "Share"));
-    MountTable::SetPathForTests(Utf8(m_home.File("no-such-table")));
-    EXPECT_FALSE(VolumeJobs::IsMounted(TestIp, HostileDevice, HostileShare));
+    EXPECT_TRUE(Jobs().IsMounted(TestIp, HostileDevice, HostileShare));
+    EXPECT_FALSE(Jobs().IsMounted("192.0.2.11", HostileDevice, HostileShare));
+    EXPECT_FALSE(Jobs().IsMounted(TestIp, "Other", HostileShare));
+    EXPECT_FALSE(Jobs().IsMounted(TestIp, HostileDevice, "Share"));
+    m_places.mountTable = Utf8(m_home.File("no-such-table"));
+    EXPECT_FALSE(Jobs().IsMounted(TestIp, HostileDevice, HostileShare));
 }
 
 TEST_F(VolumeJobsThreads, UnmountRunsTheToolOnTheFolderAndReportsTheOutcome)
@@ -259,7 +258,7 @@ TEST_F(VolumeJobsThreads, UnmountRunsTheToolOnTheFolderAndReportsTheOutcome)
         request.Device = HostileDevice;
         request.Share = HostileShare;
         request.Mac = TestMac;
-        ASSERT_TRUE(VolumeJobs::StartUnmount(request));
+        ASSERT_TRUE(Jobs().StartUnmount(request));
         ASSERT_TRUE(m_events.WaitFor(1));
         const VelEvent& event = *m_events.events[0];
         EXPECT_EQ(c.kind, event.Kind);
@@ -281,10 +280,10 @@ TEST(VolumeJobs, MountFolderKeepsEachNameToOneFolder)
 {
     TempHome home;
     const wxString base = home.Path() + "/kelvo_mount/";
-    EXPECT_EQ(base + "Office/Docs", VolumeJobs::MountFolder("Office", "Docs"));
-    EXPECT_EQ(base + "..%2F..%2Fetc/%2E%2E", VolumeJobs::MountFolder("../../etc", ".."));
-    EXPECT_EQ(base + "%2E/a%2Fb", VolumeJobs::MountFolder(".", "a/b"));
-    EXPECT_EQ("//192.168.1.20/My Share", VolumeJobs::SmbAddress("192.168.1.20", "My Share"));
+    EXPECT_EQ(base + "Office/Docs", VolumePlace::MountFolder("Office", "Docs"));
+    EXPECT_EQ(base + "..%2F..%2Fetc/%2E%2E", VolumePlace::MountFolder("../../etc", ".."));
+    EXPECT_EQ(base + "%2E/a%2Fb", VolumePlace::MountFolder(".", "a/b"));
+    EXPECT_EQ("//192.168.1.20/My Share", VolumePlace::SmbAddress("192.168.1.20", "My Share"));
 }
 
 namespace
@@ -318,7 +317,7 @@ protected:
     // What a mounted volume has: its folder.
     static void MakeMountedFolder()
     {
-        wxFileName::Mkdir(VolumeJobs::MountFolder("Office", "My Share"), 0700, wxPATH_MKDIR_FULL);
+        wxFileName::Mkdir(VolumePlace::MountFolder("Office", "My Share"), 0700, wxPATH_MKDIR_FULL);
     }
 
     std::string m_konqueror;
@@ -340,8 +339,8 @@ const std::string FtpLocation = "ftp://192.168.1.20/My%20Share%20%231%3F100%25";
 
 TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorIsClosed)
 {
-    FileManagers::SetPathsForTests(m_konqueror, m_nautilus);
-    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    m_places.fileManagers = {m_konqueror, m_nautilus};
+    ASSERT_TRUE(Jobs().StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(2));
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !Order().empty(); }));
 
@@ -355,8 +354,8 @@ TEST_F(FileManagerThreads, FtpVolumeOpensInKonquerorThenInNautilusOnceKonquerorI
 
 TEST_F(FileManagerThreads, FtpVolumeOpensInNautilusAloneWhenKonquerorIsMissing)
 {
-    FileManagers::SetPathsForTests(m_tools.Folder() + "/no-konqueror", m_nautilus);
-    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    m_places.fileManagers = {m_tools.Folder() + "/no-konqueror", m_nautilus};
+    ASSERT_TRUE(Jobs().StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(1));
     ASSERT_TRUE(EventSink::WaitUntil([&] { return !Order().empty(); }));
     const auto calls = m_tools.Calls();
@@ -377,8 +376,8 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
     {
         std::remove((m_tools.Folder() + "/calls").c_str());
         std::remove((m_tools.Folder() + "/order").c_str());
-        FileManagers::SetPathsForTests(c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus);
-        ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
+        m_places.fileManagers = {c.konqueror ? m_konqueror : m_tools.Folder() + "/none", m_nautilus};
+        ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
         ASSERT_TRUE(WaitForCalls(1));
         if (c.konqueror)
             EventSink::WaitUntil([&] { return wxFileName::FileExists(m_tools.Folder() + "/konqueror-closed"); });
@@ -387,7 +386,7 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
         const auto calls = m_tools.Calls();
         ASSERT_EQ(1u, calls.size());
         EXPECT_EQ(c.expected, calls[0].program);
-        EXPECT_EQ(std::vector<std::string>{Utf8(VolumeJobs::MountFolder("Office", "My Share"))}, calls[0].arguments);
+        EXPECT_EQ(std::vector<std::string>{Utf8(VolumePlace::MountFolder("Office", "My Share"))}, calls[0].arguments);
     }
 }
 
@@ -395,8 +394,8 @@ TEST_F(FileManagerThreads, MountedFolderOpensInTheFirstFileManagerOnly)
 // wait on it): it is reported unanswered, for its device.
 TEST_F(FileManagerThreads, AMountedFolderThatCannotBeReadOpensNothingAndIsReported)
 {
-    FileManagers::SetPathsForTests(m_konqueror, m_nautilus);
-    ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "Gone", "02:10:20:00:00:01"));
+    m_places.fileManagers = {m_konqueror, m_nautilus};
+    ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "Gone", "02:10:20:00:00:01"));
     ASSERT_TRUE(m_events.WaitFor(1));
     const VelEvent& event = *m_events.events[0];
     EXPECT_EQ(VolumeChecked, event.Kind);
@@ -412,16 +411,16 @@ TEST_F(FileManagerThreads, AMountedFolderThatCannotBeReadOpensNothingAndIsReport
 TEST_F(FileManagerThreads, WithNeitherKnownFileManagerTheDefaultHandlerOpens)
 {
     const std::string opener = m_tools.Add("opener");
-    FileManagers::SetPathsForTests(m_tools.Folder() + "/none", m_tools.Folder() + "/none");
-    FileManagers::SetDefaultHandlerForTests(opener);
+    m_places.fileManagers = {m_tools.Folder() + "/none", m_tools.Folder() + "/none"};
+    m_places.defaultHandler = opener;
     MakeMountedFolder();
-    ASSERT_TRUE(VolumeJobs::OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
+    ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
     ASSERT_TRUE(WaitForCalls(1));
-    ASSERT_TRUE(VolumeJobs::StartOpenVolume(FtpRequest()));
+    ASSERT_TRUE(Jobs().StartOpenVolume(FtpRequest()));
     ASSERT_TRUE(WaitForCalls(2));
     const auto calls = m_tools.Calls();
     EXPECT_EQ("opener", calls[0].program);
-    EXPECT_EQ((std::vector<std::string>{"open", Utf8(VolumeJobs::MountFolder("Office", "My Share"))}),
+    EXPECT_EQ((std::vector<std::string>{"open", Utf8(VolumePlace::MountFolder("Office", "My Share"))}),
               calls[0].arguments);
     EXPECT_EQ("opener", calls[1].program);
     EXPECT_EQ((std::vector<std::string>{"open", FtpLocation}), calls[1].arguments);
@@ -446,7 +445,7 @@ TEST_F(VolumeJobsThreads, NamesThatWouldSteerTheToolRunNothing)
         m_events.events.clear();
         MountStruct request = Request("bob", "pw", false, "Office", wxString::FromUTF8(c.share));
         request.Ip = c.ip;
-        EXPECT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(request)) << c.share;
+        EXPECT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(request)) << c.share;
         ASSERT_TRUE(m_events.WaitFor(1)) << c.share;
         EXPECT_EQ(MountFailed, m_events.events[0]->Kind) << c.share;
         EXPECT_EQ(TestMac, m_events.events[0]->Name) << c.share;
@@ -456,9 +455,9 @@ TEST_F(VolumeJobsThreads, NamesThatWouldSteerTheToolRunNothing)
 
 TEST_F(VolumeJobsThreads, MountFoldersAreTheirOwnersAlone)
 {
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false, "Office", "Docs")));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false, "Office", "Docs")));
     ASSERT_TRUE(m_events.WaitFor(1));
-    const wxString folder = VolumeJobs::MountFolder("Office", "Docs");
+    const wxString folder = VolumePlace::MountFolder("Office", "Docs");
     for (const wxString& path : {folder, folder.BeforeLast('/'), folder.BeforeLast('/').BeforeLast('/')})
     {
         struct stat info;
@@ -472,13 +471,13 @@ TEST_F(VolumeJobsThreads, MountFoldersAreTheirOwnersAlone)
 TEST_F(VolumeJobsThreads, ShareBeingMountedIsNotMountedTwice)
 {
     m_tools.Add("smbmount", "sleep 1");
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
-    EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, VolumeJobs::StartMount(Request("bob", "pw", true)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false)));
+    EXPECT_EQ(VolumeJobs::Start::AlreadyMounted, Jobs().StartMount(Request("bob", "pw", true)));
     ASSERT_TRUE(m_events.WaitFor(1));
     EXPECT_FALSE(m_events.WaitFor(2, 0.5));
     EXPECT_EQ(1u, m_tools.Calls().size());
 
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false)));
     ASSERT_TRUE(m_events.WaitFor(2));
     EXPECT_EQ(2u, m_tools.Calls().size());
 }
@@ -491,12 +490,12 @@ TEST_F(VolumeJobsThreads, AMountPastItsTimeLimitFailsAndFreesItsShare)
     VolumeJobs::SetMountSecondsForTests(1);
     m_tools.Add("smbmount", "sleep 3");
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)));
+    ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false)));
     ASSERT_TRUE(m_events.WaitFor(1, 2.5));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     EXPECT_EQ(MountFailed, m_events.events[0]->Kind);
     m_tools.Add("smbmount");
-    EXPECT_EQ(VolumeJobs::Start::Started, VolumeJobs::StartMount(Request("bob", "pw", false)))
+    EXPECT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false)))
         << "the share is free again";
     ASSERT_TRUE(m_events.WaitFor(2));
     EXPECT_EQ(VolumeMounted, m_events.events[1]->Kind);

@@ -112,7 +112,11 @@ wxString ShareOfAddress(const wxString& address)
 
 EventDispatcher::EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
                                  Services services)
-    : m_devices(devices), m_credentials(credentials), m_windows(windows), m_services(Completed(std::move(services)))
+    : m_devices(devices),
+      m_credentials(credentials),
+      m_windows(windows),
+      m_services(Completed(std::move(services))),
+      m_volumes(m_services.places)
 {
     if (!m_services.postLater)
         m_services.postLater = [this](const VelEvent& event, int milliseconds) {
@@ -245,15 +249,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     device->ModelFamily = DeviceModels::ModelClass(record.model, device->ModelFamily);
 
     SettingsStore settings;
-    // A device announcing another model than the one stored for its MAC
-    // address may be someone else: it does not rewrite what is stored.
-    if (DeviceChoices(settings, m_credentials).LoadAccount(*device, true))
-    {
-        wxConfigBase& config = settings.Config();
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device->Model);
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Version), device->Version);
-        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Name), device->DeviceName);
-    }
+    DeviceChoices(settings, m_credentials).LoadAnnouncedDevice(*device);
 
     VelDevice& added = *device;
     m_devices.Append(device.release());
@@ -451,15 +447,12 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
     // new share comes, and none may read a record cleared under it.
     if (&device == SelectedDevice() && m_windows.VolumeListHasRows())
         m_windows.ClearVolumeRows();
-    {
-        const auto lock = shares.Lock();
-        shares.Clear();
-    }
+    shares.Clear();
 
     SettingsStore settings;
     DeviceChoices choices(settings, m_credentials);
     // Read once for the whole list, which may hold a thousand shares.
-    const MountTable mountTable;
+    const MountTable mountTable = m_volumes.ReadMountTable();
     for (std::unique_ptr<VelShare>& share : parsed)
     {
         if (share->Status != "enabled")
@@ -468,10 +461,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         // the record was found by it.
         choices.LoadVolume(mac, *share);
         VelShare& added = *share;
-        {
-            const auto lock = shares.Lock();
-            shares.Append(share.release());
-        }
+        shares.Append(share.release());
         m_windows.RefreshVolumeList();
 
         const bool mounted = VolumeJobs::IsMounted(mountTable, device.Network.ip, device.DeviceName, added.ShareName);
@@ -495,10 +485,7 @@ void EventDispatcher::OnDeviceSelected(const VelEvent& event)
         return;
     if (m_windows.VolumeListHasRows())
         m_windows.ClearVolumeRows();
-    {
-        const auto lock = selected->Shares->Lock();
-        selected->Shares->Clear();
-    }
+    selected->Shares->Clear();
 
     VelDevice* device = m_devices.FindByMac(event.Text);
     if (!device)
@@ -525,10 +512,7 @@ void EventDispatcher::OnCredentialsChanged(const VelEvent& event)
         OnDeviceSelected(event);
         return;
     }
-    {
-        const auto lock = device->Shares->Lock();
-        device->Shares->Clear();
-    }
+    device->Shares->Clear();
     RequestShareList(*device, false);
 }
 
@@ -712,7 +696,7 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
         request.User = ready.UserName;
         request.Password = ready.Password;
         request.OpenAfter = openAfter;
-        switch (VolumeJobs::StartMount(request, again))
+        switch (m_volumes.StartMount(request, again))
         {
         case VolumeJobs::Start::Started: MarkMounting(ready, share); break;
         case VolumeJobs::Start::Refused:
@@ -748,7 +732,7 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
     VelShare* share = device ? device->Shares->FindByName(event.Text) : nullptr;
     if (!share || RefusedAsUnavailable(*device, *share))
         return;
-    if (!VolumeJobs::IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
+    if (!m_volumes.IsMounted(device->Network.ip, device->DeviceName, share->ShareName))
     {
         // The job ended but the volume is not in the mount table.
         if (share->MountState == ShareMounting)
@@ -758,12 +742,11 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
         }
         return;
     }
-    share->Mounted = true;
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     Report(VolumeOutcome::Kind::Mounted, device->MacAddress, share->ShareName);
     if (event.GetId() == OpenAfterMount &&
-        !VolumeJobs::OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName, device->MacAddress))
+        !m_volumes.OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName, device->MacAddress))
         m_windows.ShowMessage(VolumeNotMounted(share->ShareName));
 }
 
@@ -782,10 +765,9 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     if (share && share->MountState == ShareUnavailable)
     {
         share->MountState = ShareNotMounted;
-        share->Mounted = false;
         m_windows.RefreshVolumeList();
     }
-    if (!VolumeJobs::StartUnmount(request))
+    if (!m_volumes.StartUnmount(request))
         std::fputs("Impossible de créer le thread 1\n", stderr);
 }
 
@@ -805,7 +787,7 @@ void EventDispatcher::OnFtpOpenRequest(const VelEvent& event)
     request.Ip = device->Network.ip;
     request.Mac = device->MacAddress;
     request.Share = event.Text;
-    if (!VolumeJobs::StartOpenVolume(request))
+    if (!m_volumes.StartOpenVolume(request))
         m_windows.ShowMessage(VolumeNotMounted(event.Text));
 }
 
@@ -871,10 +853,9 @@ bool EventDispatcher::ReadMountStates(const VelDevice& device)
         // mount: it is mounted again when its device is back.
         if (share.MountState == ShareMounting || share.MountState == ShareUnavailable)
             continue;
-        const bool mounted = VolumeJobs::IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
+        const bool mounted = m_volumes.IsMounted(device.Network.ip, device.DeviceName, share.ShareName);
         if (mounted == (share.MountState == ShareMounted))
             continue;
-        share.Mounted = mounted;
         share.MountState = mounted ? ShareMounted : ShareNotMounted;
         changed = true;
     }
@@ -889,7 +870,6 @@ void EventDispatcher::MarkUnmounted(const wxString& mac, const wxString& shareNa
     VelShare* share = device ? device->Shares->FindByName(shareName) : nullptr;
     if (!share)
         return;
-    share->Mounted = false;
     share->MountState = state;
     m_windows.RefreshVolumeList();
 }

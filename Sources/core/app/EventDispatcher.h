@@ -3,6 +3,8 @@
 #include "core/app/RefreshCoalescer.h"
 #include "core/app/VolumeOutcome.h"
 #include "core/model/VelShare.h"
+#include "core/volumes/SystemPlaces.h"
+#include "core/volumes/VolumeJobs.h"
 
 #include <wx/string.h>
 
@@ -82,6 +84,9 @@ public:
         std::function<void(const wxString& mac, const wxString& ip)> probeDevice;
         // Reads a mounted volume's folder on a worker (VolumeChecked).
         std::function<void(const wxString& device, const wxString& share, const wxString& mac)> checkVolume;
+        // Where mounts, unmounts and openings find the system's programs
+        // and files: the system's own unless a test gives its own.
+        SystemPlaces places;
     };
 
     EventDispatcher(VelListDevice& devices, CredentialStore& credentials, DispatcherWindows& windows,
@@ -215,6 +220,7 @@ private:
     CredentialStore& m_credentials;
     DispatcherWindows& m_windows;
     Services m_services;
+    VolumeJobs m_volumes;
     std::optional<AwaitedAnswer> m_awaited;
     int m_commandsSent = 0;
     // The events posted later, one per kind.

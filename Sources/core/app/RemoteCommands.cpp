@@ -25,7 +25,7 @@ bool IsListingUnderWay(const VelDevice& device)
 
 wxString Folder(const VelDevice& device, const wxString& share)
 {
-    return VolumeJobs::MountFolder(device.DeviceName, share);
+    return VolumePlace::MountFolder(device.DeviceName, share);
 }
 } // namespace
 
@@ -68,7 +68,7 @@ void RemoteCommands::Outcome(const VolumeOutcome& outcome)
         const bool unmounting = pending->request.action == Action::Unmount;
         std::optional<Reply> reply;
         if (concerned && !unmounting && outcome.kind == VolumeOutcome::Kind::Mounted)
-            reply = Reply{ExitSuccess, VolumeJobs::MountFolder(outcome.deviceName, outcome.share) + "\n", {}};
+            reply = Reply{ExitSuccess, VolumePlace::MountFolder(outcome.deviceName, outcome.share) + "\n", {}};
         else if (concerned && !unmounting && outcome.kind == VolumeOutcome::Kind::MountFailed)
             reply = MountFailureReply(*pending, outcome.reason);
         else if (concerned && unmounting && outcome.kind == VolumeOutcome::Kind::Unmounted)

@@ -70,7 +70,7 @@ wxString DeviceQuery::Text() const
         wxString separator = "\t";
         ForEachShare(device, [&](const VelShare& share) {
             text << separator << OneLine(share.ShareName) << " ("
-                 << (IsMounted(share) ? _("mounted:") + " " + OneLine(VolumeJobs::MountFolder(device.DeviceName, share.ShareName))
+                 << (IsMounted(share) ? _("mounted:") + " " + OneLine(VolumePlace::MountFolder(device.DeviceName, share.ShareName))
                                       : _("not mounted"))
                  << ")";
             separator = ", ";
@@ -92,7 +92,7 @@ wxString DeviceQuery::Json() const
         ForEachShare(device, [&](const VelShare& share) {
             json << shareSeparator << "{\"name\":" << JsonString(share.ShareName)
                  << ",\"mounted\":" << (IsMounted(share) ? "true" : "false") << ",\"folder\":"
-                 << JsonString(VolumeJobs::MountFolder(device.DeviceName, share.ShareName)) << "}";
+                 << JsonString(VolumePlace::MountFolder(device.DeviceName, share.ShareName)) << "}";
             shareSeparator = ",";
         });
         json << "]}";

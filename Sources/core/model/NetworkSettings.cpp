@@ -30,6 +30,12 @@ void NetworkSettings::SetField(int id, const wxString& text)
         this->*AddressMembers[id] = text;
 }
 
+bool NetworkSettings::operator==(const NetworkSettings& other) const
+{
+    return dhcp == other.dhcp && ip == other.ip && mask == other.mask && gateway == other.gateway &&
+           dns == other.dns && wins == other.wins;
+}
+
 bool NetworkSettings::Modifies(const NetworkSettings& reported) const
 {
     if (dhcp != reported.dhcp)

@@ -33,6 +33,11 @@ struct NetworkSettings
     wxString dns;
     wxString wins;
 
+    // The same choice and the same five texts (Modifies says whether a
+    // device would see a change).
+    bool operator==(const NetworkSettings& other) const;
+    bool operator!=(const NetworkSettings& other) const { return !(*this == other); }
+
     // The text of one field; empty for an id that is no AddressField.
     wxString Field(int id) const;
     void SetField(int id, const wxString& text);

@@ -28,6 +28,5 @@ public:
     wxString Samba;      // ... over SMB
     wxString Protocol;   // the user's choice: "samba", "http", "ftp" or "afp"
     bool AutoMount = false;
-    bool Mounted = false;
     ShareMountState MountState = ShareNotMounted;
 };

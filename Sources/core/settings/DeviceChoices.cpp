@@ -41,6 +41,17 @@ bool DeviceChoices::LoadAccount(VelDevice& device, bool emptyMeansGuest)
     return true;
 }
 
+void DeviceChoices::LoadAnnouncedDevice(VelDevice& device)
+{
+    if (!LoadAccount(device, true))
+        return;
+    wxConfigBase& config = m_settings.Config();
+    const wxString& mac = device.MacAddress;
+    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Model), device.Model);
+    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Version), device.Version);
+    config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Name), device.DeviceName);
+}
+
 void DeviceChoices::SaveAccount(VelDevice& device, const AccountChoice& account)
 {
     const wxString& mac = device.MacAddress;

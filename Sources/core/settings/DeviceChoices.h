@@ -8,7 +8,8 @@ class SettingsStore;
 class VelDevice;
 class VelShare;
 
-// What the user chose for each device, kept from one run to the next: the
+// What the user chose for each device, kept from one run to the next (with
+// what the device last said it is: its model, version and name): the
 // account the program uses with it (user name, guest or registered, whether
 // the password is remembered) and, per volume, the preferred protocol and
 // the auto-mount choice. It is the one place that reads these from the
@@ -29,6 +30,11 @@ public:
     // announces another model than the one stored for its MAC address: it
     // may be someone else, and is used as a guest.
     bool LoadAccount(VelDevice& device, bool emptyMeansGuest);
+    // A device announced over DNS-SD: its account is loaded (an empty stored
+    // user name standing for the guest account) and its model, version and
+    // name are stored for its MAC address, unless it announces another
+    // model than the one stored there.
+    void LoadAnnouncedDevice(VelDevice& device);
     // The account chosen in the login dialog becomes `device`'s, in its
     // record and in the settings; the password goes to the credential store
     // when it is to be remembered, and is forgotten there otherwise.

@@ -1,22 +1,12 @@
 #include "core/volumes/FileManagers.h"
 
 #include "core/base/WorkerThread.h"
+#include "core/volumes/SystemPlaces.h"
 
 #include <sys/stat.h>
 
-#include <array>
-#include <mutex>
-
 namespace
 {
-const char* const Konqueror = "/usr/bin/konqueror";
-const char* const Nautilus = "/usr/bin/nautilus";
-const char* const DefaultOpener = "gio";
-
-std::mutex pathsMutex;
-std::array<std::string, 2> paths = {Konqueror, Nautilus};
-std::string opener = DefaultOpener;
-
 bool IsFile(const std::string& path)
 {
     struct stat info;
@@ -24,11 +14,15 @@ bool IsFile(const std::string& path)
 }
 } // namespace
 
-std::vector<std::string> FileManagers::Present()
+FileManagers::FileManagers(const SystemPlaces& places)
+    : m_paths(places.fileManagers), m_defaultHandler(places.defaultHandler)
 {
-    std::lock_guard<std::mutex> lock(pathsMutex);
+}
+
+std::vector<std::string> FileManagers::Present() const
+{
     std::vector<std::string> present;
-    for (const std::string& program : paths)
+    for (const std::string& program : m_paths)
     {
         if (IsFile(program))
             present.push_back(program);
@@ -36,17 +30,12 @@ std::vector<std::string> FileManagers::Present()
     return present;
 }
 
-ToolRunner::Command FileManagers::DefaultHandler(const std::string& location)
+ToolRunner::Command FileManagers::DefaultHandler(const std::string& location) const
 {
-    std::string program;
-    {
-        std::lock_guard<std::mutex> lock(pathsMutex);
-        program = opener;
-    }
-    return ToolRunner::Prepare({program, "open", location});
+    return ToolRunner::Prepare({m_defaultHandler, "open", location});
 }
 
-void FileManagers::OpenFolder(const std::string& folder)
+void FileManagers::OpenFolder(const std::string& folder) const
 {
     const std::vector<std::string> present = Present();
     // A thread of its own waits for the program, so that it leaves no zombie
@@ -54,16 +43,4 @@ void FileManagers::OpenFolder(const std::string& folder)
     const ToolRunner::Command command =
         present.empty() ? DefaultHandler(folder) : ToolRunner::Prepare({present.front(), folder});
     WorkerThread::Start([command] { ToolRunner::Run(command); });
-}
-
-void FileManagers::SetPathsForTests(const std::string& konqueror, const std::string& nautilus)
-{
-    std::lock_guard<std::mutex> lock(pathsMutex);
-    paths = {konqueror.empty() ? Konqueror : konqueror, nautilus.empty() ? Nautilus : nautilus};
-}
-
-void FileManagers::SetDefaultHandlerForTests(const std::string& program)
-{
-    std::lock_guard<std::mutex> lock(pathsMutex);
-    opener = program.empty() ? DefaultOpener : program;
 }

@@ -5,6 +5,8 @@
 
 #include "core/base/ToolRunner.h"
 
+struct SystemPlaces;
+
 // The desktop file managers the program knows, found at fixed paths:
 // KDE's konqueror and GNOME's nautilus. Where neither is installed (Plasma
 // ships Dolphin, XFCE Thunar, MATE Caja, Cinnamon Nemo), the desktop's
@@ -12,21 +14,21 @@
 class FileManagers
 {
 public:
-    // The paths of those present, konqueror first.
-    static std::vector<std::string> Present();
+    // The programs at the places given (SystemPlaces::fileManagers and
+    // defaultHandler).
+    explicit FileManagers(const SystemPlaces& places);
+
+    // The paths of those present, in their order.
+    std::vector<std::string> Present() const;
 
     // `gio open LOCATION`: the location as one argument, no shell.
-    static ToolRunner::Command DefaultHandler(const std::string& location);
+    ToolRunner::Command DefaultHandler(const std::string& location) const;
 
     // Opens `folder` (a path or a location) in the first file manager
     // present, or with the default handler, without waiting for it.
-    static void OpenFolder(const std::string& folder);
+    void OpenFolder(const std::string& folder) const;
 
-    // Where the two programs are looked for; tests point them at programs of
-    // their own. Empty texts restore "/usr/bin/konqueror" and
-    // "/usr/bin/nautilus".
-    static void SetPathsForTests(const std::string& konqueror, const std::string& nautilus);
-    // The program run as the default handler (with "open" and the
-    // location); empty restores "gio".
-    static void SetDefaultHandlerForTests(const std::string& program);
+private:
+    std::vector<std::string> m_paths;
+    std::string m_defaultHandler;
 };

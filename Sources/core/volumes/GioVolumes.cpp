@@ -11,7 +11,7 @@
 #include "core/volumes/SmbName.h"
 #include "core/volumes/UnmountStruct.h"
 #include "core/volumes/VolumeChecks.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -46,8 +46,8 @@ struct MountJob
 {
     explicit MountJob(const MountStruct& request)
         : share(request.Share), device(request.Device), ip(request.Ip), mac(request.Mac),
-          address(VolumeJobs::SmbAddress(request.Ip, request.Share)),
-          folderText(VolumeJobs::MountFolder(request.Device, request.Share)),
+          address(VolumePlace::SmbAddress(request.Ip, request.Share)),
+          folderText(VolumePlace::MountFolder(request.Device, request.Share)),
           folder(NativeText::From(folderText)), user(request.IsGuest() ? "" : request.User.utf8_string()),
           password(request.IsGuest() ? "" : request.Password.utf8_string()), openAfter(request.OpenAfter),
           question(request.IsGuest())
@@ -573,7 +573,8 @@ std::string GioVolumes::LocalPath(const wxString& ip, const wxString& share)
     return {};
 }
 
-void GioVolumes::StartMount(const MountStruct& request, InFlight::Claim claim, bool again)
+void GioVolumes::StartMount(const MountStruct& request, InFlight::Claim claim, bool again,
+                            std::chrono::seconds limit)
 {
     auto* job = new MountJob(request);
     job->claim = std::move(claim);
@@ -583,7 +584,7 @@ void GioVolumes::StartMount(const MountStruct& request, InFlight::Claim claim, b
     job->operation.reset(g_mount_operation_new());
     g_signal_connect(job->operation.get(), "ask-password", G_CALLBACK(OnAskPassword), job);
     g_signal_connect(job->operation.get(), "ask-question", G_CALLBACK(OnAskQuestion), job);
-    job->timeout = g_timeout_add_seconds(static_cast<guint>(VolumeJobs::MountLimit().count()), OnMountTooLong, job);
+    job->timeout = g_timeout_add_seconds(static_cast<guint>(limit.count()), OnMountTooLong, job);
     GRef<GMount> stale(again ? FindMount(request.Ip, request.Share) : nullptr);
     if (stale)
         g_mount_unmount_with_operation(stale.get(), G_MOUNT_UNMOUNT_FORCE, nullptr, job->cancellable.get(),
@@ -599,7 +600,7 @@ void GioVolumes::StartUnmount(const UnmountStruct& request)
     job->device = request.Device;
     job->ip = request.Ip;
     job->mac = request.Mac;
-    job->folder = NativeText::From(VolumeJobs::MountFolder(request.Device, request.Share));
+    job->folder = NativeText::From(VolumePlace::MountFolder(request.Device, request.Share));
     job->path = LocalPath(request.Ip, request.Share);
     GRef<GMount> mount(FindMount(request.Ip, request.Share));
     if (!mount)

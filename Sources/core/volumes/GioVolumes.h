@@ -46,8 +46,8 @@ public:
     // names have been checked. `again`: a mount of the volume that the
     // session still holds is unmounted first (its server went away), and
     // the folder's link follows the new one. A mount still running after
-    // VolumeJobs::MountLimit fails at once, is cancelled, and its late
-    // answer is ignored.
-    static void StartMount(const MountStruct& request, InFlight::Claim claim, bool again = false);
+    // `limit` fails at once, is cancelled, and its late answer is ignored.
+    static void StartMount(const MountStruct& request, InFlight::Claim claim, bool again,
+                           std::chrono::seconds limit);
     static void StartUnmount(const UnmountStruct& request);
 };

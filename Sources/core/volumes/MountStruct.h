@@ -2,13 +2,12 @@
 
 #include "core/model/AccountChoice.h"
 
-#include <wx/object.h>
 #include <wx/string.h>
 
 // What a mount asks for: one volume of one device, with the account to use.
 // Also the arguments of opening a volume over FTP (no account, OpenAfter
 // false) and the payload of the tray menu's volume items.
-class MountStruct : public wxObject
+class MountStruct
 {
 public:
     wxString User;     // empty or GuestAccount: the guest account

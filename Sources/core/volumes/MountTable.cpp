@@ -3,21 +3,9 @@
 #include <mntent.h>
 
 #include <cstring>
-#include <mutex>
 
 namespace
 {
-const char* const SystemTable = "/etc/mtab";
-
-std::mutex pathMutex;
-std::string tablePath = SystemTable;
-
-std::string TablePath()
-{
-    std::lock_guard<std::mutex> lock(pathMutex);
-    return tablePath;
-}
-
 // The kernel names SMB mounts "cifs" (or "smb3" when mounted through that
 // alias); "smbfs" is the name older systems used.
 bool IsSmbType(const char* type)
@@ -26,9 +14,9 @@ bool IsSmbType(const char* type)
 }
 } // namespace
 
-MountTable::MountTable()
+MountTable::MountTable(const std::string& path)
 {
-    FILE* table = ::setmntent(TablePath().c_str(), "r");
+    FILE* table = ::setmntent(path.c_str(), "r");
     if (!table)
         return;
     mntent entry;
@@ -51,15 +39,4 @@ bool MountTable::Holds(const std::string& address, const std::string& folder) co
             return true;
     }
     return false;
-}
-
-bool MountTable::IsMounted(const std::string& address, const std::string& folder)
-{
-    return MountTable().Holds(address, folder);
-}
-
-void MountTable::SetPathForTests(const std::string& path)
-{
-    std::lock_guard<std::mutex> lock(pathMutex);
-    tablePath = path.empty() ? SystemTable : path;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <wx/object.h>
 #include <wx/string.h>
 
 // What an unmount asks for: one volume of one device (the address finds
 // the volume's GIO mount).
-class UnmountStruct : public wxObject
+class UnmountStruct
 {
 public:
     wxString Device;

@@ -4,7 +4,7 @@
 #include "core/base/TimedCall.h"
 #include "core/base/WorkerThread.h"
 #include "core/model/VelEvent.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -71,7 +71,7 @@ bool VolumeChecks::PortAnswers(const std::string& ip, int port, std::chrono::mil
 
 bool VolumeChecks::StartPathCheck(const wxString& device, const wxString& share, const wxString& mac)
 {
-    const std::string folder = NativeText::From(VolumeJobs::MountFolder(device, share));
+    const std::string folder = NativeText::From(VolumePlace::MountFolder(device, share));
     const std::string shareText = share.utf8_string();
     const std::string deviceText = device.utf8_string();
     const std::string macText = mac.utf8_string();

@@ -7,20 +7,17 @@
 #include "core/base/InstallPaths.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
-#include "core/base/PathComponent.h"
 #include "core/volumes/SmbName.h"
 #include "core/base/NativeText.h"
 #include "core/base/TimedCall.h"
 #include "core/base/ToolRunner.h"
 #include "core/volumes/UnmountStruct.h"
 #include "core/volumes/VolumeChecks.h"
+#include "core/volumes/VolumePlace.h"
 #include "core/model/VelEvent.h"
 #include "core/base/WorkerThread.h"
 
-#include <wx/utils.h>
-
 #include <atomic>
-#include <mutex>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -32,23 +29,18 @@ const char* const UnmountTool = "smbumount";
 std::atomic<int> method{MountMethod::Cifs};
 std::atomic<int> mountSeconds{VolumeJobs::MountSeconds};
 
-std::mutex toolsMutex;
-std::string toolsFolder; // empty: <prefix>/libexec/vantrel
-
-std::string ToolsFolder()
-{
-    std::lock_guard<std::mutex> lock(toolsMutex);
-    return toolsFolder.empty() ? NativeText::From(InstallPaths::Prefix()) + "/libexec/vantrel" : toolsFolder;
-}
-
 // The tool found on PATH (an administrator's replacement), else the
-// program's own from its private folder.
-ToolRunner::Command PrepareTool(std::vector<std::string> arguments, const std::string* password = nullptr)
+// program's own from its private folder (or the one `places` name).
+ToolRunner::Command PrepareTool(const SystemPlaces& places, std::vector<std::string> arguments,
+                                const std::string* password = nullptr)
 {
     ToolRunner::Command command = ToolRunner::Prepare(arguments, password);
     if (!command.program.empty())
         return command;
-    arguments.front() = ToolsFolder() + "/" + arguments.front();
+    const std::string folder = places.toolsFolder.empty()
+                                   ? NativeText::From(InstallPaths::Prefix()) + "/libexec/vantrel"
+                                   : places.toolsFolder;
+    arguments.front() = folder + "/" + arguments.front();
     return ToolRunner::Prepare(arguments, password);
 }
 
@@ -116,15 +108,13 @@ void RunMount(MountJob& job)
 }
 } // namespace
 
+VolumeJobs::VolumeJobs(const SystemPlaces& places) : m_places(places)
+{
+}
+
 void VolumeJobs::UseMethod(MountMethod::Kind used)
 {
     method = used;
-}
-
-void VolumeJobs::SetToolsFolderForTests(const std::string& folder)
-{
-    std::lock_guard<std::mutex> lock(toolsMutex);
-    toolsFolder = folder;
 }
 
 MountMethod::Kind VolumeJobs::Method()
@@ -132,28 +122,24 @@ MountMethod::Kind VolumeJobs::Method()
     return static_cast<MountMethod::Kind>(method.load());
 }
 
-wxString VolumeJobs::SmbAddress(const wxString& ip, const wxString& share)
-{
-    return "//" + ip + "/" + share;
-}
-
-wxString VolumeJobs::MountFolder(const wxString& device, const wxString& share)
-{
-    return wxGetHomeDir() + "/kelvo_mount/" + PathComponent::Escaped(device) + "/" + PathComponent::Escaped(share);
-}
-
-bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share)
+bool VolumeJobs::IsMounted(const wxString& ip, const wxString& device, const wxString& share) const
 {
     if (UsesGio())
         return GioVolumes::IsMounted(ip, share);
-    return IsMounted(MountTable(), ip, device, share);
+    return IsMounted(ReadMountTable(), ip, device, share);
+}
+
+MountTable VolumeJobs::ReadMountTable() const
+{
+    return MountTable(m_places.mountTable);
 }
 
 bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share)
 {
     if (UsesGio())
         return GioVolumes::IsMounted(ip, share);
-    return table.Holds(NativeText::From(SmbAddress(ip, share)), NativeText::From(MountFolder(device, share)));
+    return table.Holds(NativeText::From(VolumePlace::SmbAddress(ip, share)),
+                       NativeText::From(VolumePlace::MountFolder(device, share)));
 }
 
 void VolumeJobs::SetMountSecondsForTests(int seconds)
@@ -166,10 +152,10 @@ std::chrono::seconds VolumeJobs::MountLimit()
     return std::chrono::seconds(mountSeconds.load());
 }
 
-VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
+VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again) const
 {
-    const wxString address = SmbAddress(request.Ip, request.Share);
-    const wxString folder = MountFolder(request.Device, request.Share);
+    const wxString address = VolumePlace::SmbAddress(request.Ip, request.Share);
+    const wxString folder = VolumePlace::MountFolder(request.Device, request.Share);
     const std::string nativeAddress = NativeText::From(address);
     MountJob job;
     job.folder = NativeText::From(folder);
@@ -193,32 +179,32 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
         return Start::AlreadyMounted;
     if (UsesGio())
     {
-        GioVolumes::StartMount(request, std::move(job.claim), again);
+        GioVolumes::StartMount(request, std::move(job.claim), again, MountLimit());
         return Start::Started;
     }
     if (request.IsGuest())
     {
-        job.command = PrepareTool({MountTool, nativeAddress, job.folder, "-o", "guest"});
+        job.command = PrepareTool(m_places, {MountTool, nativeAddress, job.folder, "-o", "guest"});
     }
     else
     {
         const std::string password = NativeText::From(request.Password);
-        job.command =
-            PrepareTool({MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)},
-                        &password);
+        job.command = PrepareTool(
+            m_places, {MountTool, nativeAddress, job.folder, "-o", "username=" + NativeText::From(request.User)},
+            &password);
     }
     return WorkerThread::Start([job]() mutable { RunMount(job); }) ? Start::Started : Start::Refused;
 }
 
-bool VolumeJobs::StartUnmount(const UnmountStruct& request)
+bool VolumeJobs::StartUnmount(const UnmountStruct& request) const
 {
     if (UsesGio())
     {
         GioVolumes::StartUnmount(request);
         return true;
     }
-    const ToolRunner::Command command =
-        PrepareTool({UnmountTool, NativeText::From(MountFolder(request.Device, request.Share))});
+    const ToolRunner::Command command = PrepareTool(
+        m_places, {UnmountTool, NativeText::From(VolumePlace::MountFolder(request.Device, request.Share))});
     const std::string share = request.Share.utf8_string();
     const std::string device = request.Device.utf8_string();
     const std::string mac = request.Mac.utf8_string();
@@ -230,15 +216,16 @@ bool VolumeJobs::StartUnmount(const UnmountStruct& request)
     });
 }
 
-bool VolumeJobs::StartOpenVolume(const MountStruct& request)
+bool VolumeJobs::StartOpenVolume(const MountStruct& request) const
 {
+    const FileManagers fileManagers(m_places);
     // Percent-encoded (ASCII), so the same bytes in any encoding.
     const std::string location = SmbName::FtpLocation(request.Ip, request.Share);
     std::vector<ToolRunner::Command> commands;
-    for (const std::string& program : FileManagers::Present())
+    for (const std::string& program : fileManagers.Present())
         commands.push_back(ToolRunner::Prepare({program, location}));
     if (commands.empty())
-        commands.push_back(FileManagers::DefaultHandler(location));
+        commands.push_back(fileManagers.DefaultHandler(location));
     // One after the other: the next file manager opens once the previous one
     // has been closed.
     return WorkerThread::Start([commands] {
@@ -248,15 +235,16 @@ bool VolumeJobs::StartOpenVolume(const MountStruct& request)
 }
 
 bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
-                                   const wxString& mac)
+                                   const wxString& mac) const
 {
-    const std::string folder = NativeText::From(MountFolder(device, share));
+    const std::string folder = NativeText::From(VolumePlace::MountFolder(device, share));
     const std::string location = SmbName::Location(ip, share);
     const bool gio = UsesGio();
     const std::string shareText = share.utf8_string();
     const std::string deviceText = device.utf8_string();
     const std::string macText = mac.utf8_string();
-    return WorkerThread::Start([folder, location, gio, shareText, deviceText, macText] {
+    const SystemPlaces places = m_places;
+    return WorkerThread::Start([folder, location, gio, shareText, deviceText, macText, places] {
         // Following the link, and reading the folder, reach into the mount,
         // which a stalled server may keep from answering: the file manager
         // would hang on it, and the volume is unavailable.
@@ -269,6 +257,11 @@ bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, c
             VelEvent::VolumeChecked(FromUtf8(shareText), FromUtf8(deviceText), FromUtf8(macText), false).Post();
             return;
         }
-        FileManagers::OpenFolder(local ? folder : location);
+        FileManagers(places).OpenFolder(local ? folder : location);
     });
+}
+
+void VolumeJobs::OpenFolder(const std::string& location) const
+{
+    FileManagers(m_places).OpenFolder(location);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/volumes/MountMethod.h"
+#include "core/volumes/SystemPlaces.h"
 
 #include <wx/string.h>
 
@@ -17,27 +18,22 @@ class UnmountStruct;
 // (GioVolumes). Either reports back with VelEvents: VolumeMounted,
 // MountPointFailed or MountFailed for a mount, UnmountDone or UnmountFailed
 // for an unmount; opening reports nothing. The starters run on the
-// user-interface thread.
+// user-interface thread. The system's programs and files are found at the
+// places the object is made with.
 class VolumeJobs
 {
 public:
+    explicit VolumeJobs(const SystemPlaces& places = SystemPlaces());
+
     // The method of every job from now on (Gio or Cifs; Cifs until set).
     static void UseMethod(MountMethod::Kind method);
     static MountMethod::Kind Method();
-    // Where smbmount and smbumount are taken from when PATH has none; empty
-    // restores the program's private folder, <prefix>/libexec/vantrel.
-    static void SetToolsFolderForTests(const std::string& folder);
 
-    // "//IP/SHARE", the volume's SMB address.
-    static wxString SmbAddress(const wxString& ip, const wxString& share);
-    // "$HOME/kelvo_mount/<device>/<share>". Names come from the network, so
-    // each is kept to one path component: "/" and NUL are escaped, as are
-    // names that are "." or "..".
-    static wxString MountFolder(const wxString& device, const wxString& share);
     // Whether the volume is mounted: with the tools, the mount table holds
     // it on its folder; with GIO, the session holds a mount of its location.
-    static bool IsMounted(const wxString& ip, const wxString& device, const wxString& share);
-    // The same against a table read once, for many volumes in a row.
+    bool IsMounted(const wxString& ip, const wxString& device, const wxString& share) const;
+    // The mount table as it is now, read once for many volumes in a row.
+    MountTable ReadMountTable() const;
     static bool IsMounted(const MountTable& table, const wxString& ip, const wxString& device, const wxString& share);
 
     enum class Start
@@ -61,26 +57,32 @@ public:
     // unmounted first and the folder's link follows the new mount; a kernel
     // mount still in the table is kept (the kernel reconnects it), and
     // reported AlreadyMounted.
-    static Start StartMount(const MountStruct& request, bool again = false);
+    Start StartMount(const MountStruct& request, bool again = false) const;
     // Runs `smbumount FOLDER` (or unmounts the GIO mount and removes the
     // folder's link). False when the thread was refused.
-    static bool StartUnmount(const UnmountStruct& request);
+    bool StartUnmount(const UnmountStruct& request) const;
     // Opens "ftp://IP/SHARE" (the share percent-encoded) in each file
     // manager present, one after the other (or with the desktop's default
     // handler). False when the thread was refused.
-    static bool StartOpenVolume(const MountStruct& request);
+    bool StartOpenVolume(const MountStruct& request) const;
     // Opens a mounted volume's folder in the first file manager present;
     // a GIO mount without a local path opens by its "smb://" location. The
     // folder's link is followed, and the folder read, on a worker: when that
     // does not answer in time (or the folder cannot be read) nothing is
     // opened and VolumeChecked reports the volume unanswered. False when
     // the thread was refused.
-    static bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
-                                  const wxString& mac);
+    bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
+                           const wxString& mac) const;
+    // Opens a folder or a location ("smb://IP") in the first file manager
+    // present, or with the default handler.
+    void OpenFolder(const std::string& location) const;
 
     // How long a mount may run before it is given up.
     static constexpr int MountSeconds = 60;
     // Shortens that limit for the tests; 0 restores it.
     static void SetMountSecondsForTests(int seconds);
     static std::chrono::seconds MountLimit();
+
+private:
+    SystemPlaces m_places;
 };

@@ -42,8 +42,6 @@ public:
 
     // Fills the dialog for the window's current device and runs it.
     void ShowFor();
-    // The MAC address of the device the dialog was last opened for.
-    const wxString& GetDeviceMac() const { return m_mac; }
     // Runs the dialog as it is filled (again after a suspended run).
     void RunModal();
     int GetLastResult() const { return m_lastResult; }

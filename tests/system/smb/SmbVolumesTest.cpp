@@ -8,10 +8,11 @@
 #include "core/model/AccountChoice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "core/volumes/FileManagers.h"
+#include "gui/GuiPlaces.h"
 #include "core/volumes/GioVolumes.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "dialogs/VelMessage.h"
 #include "support/Announcements.h"
 #include "support/FakeTools.h"
@@ -71,7 +72,7 @@ int StateOf(const char* mac, const wxString& name)
 
 std::string Folder(const wxString& device, const wxString& share)
 {
-    return VolumeJobs::MountFolder(device, share).utf8_string();
+    return VolumePlace::MountFolder(device, share).utf8_string();
 }
 
 int Messages()
@@ -189,14 +190,12 @@ protected:
     void SetUp() override
     {
         m_opener = m_tools.Add("opener");
-        FileManagers::SetPathsForTests(m_tools.Folder() + "/no-konqueror", m_tools.Folder() + "/no-nautilus");
-        FileManagers::SetDefaultHandlerForTests(m_opener);
+        GuiPlaces::Put(GuiPlaces::DefaultHandler, m_opener);
     }
     void TearDown() override
     {
         CloseMessages();
-        FileManagers::SetPathsForTests("", "");
-        FileManagers::SetDefaultHandlerForTests("");
+        GuiPlaces::RemovePrograms();
     }
 
     static std::string Server(const std::string& share)
@@ -274,7 +273,7 @@ TEST_F(SmbVolumes, AMountRemovedByAnotherProgramShowsAsNotMountedWithinASecond)
     ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60));
     ASSERT_EQ(0, std::system("gio mount -u smb://192.0.2.2/Public"));
     EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 1));
-    EXPECT_FALSE(VolumeJobs::IsMounted("192.0.2.2", "Guesthouse", "Public"));
+    EXPECT_FALSE(VolumeJobs(App().Places()).IsMounted("192.0.2.2", "Guesthouse", "Public"));
 }
 
 // "Guest" chosen in the login dialog: the server, which refuses unknown

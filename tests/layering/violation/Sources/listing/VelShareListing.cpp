@@ -1,0 +1,2 @@
+#include "listing/VelShareListing.h"
+#include "listing/VelShareListingLinux1.h"
