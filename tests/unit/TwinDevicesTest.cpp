@@ -8,6 +8,7 @@
 #include "support/ScopedPathPrefix.h"
 
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include <gtest/gtest.h>
 

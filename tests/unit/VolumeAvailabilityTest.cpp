@@ -9,6 +9,7 @@
 
 #include "core/model/VolumeAvailability.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,11 @@ ShareMountState StateOf(W& w, const char* share)
 
 void DocsMounted(W& w)
 {
-    Docs(w).Mounted = true;
     Docs(w).MountState = ShareMounted;
 }
 
 void DocsUnavailable(W& w)
 {
-    Docs(w).Mounted = true;
     Docs(w).MountState = ShareUnavailable;
 }
 

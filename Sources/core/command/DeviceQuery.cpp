@@ -5,7 +5,7 @@
 #include "core/model/VelListDevice.h"
 #include "core/model/VelListShare.h"
 #include "core/model/VelShare.h"
-#include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 
 #include <wx/intl.h>
 
