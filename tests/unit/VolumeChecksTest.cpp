@@ -1,4 +1,5 @@
 #include "core/base/TimedCall.h"
+#include "core/base/AddressProbe.h"
 #include "core/volumes/VolumeChecks.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +65,12 @@ TEST(VolumeChecks, APortAnswersWhenItTakesTheConnectionWithinTheLimit)
     int closedPort = 0;
     {
         const Listener listener;
-        EXPECT_TRUE(VolumeChecks::PortAnswers("127.0.0.1", listener.port, 2000ms));
-        EXPECT_FALSE(VolumeChecks::PortAnswers("not an address", listener.port, 2000ms));
+        EXPECT_TRUE(AddressProbe::Answers("127.0.0.1", listener.port, 2000ms));
+        EXPECT_FALSE(AddressProbe::Answers("not an address", listener.port, 2000ms));
         closedPort = listener.port;
     }
     const auto start = Clock::now();
-    EXPECT_FALSE(VolumeChecks::PortAnswers("127.0.0.1", closedPort, 2000ms)) << "a closed port";
+    EXPECT_FALSE(AddressProbe::Answers("127.0.0.1", closedPort, 2000ms)) << "a closed port";
     EXPECT_LT(Clock::now() - start, 1000ms) << "refused at once";
 }
 

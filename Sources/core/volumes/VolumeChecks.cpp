@@ -1,17 +1,13 @@
 #include "core/volumes/VolumeChecks.h"
 
+#include "core/base/AddressProbe.h"
 #include "core/base/NativeText.h"
 #include "core/base/TimedCall.h"
 #include "core/base/WorkerThread.h"
 #include "core/model/VelEvent.h"
 #include "core/volumes/VolumePlace.h"
 
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,29 +42,6 @@ bool VolumeChecks::FolderAnswers(const std::string& folder, std::chrono::millise
     return TimedCall::Run([folder, read] { *read = ReadsFolder(folder); }, limit) && *read;
 }
 
-bool VolumeChecks::PortAnswers(const std::string& ip, int port, std::chrono::milliseconds limit)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (::inet_pton(AF_INET, ip.c_str(), &address.sin_addr) != 1)
-        return false;
-    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (sock < 0)
-        return false;
-    bool connected = ::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (!connected && errno == EINPROGRESS)
-    {
-        pollfd waiting{sock, POLLOUT, 0};
-        int error = 0;
-        socklen_t length = sizeof error;
-        connected = ::poll(&waiting, 1, static_cast<int>(limit.count())) == 1 &&
-                    ::getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-    }
-    ::close(sock);
-    return connected;
-}
-
 bool VolumeChecks::StartPathCheck(const wxString& device, const wxString& share, const wxString& mac)
 {
     const std::string folder = NativeText::From(VolumePlace::MountFolder(device, share));
@@ -86,7 +59,7 @@ bool VolumeChecks::StartProbe(const wxString& mac, const wxString& ip)
     const std::string macText = mac.utf8_string();
     const std::string ipText = ip.utf8_string();
     return WorkerThread::Start([macText, ipText] {
-        const bool answered = PortAnswers(ipText, SmbPort, Limit);
+        const bool answered = AddressProbe::Answers(ipText, SmbPort, Limit);
         VelEvent::DeviceProbed(FromUtf8(macText), FromUtf8(ipText), answered).Post();
     });
 }

@@ -27,8 +27,7 @@ public:
     // False when the thread was refused.
     static bool StartProbe(const wxString& mac, const wxString& ip);
 
-    // The checks themselves, on the calling thread: true when the call
-    // answered within `limit` (a folder read, a connection taken).
+    // The folder check itself, on the calling thread: true when the folder
+    // was read within `limit`. (The port check is AddressProbe's.)
     static bool FolderAnswers(const std::string& folder, std::chrono::milliseconds limit);
-    static bool PortAnswers(const std::string& ip, int port, std::chrono::milliseconds limit);
 };
