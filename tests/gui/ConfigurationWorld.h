@@ -140,8 +140,15 @@ protected:
         EXPECT_TRUE(YieldUntil([&] { return Devices().GetCount() < records; })) << name;
     }
 
+    // A withdrawn device keeps its record while it has mounted volumes
+    // (they show unavailable): the world's volumes are let go first.
     static void ForgetEveryDevice()
     {
+        for (auto node = Devices().GetFirst(); node; node = node->GetNext())
+        {
+            for (auto share = node->GetData()->Shares->GetFirst(); share; share = share->GetNext())
+                share->GetData()->MountState = ShareNotMounted;
+        }
         for (int round = 0; round < 50 && !Devices().IsEmpty(); ++round)
             Withdraw(Devices().GetFirst()->GetData()->DeviceName);
         ASSERT_EQ(0u, List()->GetRowCount());

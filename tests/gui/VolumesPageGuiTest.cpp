@@ -235,7 +235,9 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
         ASSERT_TRUE(Row(0)->GetProgress()->IsShown());
         Window()->Raise();
         if (UnderGnomeShellOnWayland())
+        {
             ASSERT_TRUE(ActivateOnScreen(Window()));
+        }
         Row(0)->Refresh();
         Row(0)->Update();
         Settle(300);
