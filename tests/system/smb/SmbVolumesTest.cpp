@@ -333,10 +333,13 @@ TEST_F(SmbVolumes, TheVolumeOfTheSecondDeviceOfANameIsMarkedOnThatDevice)
         << "state " << StateOf(twinMac, "Public");
     EXPECT_EQ(0, Messages());
 
+    // Unmounted first: a withdrawn device keeps its record while a volume
+    // of it is mounted.
+    EXPECT_EQ(0, std::system("gio mount -u smb://192.0.2.2/Public"));
+    EXPECT_TRUE(YieldUntil([&] { return StateOf(twinMac, "Public") == ShareNotMounted; }, 10));
     VelEvent::DeviceRemoved("Guesthouse", twinMac).Post();
     EXPECT_TRUE(YieldUntil([&] { return !App().GetDevices()->HasMac(twinMac); }, 10));
     EXPECT_TRUE(App().GetDevices()->HasMac(GuestMac)) << "the first device of the name stays";
-    EXPECT_EQ(0, std::system("gio mount -u smb://192.0.2.2/Public"));
 }
 
 // MountMethod=cifs, or a session where gvfs cannot be started: the volume
