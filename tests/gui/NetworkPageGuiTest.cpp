@@ -277,6 +277,9 @@ TEST_F(ConfigurationTest, AfterRevertClosingAsksNothing)
     ClickButton(Window(), VelBoxConfiguration::RevertId);
     Click(RowOf(devices[1]));
     Window()->ShowAndRaise();
+    // A user closes a raised window after the window manager has activated
+    // it, and the focus moves that brings have arrived.
+    Settle(200);
     Window()->Close();
     EXPECT_FALSE(Window()->IsShown());
     EXPECT_FALSE(Window()->GetUnsaved()->IsShown());
