@@ -1,5 +1,6 @@
 #include "configuration/VelBox.h"
 
+#include "dialogs/FittedText.h"
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "configuration/UnsavedChangesOwner.h"
@@ -10,11 +11,24 @@
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int WrapWidth = 300;
+constexpr int TextLeft = 80;
+constexpr int WarningTop = 70;
 constexpr int WarningPointSize = 8;
 const wxSize ButtonSize(120, 25);
+constexpr int ButtonGap = 10;
+constexpr int ButtonsLeft = 10;
+constexpr int ButtonsRight = 395;
+constexpr int ButtonsBottom = 155;
+
+wxString Warning()
+{
+    return _("If you don’t save, your changes will be lost.");
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(VelBox, wxDialog)
@@ -33,13 +47,14 @@ VelBox::VelBox(wxWindow* parent, UnsavedChangesOwner* owner, wxWindowID id, cons
       m_owner(owner)
 {
     FixedClientSize::Apply(*this, wxSize(400, 160));
-    m_messageText = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(80, 15));
-    auto warning = new wxStaticText(this, wxID_ANY, _("If you don’t save, your changes will be lost."),
-                                    wxPoint(80, 70));
-    warning->SetFont(wxFont(WarningPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    warning->Wrap(WrapWidth);
-    m_discardButton = new wxButton(this, DiscardId, _("Discard Changes"), wxPoint(145, 130), ButtonSize);
-    m_reviewButton = new wxButton(this, ReviewId, _("Review Changes…"), wxPoint(275, 130), ButtonSize);
+    m_messageText = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(TextLeft, 15));
+    m_warningText = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(TextLeft, WarningTop));
+    m_warningText->SetFont(wxFont(WarningPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    m_discardButton = new wxButton(this, DiscardId, _("Discard Changes"), wxDefaultPosition, ButtonSize);
+    m_reviewButton = new wxButton(this, ReviewId, _("Review Changes…"), wxDefaultPosition, ButtonSize);
+    FittedText::PlaceRow({m_reviewButton, m_discardButton}, ButtonsLeft, ButtonsRight, ButtonsBottom, ButtonSize,
+                         ButtonGap);
+    PlaceWarning();
 }
 
 void VelBox::RunModal()
@@ -69,7 +84,27 @@ void VelBox::UpdateMessage()
         return;
     m_shownMessage = message;
     m_messageText->SetLabel(message);
-    m_messageText->Wrap(WrapWidth);
+    FittedText::Wrap(*m_messageText, WrapWidth);
+    PlaceWarning();
+}
+
+// Below the message, which takes more lines in a larger font. Should the
+// two then reach the buttons, the warning takes the whole width, under the
+// icon too, and so fewer lines.
+void VelBox::PlaceWarning()
+{
+    const int top = std::max(WarningTop, m_messageText->GetRect().GetBottom() + 1);
+    const int buttonsTop = std::min(m_discardButton->GetPosition().y, m_reviewButton->GetPosition().y);
+    int left = TextLeft;
+    m_warningText->SetLabel(Warning());
+    FittedText::Wrap(*m_warningText, WrapWidth);
+    if (top + m_warningText->GetSize().GetHeight() > buttonsTop)
+    {
+        left = ButtonsLeft;
+        m_warningText->SetLabel(Warning());
+        FittedText::Wrap(*m_warningText, ButtonsRight - ButtonsLeft);
+    }
+    m_warningText->Move(left, top);
 }
 
 void VelBox::OnReview(wxCommandEvent&)

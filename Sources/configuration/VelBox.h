@@ -41,11 +41,13 @@ private:
     void OnReview(wxCommandEvent& event);
     void OnDiscard(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void PlaceWarning();
 
     int m_count;
     wxString m_deviceName;
     int m_returnCode = 0;
     wxStaticText* m_messageText;
+    wxStaticText* m_warningText;
     wxButton* m_reviewButton;
     wxButton* m_discardButton;
     wxBitmapBundle m_icon;

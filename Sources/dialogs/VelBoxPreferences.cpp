@@ -1,6 +1,7 @@
 #include "dialogs/VelBoxPreferences.h"
 
 #include "accessibility/Accessible.h"
+#include "dialogs/FittedText.h"
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "core/base/InstallPaths.h"
@@ -19,12 +20,16 @@
 #include <wx/utils.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr int AutostartId = 100;
 constexpr int BlinkId = 101;
 constexpr int VosselId = 102;
 constexpr int StatusWidth = 320;
+const wxSize ClientSize(380, 215);
+constexpr int Margin = 10;
 
 wxFont SmallFont(wxFontStyle style)
 {
@@ -44,14 +49,20 @@ VelBoxPreferences::VelBoxPreferences(const wxString& title, const wxBitmapBundle
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
-    FixedClientSize::Apply(*this, wxSize(380, 215));
+    FixedClientSize::Apply(*this, ClientSize);
     SetIcons(Images::Icons(icon, this));
     m_autostartBox = new wxCheckBox(this, AutostartId, _("Start Vantrel at login"), wxPoint(20, 25));
     m_blinkBox = new wxCheckBox(this, BlinkId, _("Make menu item icon blink when a device appears"), wxPoint(20, 55));
+    for (wxCheckBox* box : {m_autostartBox, m_blinkBox})
+        FittedText::FitLabel(*box, ClientSize.GetWidth() - box->GetPosition().x - Margin);
+    // In a larger font the label may reach past 140: the button and the
+    // icon then move right of it.
     auto vosselLabel = new wxStaticText(this, wxID_ANY, _("Vossel Support:"), wxPoint(20, 105));
-    m_vosselButton = new wxButton(this, VosselId, wxEmptyString, wxPoint(140, 100), wxSize(100, 25));
+    const int buttonLeft = std::max(140, vosselLabel->GetRect().GetRight() + Margin);
+    m_vosselButton = new wxButton(this, VosselId, wxEmptyString, wxPoint(buttonLeft, 100), wxSize(100, 25));
     Accessible::SetLabel(m_vosselButton, vosselLabel);
-    m_statusIcon = new wxStaticBitmap(this, wxID_ANY, Images::Load("grey_16x16.png"), wxPoint(260, 105));
+    m_statusIcon = new wxStaticBitmap(this, wxID_ANY, Images::Load("grey_16x16.png"),
+                                      wxPoint(buttonLeft + 120, 105));
     m_statusText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxPoint(40, 135));
     m_statusText->SetFont(SmallFont(wxFONTSTYLE_ITALIC));
     auto version = new wxStaticText(this, wxID_ANY, VersionLine, wxPoint(15, 180));
@@ -82,9 +93,7 @@ void VelBoxPreferences::ShowVosselStatus(int status)
     Accessible::SetName(m_statusIcon, text);
     // 320 pixels rather than 300: with GTK3's fonts the longer sentences
     // would otherwise take a third line and run into the separator.
-    m_statusText->Wrap(StatusWidth);
-    // GTK's best width for the wrapped label counts its lines unwrapped.
-    m_statusText->SetSize(StatusWidth, m_statusText->GetBestSize().GetHeight());
+    FittedText::Wrap(*m_statusText, StatusWidth);
 }
 
 wxString VelBoxPreferences::GetVosselStatusText() const

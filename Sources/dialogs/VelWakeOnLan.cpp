@@ -1,6 +1,7 @@
 #include "dialogs/VelWakeOnLan.h"
 
 #include "accessibility/Accessible.h"
+#include "dialogs/FittedText.h"
 #include "dialogs/FixedClientSize.h"
 #include "dialogs/Images.h"
 #include "core/model/VelEvent.h"
@@ -70,7 +71,7 @@ void VelWakeOnLan::LayOut()
     m_wakeButton->SetDefault();
 
     FixedClientSize::Apply(*this, wxSize(m_width + 10, 160));
-    introduction->Wrap(m_width - 40);
+    FittedText::Wrap(*introduction, m_width - 40);
     label->Move(20, 60);
     m_deviceBox->Move(labelWidth + 30, 60);
     m_wakeButton->SetSize(m_width - 100, 90, 80, 25);

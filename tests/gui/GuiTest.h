@@ -21,6 +21,7 @@
 #include <wx/toplevel.h>
 
 #include <functional>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -172,6 +173,30 @@ inline void ExpectControlsInsideClientArea(wxWindow* window)
         }
     };
     check(window);
+}
+
+// No two shown controls of a window laid out at fixed places cover each
+// other: a text that takes more lines in a larger font pushes on, or wraps
+// within its room, rather than running under its neighbour.
+inline void ExpectNoControlsOverlap(wxWindow* window)
+{
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (!child->IsTopLevel() && child->IsShown())
+            shown.push_back(child);
+    }
+    for (size_t first = 0; first < shown.size(); ++first)
+    {
+        for (size_t second = first + 1; second < shown.size(); ++second)
+        {
+            const wxRect one = shown[first]->GetRect(), other = shown[second]->GetRect();
+            EXPECT_FALSE(one.Intersects(other))
+                << "\"" << shown[first]->GetLabel() << "\" at " << one.x << "," << one.y << " " << one.width << "x"
+                << one.height << " covers \"" << shown[second]->GetLabel() << "\" at " << other.x << "," << other.y
+                << " " << other.width << "x" << other.height << " in \"" << window->GetLabel() << "\"";
+        }
+    }
 }
 
 // Saves what the screen shows in `area` as <build>/screenshots/<scenario>-<name>.png.

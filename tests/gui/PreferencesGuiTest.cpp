@@ -116,5 +116,6 @@ TEST(Preferences, Picture)
 {
     Preferences().Show();
     SaveScreenshot(&Preferences(), "preferences");
+    ExpectNoControlsOverlap(&Preferences());
     Preferences().Hide();
 }

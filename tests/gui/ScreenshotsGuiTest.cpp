@@ -125,6 +125,7 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
     WhileModal(question, [] { Window()->Close(); },
                [question] {
                    Save(question, "unsaved-changes-1-device");
+                   ExpectNoControlsOverlap(question);
                    ClickButton(question, VelBox::ReviewId);
                });
     Click(List()->GetRow(2));
@@ -132,6 +133,7 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
     WhileModal(question, [] { Window()->Close(); },
                [question] {
                    Save(question, "unsaved-changes-2-devices");
+                   ExpectNoControlsOverlap(question);
                    ClickButton(question, VelBox::DiscardId);
                });
 

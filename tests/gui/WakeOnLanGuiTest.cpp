@@ -160,6 +160,7 @@ TEST_F(WakeOnLan, PictureOfTheDialog)
 {
     m_dialog->ResetAndShow();
     SaveScreenshot(m_dialog, "wake-on-lan");
+    ExpectNoControlsOverlap(m_dialog);
 }
 
 TEST_F(WakeOnLan, PictureOfTheResult)
