@@ -110,6 +110,35 @@ inline std::string ShellEval(const std::string& script)
     return end == std::string::npos ? "" : answer.substr(head.size(), end - head.size());
 }
 
+namespace DesktopSessionDetail
+{
+// The shell's virtual keyboard pressing or letting go of `keysym`.
+inline std::string ShellKeyEvent(unsigned keysym, bool pressed)
+{
+    return wxString::Format("k.notify_keyval(GLib.get_monotonic_time(), %u, %s);", keysym,
+                            pressed ? "C.KeyState.PRESSED" : "C.KeyState.RELEASED")
+        .ToStdString();
+}
+
+// Control and Shift of `modifiers` (wxMOD_SHIFT, wxMOD_CONTROL) pressed
+// in that order, or let go of in the other.
+inline std::string ShellModifierEvents(int modifiers, bool pressed)
+{
+    const std::string control = modifiers & wxMOD_CONTROL ? ShellKeyEvent(0xffe3, pressed) : "";
+    const std::string shift = modifiers & wxMOD_SHIFT ? ShellKeyEvent(0xffe1, pressed) : "";
+    return pressed ? control + shift : shift + control;
+}
+
+inline void ShellKeyEvents(const std::string& events)
+{
+    ShellEval("const C = imports.gi.Clutter, GLib = imports.gi.GLib;"
+              "global.vantrelKeyboard = global.vantrelKeyboard || C.get_default_backend().get_default_seat()"
+              ".create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);"
+              "const k = global.vantrelKeyboard;" +
+              events + "true");
+}
+} // namespace DesktopSessionDetail
+
 // A real press of `key` with `modifiers` (wxMOD_SHIFT, wxMOD_CONTROL).
 inline void PressKey(int key, int modifiers = wxMOD_NONE)
 {
@@ -118,27 +147,33 @@ inline void PressKey(int key, int modifiers = wxMOD_NONE)
         wxUIActionSimulator().Char(key, modifiers);
         return;
     }
-    std::string keys;
-    const auto add = [&](unsigned keysym, bool pressed) {
-        keys += wxString::Format("k.notify_keyval(GLib.get_monotonic_time(), %u, %s);", keysym,
-                                 pressed ? "C.KeyState.PRESSED" : "C.KeyState.RELEASED")
-                    .ToStdString();
-    };
-    if (modifiers & wxMOD_CONTROL)
-        add(0xffe3, true);
-    if (modifiers & wxMOD_SHIFT)
-        add(0xffe1, true);
-    add(DesktopSessionDetail::KeySym(key), true);
-    add(DesktopSessionDetail::KeySym(key), false);
-    if (modifiers & wxMOD_SHIFT)
-        add(0xffe1, false);
-    if (modifiers & wxMOD_CONTROL)
-        add(0xffe3, false);
-    ShellEval("const C = imports.gi.Clutter, GLib = imports.gi.GLib;"
-              "global.vantrelKeyboard = global.vantrelKeyboard || C.get_default_backend().get_default_seat()"
-              ".create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);"
-              "const k = global.vantrelKeyboard;" +
-              keys + "true");
+    using namespace DesktopSessionDetail;
+    ShellKeyEvents(ShellModifierEvents(modifiers, true) + ShellKeyEvent(KeySym(key), true) +
+                   ShellKeyEvent(KeySym(key), false) + ShellModifierEvents(modifiers, false));
+}
+
+// A press of `key` with `modifiers` that are let go of only later, by
+// ReleaseModifiers, as a person's fingers leave Shift after the key. Under
+// GNOME Shell a menu the key opens needs it: the shell lets a popup take
+// the keyboard only for the last key pressed or let go of, and once Shift
+// is let go of, GTK asks for the popup with a later event's serial, and the
+// menu is refused and closes at once. On X the modifiers go with the key.
+inline void PressKeyHoldingModifiers(int key, int modifiers)
+{
+    if (!UnderGnomeShellOnWayland())
+    {
+        PressKey(key, modifiers);
+        return;
+    }
+    using namespace DesktopSessionDetail;
+    ShellKeyEvents(ShellModifierEvents(modifiers, true) + ShellKeyEvent(KeySym(key), true) +
+                   ShellKeyEvent(KeySym(key), false));
+}
+
+inline void ReleaseModifiers(int modifiers)
+{
+    if (UnderGnomeShellOnWayland() && modifiers != wxMOD_NONE)
+        DesktopSessionDetail::ShellKeyEvents(DesktopSessionDetail::ShellModifierEvents(modifiers, false));
 }
 
 // Real key presses typing `text` (plain ASCII).

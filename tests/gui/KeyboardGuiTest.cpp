@@ -102,20 +102,29 @@ protected:
 
     // The menu runs a loop of its own while it is up: it is looked for, then
     // closed with Escape, from a timer (a Wayland popup may take a while).
+    // The modifiers are let go of from there too, once the menu is up (or
+    // had its moment), as a person's fingers leave them.
     static bool MenuOpensOn(VelShareItem* row, int key, int modifiers)
     {
         bool up = false;
+        bool held = true;
         int looks = 0;
         wxTimer look;
         look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             up = row->IsMenuOpen();
+            if (held && (up || looks >= 3))
+            {
+                ReleaseModifiers(modifiers);
+                held = false;
+            }
             if (!up && ++looks < 30)
                 return;
             look.Stop();
             PressKey(WXK_ESCAPE);
         });
         look.Start(100);
-        Press(key, modifiers);
+        PressKeyHoldingModifiers(key, modifiers);
+        Settle(200);
         EXPECT_TRUE(YieldUntil([&] { return !look.IsRunning(); }, 5));
         EXPECT_TRUE(YieldUntil([&] { return !row->IsMenuOpen(); }, 5)) << "the menu did not close";
         return up;
