@@ -74,7 +74,8 @@ void VelWakeOnLan::LayOut()
     FittedText::Wrap(*introduction, m_width - 40);
     label->Move(20, 60);
     m_deviceBox->Move(labelWidth + 30, 60);
-    m_wakeButton->SetSize(m_width - 100, 90, 80, 25);
+    // Ending at W - 20, 115, 80 × 25 or as wide as its label asks.
+    FittedText::PlaceRow({m_wakeButton}, 20, m_width - 20, 115, wxSize(80, 25), 0);
 }
 
 void VelWakeOnLan::SetDestinationForTests(const std::string& address, unsigned short port)

@@ -8,6 +8,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/bitmap.h>
@@ -195,6 +196,20 @@ inline void ExpectNoControlsOverlap(wxWindow* window)
                 << "\"" << shown[first]->GetLabel() << "\" at " << one.x << "," << one.y << " " << one.width << "x"
                 << one.height << " covers \"" << shown[second]->GetLabel() << "\" at " << other.x << "," << other.y
                 << " " << other.width << "x" << other.height << " in \"" << window->GetLabel() << "\"";
+        }
+    }
+}
+
+// Every shown button and check box of a window is as wide as its label
+// asks: none is cut.
+inline void ExpectLabelsWhole(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsShown() && (dynamic_cast<wxButton*>(child) || dynamic_cast<wxCheckBox*>(child)))
+        {
+            EXPECT_GE(child->GetSize().GetWidth(), child->GetBestSize().GetWidth())
+                << "\"" << child->GetLabel() << "\" is cut in \"" << window->GetLabel() << "\"";
         }
     }
 }

@@ -117,5 +117,6 @@ TEST(Preferences, Picture)
     Preferences().Show();
     SaveScreenshot(&Preferences(), "preferences");
     ExpectNoControlsOverlap(&Preferences());
+    ExpectLabelsWhole(&Preferences());
     Preferences().Hide();
 }

@@ -126,6 +126,7 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
                [question] {
                    Save(question, "unsaved-changes-1-device");
                    ExpectNoControlsOverlap(question);
+                   ExpectLabelsWhole(question);
                    ClickButton(question, VelBox::ReviewId);
                });
     Click(List()->GetRow(2));
@@ -134,6 +135,7 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
                [question] {
                    Save(question, "unsaved-changes-2-devices");
                    ExpectNoControlsOverlap(question);
+                   ExpectLabelsWhole(question);
                    ClickButton(question, VelBox::DiscardId);
                });
 

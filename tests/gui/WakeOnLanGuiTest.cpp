@@ -161,6 +161,7 @@ TEST_F(WakeOnLan, PictureOfTheDialog)
     m_dialog->ResetAndShow();
     SaveScreenshot(m_dialog, "wake-on-lan");
     ExpectNoControlsOverlap(m_dialog);
+    ExpectLabelsWhole(m_dialog);
 }
 
 TEST_F(WakeOnLan, PictureOfTheResult)
