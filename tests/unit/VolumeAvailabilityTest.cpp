@@ -234,13 +234,11 @@ TEST(VolumeAvailability, OnlyMountedVolumesBecomeUnavailableAndOnlyUnavailableOn
 // What the desktop is told: a volume going out of reach once as it goes, and
 // once as it is back (whether its path answers again or it was mounted again
 // at its folder); nothing for a volume that was not mounted, none again for
-// one already told, and a mount the user took over is told as a mount.
+// one already told, and a mount the user took over is told as a mount. The
+// mounts and unmounts started run a recording smbmount and smbumount, whose
+// calls each case waits for (`jobs`).
 TEST(VolumeAvailability, GoingAndComingBackAreToldOnceEach)
 {
-    FakeTools tools;
-    tools.Add("smbmount");
-    tools.Add("smbumount");
-    const ScopedPathPrefix path(tools.Folder());
     VolumeJobs::UseMethod(MountMethod::Cifs);
     using Step = std::function<void(W&)>;
     const auto dispatch = [](std::function<VelEvent()> event) {
@@ -268,34 +266,42 @@ TEST(VolumeAvailability, GoingAndComingBackAreToldOnceEach)
         Step prepare;
         std::vector<Step> steps;
         Strings told;
+        size_t jobs;
     } cases[] = {
         {"a withdrawn device: each mounted volume, once", [](W& w) {
              DocsMounted(w);
              w.Office().Shares->FindByName("Media")->MountState = ShareMounted;
          },
-         {removed, removed, portClosed}, {"Unavailable Docs", "Unavailable Media"}},
+         {removed, removed, portClosed}, {"Unavailable Docs", "Unavailable Media"}, 0},
         {"a path that stops answering, then answers", DocsMounted, {pathLost, pathLost, pathAnswers, pathAnswers},
-         {"Unavailable Docs", "Available Docs"}},
-        {"a closed port", DocsMounted, {portClosed}, {"Unavailable Docs"}},
-        {"volumes not mounted", [](W&) {}, {removed, pathLost, pathAnswers}, {}},
+         {"Unavailable Docs", "Available Docs"}, 0},
+        {"a closed port", DocsMounted, {portClosed}, {"Unavailable Docs"}, 0},
+        {"volumes not mounted", [](W&) {}, {removed, pathLost, pathAnswers}, {}, 0},
         {"mounted again at its folder when its device is back", DocsMounted, {removed, announced, mountEnds},
-         {"Unavailable Docs", "Available Docs"}},
+         {"Unavailable Docs", "Available Docs"}, 1},
         {"a kernel mount that outlived its server", DocsMounted, {removed, kernelMountKept, announced},
-         {"Unavailable Docs", "Available Docs"}},
+         {"Unavailable Docs", "Available Docs"}, 0},
         {"mounted again in vain", DocsMounted, {removed, announced, mountFails},
-         {"Unavailable Docs", "MountFailed Docs"}},
+         {"Unavailable Docs", "MountFailed Docs"}, 1},
         {"unmounted by the user while it was being mounted again", DocsMounted,
-         {removed, announced, userUnmounts, mountEnds}, {"Unavailable Docs", "Mounted Docs"}},
+         {removed, announced, userUnmounts, mountEnds}, {"Unavailable Docs", "Mounted Docs"}, 2},
         {"unmounted by the user while unavailable, then the device back", DocsMounted,
-         {removed, userUnmounts, announced}, {"Unavailable Docs"}},
+         {removed, userUnmounts, announced}, {"Unavailable Docs"}, 1},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        FakeTools tools;
+        tools.Add("smbmount");
+        tools.Add("smbumount");
+        const ScopedPathPrefix path(tools.Folder());
         auto world = std::make_unique<W>();
         c.prepare(*world);
         for (const Step& step : c.steps)
             step(*world);
         EXPECT_EQ(c.told, world->outcomes);
+        for (int tries = 0; tries < 250 && tools.Calls().size() < c.jobs; ++tries)
+            wxMilliSleep(20);
+        EXPECT_EQ(c.jobs, tools.Calls().size());
     }
 }
