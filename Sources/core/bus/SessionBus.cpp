@@ -1,6 +1,6 @@
 #include "core/bus/SessionBus.h"
 
-#include <glib.h>
+#include <gio/gio.h>
 
 bool SessionBus::IsConfigured()
 {
@@ -13,4 +13,16 @@ bool SessionBus::IsConfigured()
     const bool exists = g_file_test(bus, G_FILE_TEST_EXISTS);
     g_free(bus);
     return exists;
+}
+
+void SessionBus::Leave()
+{
+    if (!IsConfigured())
+        return;
+    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!connection)
+        return;
+    // What was sent last (a reply, a release) goes out before the close.
+    g_dbus_connection_close_sync(connection, nullptr, nullptr);
+    g_object_unref(connection);
 }
