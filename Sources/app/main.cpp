@@ -5,7 +5,6 @@
 #include "core/base/Version.h"
 #include "core/bus/ApplicationService.h"
 #include "core/bus/BusClient.h"
-#include "core/bus/SessionBus.h"
 #include "core/command/CommandLine.h"
 
 #include <gdk/gdk.h>
@@ -43,7 +42,7 @@ void LeaveTheDesktop()
 {
     if (GdkDisplay* display = gdk_display_get_default())
         gdk_display_flush(display);
-    SessionBus::Leave();
+    ApplicationService::LeaveSessionBus();
 }
 
 // A start: either this program runs (it owns the bus name, or there is no

@@ -25,9 +25,6 @@ typedef struct _GDBusMethodInvocation GDBusMethodInvocation;
 class ApplicationService
 {
 public:
-    static const char* const BusName;
-    static const char* const ObjectPath;
-    static const char* const CommandsInterface;
     // How long asking for the name may take.
     static constexpr int ClaimTimeoutMs = 3000;
 
@@ -63,6 +60,14 @@ public:
     // From here on calls are handed to `handlers`; calls held until now are
     // handled at once.
     void Attach(Handlers handlers);
+
+    // Leaves the session bus as the program ends: its name, its tray icon
+    // and its exported objects go at once. A process ends only once all its
+    // threads have, and one the kernel holds in a call on a stalled network
+    // mount ends only when the server answers: until then the process's
+    // sockets would stay open, and the desktop would see the program still
+    // there.
+    static void LeaveSessionBus();
 
 private:
     static void OnMethodCall(GDBusConnection* connection, const char* sender, const char* path,
