@@ -7,6 +7,7 @@
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 
+#include "core/base/WorkerThread.h"
 #include "core/model/VolumeAvailability.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -235,8 +237,8 @@ TEST(VolumeAvailability, OnlyMountedVolumesBecomeUnavailableAndOnlyUnavailableOn
 // once as it is back (whether its path answers again or it was mounted again
 // at its folder); nothing for a volume that was not mounted, none again for
 // one already told, and a mount the user took over is told as a mount. The
-// mounts and unmounts started run a recording smbmount and smbumount, whose
-// calls each case waits for (`jobs`).
+// mounts and unmounts started run a recording smbmount and smbumount, `jobs`
+// calls in all, which each case waits for.
 TEST(VolumeAvailability, GoingAndComingBackAreToldOnceEach)
 {
     VolumeJobs::UseMethod(MountMethod::Cifs);
@@ -300,8 +302,7 @@ TEST(VolumeAvailability, GoingAndComingBackAreToldOnceEach)
         for (const Step& step : c.steps)
             step(*world);
         EXPECT_EQ(c.told, world->outcomes);
-        for (int tries = 0; tries < 250 && tools.Calls().size() < c.jobs; ++tries)
-            wxMilliSleep(20);
+        EXPECT_TRUE(WorkerThread::WaitForAll(std::chrono::seconds(5)));
         EXPECT_EQ(c.jobs, tools.Calls().size());
     }
 }
