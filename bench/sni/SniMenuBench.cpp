@@ -186,7 +186,7 @@ int main(int argc, char** argv)
         auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces());
         {
             VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
-                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); },
+                               [configuration](const wxString& mac) { configuration->ShowDeviceVolumes(mac); },
                                SystemPlaces());
             if (!RunUntil(loop, [&] { return taskbar.IsStatusNotifierItem(); }, 10))
             {

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         VelListDevice devices;
         auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces());
         VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
-                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); },
+                               [configuration](const wxString& mac) { configuration->ShowDeviceVolumes(mac); },
                                SystemPlaces());
 
         AddDevices(devices, Devices);

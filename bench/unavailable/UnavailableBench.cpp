@@ -136,7 +136,10 @@ bool GoAndComeBack(Figures& figures)
     if (!RunUntil([] { return PublicState() != ShareUnavailable; }, 60))
         return false;
     start = Clock::now();
-    if (!RunUntil([] { return PublicState() == ShareMounted && ServedThroughFolder(); }, 30))
+    if (!RunUntil([] { return PublicState() == ShareMounted; }, 30))
+        return false;
+    std::printf("announced -> mounted %.2f s\n", Seconds(start));
+    if (!RunUntil([] { return ServedThroughFolder(); }, 30))
         return false;
     figures.servedAgain.push_back(Seconds(start));
     std::printf("announced -> served %.2f s\n", figures.servedAgain.back());

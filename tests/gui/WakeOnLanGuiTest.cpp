@@ -213,7 +213,9 @@ TEST_F(WakeOnLan, TheResultFollowsTheWokenDevice)
     Choose("Office (02:10:20:12:34:56)");
     SendAndClose([&] { ClickWake(); }, WXK_RETURN);
     if (English())
+    {
         EXPECT_EQ("Waiting for Office (02:10:20:12:34:56)…", m_detail);
+    }
     EXPECT_FALSE(m_detail.empty());
 
     const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromTxtItems(
@@ -223,7 +225,9 @@ TEST_F(WakeOnLan, TheResultFollowsTheWokenDevice)
     EXPECT_TRUE(YieldUntil([&] { return m_result->IsShown(); }, 5)) << "shown again with the outcome";
     EXPECT_FALSE(m_result->IsModal()) << "without a modal run of its own";
     if (English())
+    {
         EXPECT_EQ("Office (02:10:20:12:34:56) is awake.", Unwrapped(m_result->Detail()));
+    }
     EXPECT_NE(m_detail, Unwrapped(m_result->Detail()));
     PressKey(m_result, WXK_ESCAPE);
     EXPECT_FALSE(m_result->IsShown());
