@@ -10,6 +10,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <memory>
 
 class IPValidator;
@@ -64,10 +65,13 @@ public:
     static constexpr int NetworkPage = 0;
     static constexpr int VolumesPage = 1;
 
+    using WebBrowser = std::function<void(const wxString& address)>;
+
     // `devices`: the application's device list, which outlives the window;
-    // `places`: where the volumes find the system's files and programs.
+    // `places`: where the volumes find the system's files and programs;
+    // `webBrowser` opens the volumes' web pages.
     VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices,
-                        const SystemPlaces& places);
+                        const SystemPlaces& places, WebBrowser webBrowser);
     ~VelBoxConfiguration() override;
 
     void ShowAndRaise();
@@ -171,7 +175,7 @@ public:
 
 private:
     void BuildNetworkPage();
-    void BuildVolumesPage();
+    void BuildVolumesPage(WebBrowser webBrowser);
     void ShowFields(const NetworkSettings& fields);
     void ShowNetworkPage(const VelDevice& device);
     void DestroyConfirm();

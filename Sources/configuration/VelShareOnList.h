@@ -29,8 +29,9 @@ public:
         ConnectManuallyId = 0,
     };
 
+    // `webBrowser` opens the volumes' web pages.
     VelShareOnList(VolumeListOwner& owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                   const wxSize& size, long style);
+                   const wxSize& size, long style, std::function<void(const wxString&)> webBrowser);
     ~VelShareOnList() override;
 
     // Shows a share-list status code (ShareListCode); `account` names the
@@ -56,10 +57,8 @@ public:
     wxButton* GetConnectButton() const { return m_connectButton; }
     KvProgressIndicator* GetSpinner() const { return m_spinner; }
 
-    // The desktop's web browser; tests give their own.
     void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
     const VolumeJobs& Volumes() const override;
-    void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
 
     void OnDraw(wxDC& dc) override;
 

@@ -47,11 +47,9 @@ protected:
         m_mountTable = GuiPlaces::MountTable();
         GuiPlaces::EmptyMountTable();
         m_opened.clear();
-        VolumeList()->SetBrowserForTests([this](const wxString& address) { m_opened.push_back(address); });
     }
     void TearDown() override
     {
-        VolumeList()->SetBrowserForTests([](const wxString&) {});
         CloseMessages();
         ConfigurationTest::TearDown();
         // The next test starts with nothing stored for the device.
@@ -147,5 +145,6 @@ protected:
     ScopedPathPrefix m_path{m_tools.Folder()};
     std::string m_fileManager;
     std::string m_mountTable;
-    std::vector<wxString> m_opened;
+    // The web pages the application opened.
+    std::vector<wxString>& m_opened = GuiPlaces::WebPagesOpened();
 };

@@ -1,6 +1,7 @@
 // The Wake-on-LAN dialog and its result, driven through their handlers; the
 // magic packet is received for real on a loopback port of the test's own.
 #include "DesktopSession.h"
+#include "GuiPlaces.h"
 #include "GuiTest.h"
 
 #include "core/model/AnnouncedDevice.h"
@@ -40,9 +41,8 @@ protected:
     {
         m_dialog = App().GetWakeOnLan();
         m_result = App().GetWakeOnLanMessage();
-        m_port = m_receiver.BindLoopback();
-        ASSERT_NE(0, m_port);
-        m_dialog->SetDestinationForTests("127.0.0.1", m_port);
+        ASSERT_EQ(GuiPlaces::WakeUpPort, m_receiver.BindLoopback(GuiPlaces::WakeUpPort))
+            << "the application's Wake-on-LAN packets go to that port";
         Remember(OfficeMac, "Office", "Torvik Quint");
         Remember("02:10:20:00:00:01", "Duo", "Torvik Duo"); // cannot be woken
         Remember(OnlineMac, "Online", "Tower Network");
@@ -53,7 +53,6 @@ protected:
     void TearDown() override
     {
         App().GetDevices()->Clear();
-        m_dialog->SetDestinationForTests("255.255.255.255", 7);
         m_dialog->Hide();
     }
 
@@ -102,7 +101,6 @@ protected:
     VelWakeOnLan* m_dialog = nullptr;
     VelWakeOnLanMessage* m_result = nullptr;
     UdpSocket m_receiver;
-    unsigned short m_port = 0;
     bool m_shownModal = false;
     wxString m_headline;
     wxString m_detail;
@@ -211,7 +209,9 @@ TEST_F(WakeOnLan, TheResultFollowsTheWokenDevice)
     Choose("Office (02:10:20:12:34:56)");
     SendAndClose([&] { ClickWake(); }, WXK_RETURN);
     if (English())
+    {
         EXPECT_EQ("Waiting for Office (02:10:20:12:34:56)…", m_detail);
+    }
     EXPECT_FALSE(m_detail.empty());
 
     const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromTxtItems(
@@ -221,7 +221,9 @@ TEST_F(WakeOnLan, TheResultFollowsTheWokenDevice)
     EXPECT_TRUE(YieldUntil([&] { return m_result->IsShown(); }, 5)) << "shown again with the outcome";
     EXPECT_FALSE(m_result->IsModal()) << "without a modal run of its own";
     if (English())
+    {
         EXPECT_EQ("Office (02:10:20:12:34:56) is awake.", Unwrapped(m_result->Detail()));
+    }
     EXPECT_NE(m_detail, Unwrapped(m_result->Detail()));
     PressKey(m_result, WXK_ESCAPE);
     EXPECT_FALSE(m_result->IsShown());
