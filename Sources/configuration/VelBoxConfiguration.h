@@ -79,7 +79,6 @@ public:
     // menu's other commands from a menu of its own, under the device list.
     // For good: a tray that shows up later changes nothing here.
     void OfferProgramMenu();
-    ProgramMenuButton* GetProgramMenu() const { return m_programMenu; }
     // Loads the current device into the pages.
     void RefreshCurrentDevice() override;
     // Loads the current device's volumes again (its share list changed);
@@ -152,28 +151,17 @@ public:
     void EnableListingButtons(bool enable) override;
     const VolumeJobs& Volumes() const override { return m_volumes; }
 
-    // The controls, for the tests that drive them.
-    wxStaticText* GetAuthLabel() const { return m_authLabel; }
-    wxStaticText* GetMacValue() const { return m_macValue; }
-    wxStaticText* GetModelValue() const { return m_modelValue; }
-    wxStaticText* GetVersionValue() const { return m_versionValue; }
-    wxRadioButton* GetDhcpRadio() const { return m_dhcpRadio; }
-    wxRadioButton* GetManualRadio() const { return m_manualRadio; }
-    // The entry of an AddressField.
-    VelIPTextCtrl* GetAddressCtrl(int id) const;
-    wxButton* GetApplyButton() const { return m_applyButton; }
-    wxButton* GetRevertButton() const { return m_revertButton; }
-    wxButton* GetAuthButton() const { return m_authButton; }
-    wxBitmapButton* GetReloadButton() const { return m_reloadButton; }
-    wxHyperlinkCtrl* GetWebLink() const { return m_webLink; }
+    // The device list, and the dialogs the application runs over the window.
     VelDeviceOnList* GetDeviceList() const { return m_deviceList; }
-    VelShareOnList* GetVolumeList() const { return m_volumeList; }
-    wxNotebook* GetNotebook() const { return m_notebook; }
     VelBoxConfirm* GetConfirm() const { return m_confirm; }
     VelBox* GetUnsaved() const { return m_unsaved; }
     VelAuthentificationForShareListing* GetLogin() const { return m_login; }
 
 private:
+    friend class VelBoxConfigurationTestAccess;
+
+    // The entry of an AddressField.
+    VelIPTextCtrl* GetAddressCtrl(int id) const;
     void BuildNetworkPage();
     void BuildVolumesPage(WebBrowser webBrowser);
     void ShowFields(const NetworkSettings& fields);

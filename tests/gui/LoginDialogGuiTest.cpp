@@ -3,6 +3,7 @@
 // a simulated device, whose volumes are listed through the challenge login
 // and mounted with stand-in SMB tools.
 #include "VolumesWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "core/credentials/CredentialStore.h"
 #include "core/app/DispatcherWindows.h"
@@ -144,7 +145,7 @@ protected:
     {
         VelDevice* device = Announce(DeskSpec());
         Window()->ShowAndRaise();
-        Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+        Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
         return device;
     }
 
@@ -177,8 +178,8 @@ TEST_F(LoginTest, GuestStoresTheGuestAccount)
     EXPECT_TRUE(YieldUntil([] { return Setting(Mac, SettingsEntry::Username) == "Guest"; }));
     EXPECT_EQ("", Setting(Mac, SettingsEntry::Password));
     EXPECT_EQ("1", Setting(Mac, SettingsEntry::AuthenAs));
-    EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
-    EXPECT_TRUE(YieldUntil([] { return Window()->GetAuthLabel()->IsShown(); }));
+    EXPECT_EQ("Authenticated as Guest", Controls(Window()).GetAuthLabel()->GetLabel());
+    EXPECT_TRUE(YieldUntil([] { return Controls(Window()).GetAuthLabel()->IsShown(); }));
     EXPECT_TRUE(YieldUntil([&] { return !posted.TextsOf(CredentialsChanged).empty(); }));
     Settle(50);
     EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged)) << "posted once";
@@ -203,7 +204,7 @@ TEST_F(LoginTest, RegisteredUserWithAndWithoutRememberingThePassword)
         wxString stored;
         EXPECT_EQ(remember, Remembered(Mac, "bob", stored));
         EXPECT_EQ(remember ? "secret" : "", stored);
-        EXPECT_EQ("Authenticated as bob", Window()->GetAuthLabel()->GetLabel());
+        EXPECT_EQ("Authenticated as bob", Controls(Window()).GetAuthLabel()->GetLabel());
         Settle(50);
         EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged));
     }
@@ -229,7 +230,7 @@ TEST_F(LoginTest, GuestTypedAsARegisteredNameReadsAsGuest)
     VelDevice* device = AnnounceOffice();
     LogInAs({false, "Guest", "", false});
     EXPECT_EQ("Guest", device->UserName);
-    EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ("Authenticated as Guest", Controls(Window()).GetAuthLabel()->GetLabel());
     EXPECT_EQ("Guest", Setting(Mac, SettingsEntry::Username));
 }
 
@@ -238,7 +239,7 @@ TEST_F(LoginTest, CancelStoresNothing)
     VelDevice* device = AnnounceOffice();
     device->UserName = "ann";
     device->Password = "kept";
-    Window()->GetAuthLabel()->SetLabel("before");
+    Controls(Window()).GetAuthLabel()->SetLabel("before");
     PostedEvents posted;
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
         Choose(dialog.GetRegisteredChoice());
@@ -255,7 +256,7 @@ TEST_F(LoginTest, CancelStoresNothing)
         EXPECT_EQ("<absent>", Setting(Mac, entry)) << entry;
     wxString stored;
     EXPECT_FALSE(Remembered(Mac, "carl", stored));
-    EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ("before", Controls(Window()).GetAuthLabel()->GetLabel());
     Settle(50);
     EXPECT_EQ(0u, posted.CountOf(CredentialsChanged));
 }
@@ -274,14 +275,14 @@ TEST_F(LoginTest, SimulatedDeviceListsVolumesAsGuestAndAsBobThenMountsOne)
     VelDevice* device = Devices().FindByMac(Mac);
     ASSERT_NE(nullptr, device);
     Window()->ShowAndRaise();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
     ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 1; }, 20)) << "listed as guest";
     EXPECT_EQ("public", Row(0)->GetShare()->ShareName);
 
     LogInAs({false, "bob", "secret", false});
     ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 2; }, 20)) << "listed as bob";
     EXPECT_EQ("bob", Row(1)->GetShare()->ShareName);
-    EXPECT_TRUE(Window()->GetAuthButton()->IsEnabled());
+    EXPECT_TRUE(Controls(Window()).GetAuthButton()->IsEnabled());
 
     // This device refuses the session when the hash does not prove the
     // password (one that answers and lists as guest shows the guest list).
@@ -374,7 +375,7 @@ TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
             Click(RowOf(backup));
         else
             Withdraw("Desk");
-        Window()->GetAuthLabel()->SetLabel("before");
+        Controls(Window()).GetAuthLabel()->SetLabel("before");
         ClickButton(Login(), VelAuthentificationForShareListing::OkId);
         Settle(50);
         EXPECT_FALSE(Login()->IsShown());
@@ -384,7 +385,7 @@ TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
         EXPECT_EQ("<absent>", Setting(BackupMac, SettingsEntry::Remember));
         wxString stored;
         EXPECT_FALSE(Remembered(BackupMac, "bob", stored));
-        EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel()) << "the window shows another device";
+        EXPECT_EQ("before", Controls(Window()).GetAuthLabel()->GetLabel()) << "the window shows another device";
         EXPECT_EQ(c.deskStays ? "bob" : "<absent>", Setting(DeskMac, SettingsEntry::Username));
         EXPECT_EQ(c.deskStays, Remembered(DeskMac, "bob", stored));
         if (c.deskStays)
@@ -522,7 +523,7 @@ TEST_F(FrenchLoginTest, GuestThenRegisteredStoresTheGuestAccountByItsOwnName)
     Settle(50);
     EXPECT_EQ("Guest", device->UserName);
     EXPECT_EQ("Guest", Setting(DeskMac, SettingsEntry::Username));
-    EXPECT_EQ(wxString::Format(_("Authenticated as %s"), _("Guest")), Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ(wxString::Format(_("Authenticated as %s"), _("Guest")), Controls(Window()).GetAuthLabel()->GetLabel());
 }
 
 TEST_F(FrenchLoginTest, AFailedGuestListingSaysGuest)

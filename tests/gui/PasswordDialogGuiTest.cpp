@@ -1,6 +1,7 @@
 // Apply through the administration password dialog: its three states, the
 // command it has sent, the outcomes and their late arrival.
 #include "ConfigurationWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "dialogs/KvProgressIndicator.h"
 #include "configuration/VelBoxConfirm.h"
@@ -84,7 +85,7 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
     devices[0]->UserName = "bob";
     devices[0]->Password = "account pw";
     Type(IpField, "192.168.1.60");
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     // Where the devices listen: the command is broadcast, and this host
     // hears its own broadcasts.
     UdpSocket requests;
@@ -130,7 +131,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
 {
     const auto devices = AnnounceNumbered(3, true);
     Click(RowOf(devices[1]));
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     PostedEvents posted;
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(PromptNames(dialog, "Device 2"));
@@ -151,7 +152,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
 
     // A fresh dialog, naming the device selected now.
     Click(RowOf(devices[2]));
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
         EXPECT_TRUE(PromptNames(dialog, "Device 3"));
@@ -166,7 +167,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
 TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([&](VelBoxConfirm& dialog) {
         PressEnterIn(dialog.GetPasswordBox(), "pw");
         EXPECT_TRUE(InWorkingState(dialog));
@@ -193,7 +194,7 @@ TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
 TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     UdpSocket requests;
     ASSERT_TRUE(requests.Listen(4445));
     Apply([&](VelBoxConfirm& dialog) {
@@ -208,7 +209,7 @@ TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
         ClickButton(&dialog, VelBoxConfirm::CancelId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
 }
 
 // The device went away while its password was typed: nothing is sent, and
@@ -216,7 +217,7 @@ TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
 TEST_F(ApplyTest, ADeviceThatVanishesUnderTheOpenDialogGetsNoCommand)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     UdpSocket requests;
     ASSERT_TRUE(requests.Listen(4445));
     Apply([&](VelBoxConfirm& dialog) {
@@ -238,11 +239,11 @@ TEST_F(ApplyTest, ADeviceThatVanishesUnderTheOpenDialogGetsNoCommand)
 TEST_F(ApplyTest, AfterTheCloseBoxTheNextApplyIsForTheDeviceSelectedThen)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) { dialog.Close(); });
     ASSERT_NE(nullptr, Confirm());
     Click(RowOf(devices[1]));
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
         EXPECT_EQ("02:00:00:00:00:02", dialog.GetTarget().mac);
@@ -256,7 +257,7 @@ TEST_F(ApplyTest, AfterTheCloseBoxTheNextApplyIsForTheDeviceSelectedThen)
 TEST_F(ApplyTest, NoAnswerTimesOut)
 {
     AnnounceNumbered(1, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) {
         PressEnterIn(dialog.GetPasswordBox(), "pw");
         EXPECT_TRUE(InWorkingState(dialog));
@@ -273,7 +274,7 @@ TEST_F(ApplyTest, NoAnswerTimesOut)
 TEST_F(ApplyTest, TheCloseBoxKeepsTheDialogForTheNextApply)
 {
     AnnounceNumbered(1, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) {
         ClickButton(&dialog, VelBoxConfirm::SendId);
         dialog.Close();

@@ -4,6 +4,7 @@
 // its new address; one found by DNS-SD, configured while Vossel Support is
 // off.
 #include "ConfigurationWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "configuration/VelBoxConfirm.h"
 #include "dialogs/VelBoxPreferences.h"
@@ -64,7 +65,7 @@ TEST_F(ConfigurationTest, SimulatedLegacyDeviceIsConfiguredWithItsAdministration
     found->UserName = "bob";
     found->Password = "account pw";
 
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     Type(IpField, "192.0.2.50");
     Type(GatewayField, "192.0.2.1");
     EXPECT_EQ("The network configuration could not be applied on " + found->DeviceName + ".",
@@ -104,7 +105,7 @@ TEST_F(ConfigurationTest, VosselOffSimulatedDeviceFoundByDnsSdIsConfiguredToo)
     ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 20)) << "the announcement did not come";
     EXPECT_EQ("Cellar", Window()->GetCurrentDevice()->DeviceName);
 
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
               ApplyWithPassword(Window(), "secret"));
     EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac(SimulatedMac); }));
@@ -134,7 +135,7 @@ TEST_F(ConfigurationTest, TwoLookDevicesWithOneNameAndAnOddlyWrittenAnswer)
     EXPECT_EQ(target->DeviceName, Devices().FindByMac(otherMac)->DeviceName) << "one name";
 
     Click(RowOf(target));
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
               ApplyWithPassword(Window(), "secret"));
     EXPECT_TRUE(YieldUntil([&] { return !Devices().HasMac(oddMac); }));
@@ -150,7 +151,7 @@ TEST_F(ConfigurationTest, VosselOffNoAnswerTimesOutAndStopsTheReceiver)
 {
     ASSERT_FALSE(App().GetPreferences()->IsVosselEnabled());
     AnnounceNumbered(1, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     bool listened = false;
     wxString outcome;
     wxTheApp->CallAfter([&] {

@@ -14,6 +14,7 @@
 
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 
 namespace
@@ -91,8 +92,8 @@ TEST_F(VolumesTest, ThePanelShowsEachShareListStatus)
     {
         SCOPED_TRACE(status.code);
         // As the dispatcher leaves them when it asks for a list again.
-        Window()->GetAuthButton()->Disable();
-        Window()->GetReloadButton()->Disable();
+        Controls(Window()).GetAuthButton()->Disable();
+        Controls(Window()).GetReloadButton()->Disable();
         device->ShareListStatus = status.code;
         device->UserName = status.account;
         Window()->RefreshCurrentDevice();
@@ -109,8 +110,8 @@ TEST_F(VolumesTest, ThePanelShowsEachShareListStatus)
         EXPECT_EQ(status.spinner, VolumeList()->GetSpinner()->IsShown());
         EXPECT_EQ(status.spinner, VolumeList()->GetSpinner()->IsTurning());
         // While a list is asked for the buttons stay as they were.
-        EXPECT_EQ(!status.spinner, Window()->GetAuthButton()->IsEnabled());
-        EXPECT_EQ(!status.spinner, Window()->GetReloadButton()->IsEnabled());
+        EXPECT_EQ(!status.spinner, Controls(Window()).GetAuthButton()->IsEnabled());
+        EXPECT_EQ(!status.spinner, Controls(Window()).GetReloadButton()->IsEnabled());
     }
 }
 
@@ -122,7 +123,7 @@ TEST_F(VolumesTest, ReloadEmptiesTheListAndShowsTheNewStatus)
     ASSERT_TRUE(YieldUntil([&] { return device->ShareListStatus == ShareListUnavailable; }));
     Settle(50);
     EXPECT_FALSE(VolumeList()->HasRows()) << "the rows went with the device's volumes";
-    EXPECT_TRUE(Window()->GetAuthButton()->IsEnabled()) << "the model has no list: nothing runs";
+    EXPECT_TRUE(Controls(Window()).GetAuthButton()->IsEnabled()) << "the model has no list: nothing runs";
     EXPECT_TRUE(VolumeList()->GetConnectButton()->IsShown());
 }
 
@@ -130,7 +131,7 @@ TEST_F(VolumesTest, TheReloadPictureFitsItsButton)
 {
     // The button keeps its fixed size; what it would need for the whole
     // picture, padding and border included, must not be more.
-    const wxBitmapButton* reload = Window()->GetReloadButton();
+    const wxBitmapButton* reload = Controls(Window()).GetReloadButton();
     const wxSize needed = reload->GetBestSize();
     EXPECT_EQ(wxSize(25, 25), reload->GetSize());
     EXPECT_LE(needed.x, 25 + 1) << "a wider button would cut the picture";
@@ -223,7 +224,7 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
     VelShare* share = device->Shares->FindByName("Docs");
     share->MountState = ShareMounting;
     Window()->ShowAndRaise();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
     for (const bool selected : {false, true})
     {
         SCOPED_TRACE(selected ? "selected" : "at rest");

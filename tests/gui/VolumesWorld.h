@@ -2,6 +2,7 @@
 
 #include "ConfigurationWorld.h"
 #include "GuiPlaces.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "configuration/VelShareItem.h"
 #include "configuration/VelShareOnList.h"
@@ -58,7 +59,7 @@ protected:
         GuiPlaces::RemovePrograms();
     }
 
-    static VelShareOnList* VolumeList() { return Window()->GetVolumeList(); }
+    static VelShareOnList* VolumeList() { return Controls(Window()).GetVolumeList(); }
 
     // The device "Office" (a model without a share list of its own), shown
     // on the Volumes page.
@@ -68,7 +69,7 @@ protected:
         spec.ip = Ip;
         VelDevice* device = Announce(spec);
         Window()->ShowAndRaise();
-        Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+        Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
         return device;
     }
 
