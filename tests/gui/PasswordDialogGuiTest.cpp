@@ -2,6 +2,7 @@
 // command it has sent, the outcomes and their late arrival.
 #include "ConfigurationWorld.h"
 #include "VelBoxConfigurationTestAccess.h"
+#include "VelBoxConfirmTestAccess.h"
 
 #include "dialogs/KvProgressIndicator.h"
 #include "configuration/VelBoxConfirm.h"
@@ -33,33 +34,33 @@ void PressEnterIn(wxTextCtrl* box, const wxString& typed)
 // The prompt asks for the password of `device`, then says how it travels.
 bool PromptNames(const VelBoxConfirm& dialog, const wxString& device)
 {
-    return Unwrapped(dialog.GetPrompt()->GetLabel()) ==
+    return Unwrapped(Controls(dialog).GetPrompt()->GetLabel()) ==
            "Please enter the administration password for " + device +
                ". It is sent across the local network in clear.";
 }
 
 bool InPasswordState(const VelBoxConfirm& dialog)
 {
-    return dialog.GetPrompt()->IsShown() && dialog.GetPasswordLabel()->IsShown() &&
-           dialog.GetPasswordBox()->IsShown() && dialog.GetSendButton()->IsShown() &&
-           dialog.GetSendButton()->IsEnabled() && !dialog.GetCloseButton()->IsEnabled() &&
-           dialog.GetCancelButton()->IsShown();
+    return Controls(dialog).GetPrompt()->IsShown() && Controls(dialog).GetPasswordLabel()->IsShown() &&
+           Controls(dialog).GetPasswordBox()->IsShown() && Controls(dialog).GetSendButton()->IsShown() &&
+           Controls(dialog).GetSendButton()->IsEnabled() && !Controls(dialog).GetCloseButton()->IsEnabled() &&
+           Controls(dialog).GetCancelButton()->IsShown();
 }
 
 bool InWorkingState(const VelBoxConfirm& dialog)
 {
-    return !dialog.GetPrompt()->IsShown() && !dialog.GetPasswordLabel()->IsShown() &&
-           !dialog.GetPasswordBox()->IsShown() && !dialog.GetSendButton()->IsShown() &&
-           dialog.GetCloseButton()->IsShown() && !dialog.GetCloseButton()->IsEnabled() &&
-           dialog.GetCancelButton()->IsShown() && dialog.GetCancelButton()->IsEnabled() &&
-           dialog.GetStatusText()->GetLabel() == wxString::FromUTF8("Loading configuration…");
+    return !Controls(dialog).GetPrompt()->IsShown() && !Controls(dialog).GetPasswordLabel()->IsShown() &&
+           !Controls(dialog).GetPasswordBox()->IsShown() && !Controls(dialog).GetSendButton()->IsShown() &&
+           Controls(dialog).GetCloseButton()->IsShown() && !Controls(dialog).GetCloseButton()->IsEnabled() &&
+           Controls(dialog).GetCancelButton()->IsShown() && Controls(dialog).GetCancelButton()->IsEnabled() &&
+           Controls(dialog).GetStatusText()->GetLabel() == wxString::FromUTF8("Loading configuration…");
 }
 
 bool InOutcomeState(const VelBoxConfirm& dialog)
 {
-    return !dialog.GetPasswordBox()->IsShown() && !dialog.GetCancelButton()->IsShown() &&
-           !dialog.GetSendButton()->IsShown() && dialog.GetCloseButton()->IsShown() &&
-           dialog.GetCloseButton()->IsEnabled() && !dialog.GetProgress()->IsShown();
+    return !Controls(dialog).GetPasswordBox()->IsShown() && !Controls(dialog).GetCancelButton()->IsShown() &&
+           !Controls(dialog).GetSendButton()->IsShown() && Controls(dialog).GetCloseButton()->IsShown() &&
+           Controls(dialog).GetCloseButton()->IsEnabled() && !Controls(dialog).GetProgress()->IsShown();
 }
 } // namespace
 
@@ -93,10 +94,10 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
 
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
-        EXPECT_TRUE(PromptNames(dialog, "Device 1")) << dialog.GetPrompt()->GetLabel();
-        PressEnterIn(dialog.GetPasswordBox(), "admin secret");
+        EXPECT_TRUE(PromptNames(dialog, "Device 1")) << Controls(dialog).GetPrompt()->GetLabel();
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "admin secret");
         EXPECT_TRUE(InWorkingState(dialog));
-        EXPECT_EQ("", dialog.GetPasswordBox()->GetValue()) << "the entry forgets the password";
+        EXPECT_EQ("", Controls(dialog).GetPasswordBox()->GetValue()) << "the entry forgets the password";
 
         // The dispatcher sends the command and starts the spinner.
         std::string datagram;
@@ -105,8 +106,8 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
         EXPECT_EQ("CONF/02:00:00:00:00:01/false/admin secret/192.168.1.60/255.255.255.0/192.168.1.1/"
                   "192.168.1.2/0.0.0.0",
                   datagram);
-        EXPECT_TRUE(dialog.GetProgress()->IsShown());
-        EXPECT_TRUE(dialog.GetProgress()->IsTurning());
+        EXPECT_TRUE(Controls(dialog).GetProgress()->IsShown());
+        EXPECT_TRUE(Controls(dialog).GetProgress()->IsTurning());
 
         // A failure of another device leaves the dialog waiting.
         VelEvent::VosselFailed("02:00:00:00:00:02", "192.168.1.22").Post();
@@ -117,7 +118,7 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
         VelEvent::VosselFailed("02:00:00:00:00:01", "192.168.1.21").Post();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("The network configuration could not be applied on Device 1.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; })) << "dismissed: destroyed";
@@ -140,7 +141,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
         VelEvent::VosselApplied("02:00:00:00:00:02", "192.168.1.22").Post();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         EXPECT_TRUE(YieldUntil([] { return List()->GetRowCount() == 2; })) << "the device's row goes";
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
@@ -169,7 +170,7 @@ TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
     const auto devices = AnnounceNumbered(2, false);
     Choose(Controls(Window()).GetDhcpRadio());
     Apply([&](VelBoxConfirm& dialog) {
-        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw");
         EXPECT_TRUE(InWorkingState(dialog));
         ClickButton(&dialog, VelBoxConfirm::CancelId);
         EXPECT_FALSE(dialog.IsModal());
@@ -201,7 +202,7 @@ TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
         Window()->ShowDeviceVolumes("192.168.1.22");
         EXPECT_EQ(devices[1], Window()->GetCurrentDevice());
         EXPECT_TRUE(PromptNames(dialog, "Device 1"));
-        PressEnterIn(dialog.GetPasswordBox(), "pw of 1");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw of 1");
         std::string datagram;
         bool received = false;
         EXPECT_TRUE(YieldUntil([&] { return received = received || requests.Receive(datagram, 20); }));
@@ -223,10 +224,10 @@ TEST_F(ApplyTest, ADeviceThatVanishesUnderTheOpenDialogGetsNoCommand)
     Apply([&](VelBoxConfirm& dialog) {
         VelEvent::DeviceRemoved("Device 1", "02:00:00:00:00:01").Post();
         EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac("02:00:00:00:00:01"); }));
-        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw");
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("The network configuration could not be applied on Device 1.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         std::string datagram;
         EXPECT_FALSE(requests.Receive(datagram, 300)) << "no command went out: " << datagram;
         ClickButton(&dialog, VelBoxConfirm::CloseId);
@@ -259,13 +260,13 @@ TEST_F(ApplyTest, NoAnswerTimesOut)
     AnnounceNumbered(1, false);
     Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) {
-        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw");
         EXPECT_TRUE(InWorkingState(dialog));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }, 15));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
         EXPECT_EQ("The network configuration could not be applied on Device 1.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));

@@ -19,6 +19,7 @@
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
 #include "VelBoxConfigurationTestAccess.h"
+#include "VelBoxConfirmTestAccess.h"
 
 namespace
 {
@@ -107,9 +108,9 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
     wxTheApp->CallAfter([] {
         VelBoxConfirm& dialog = *Window()->GetConfirm();
         Save(&dialog, "password-dialog-password");
-        dialog.GetPasswordBox()->ChangeValue("secret");
+        Controls(dialog).GetPasswordBox()->ChangeValue("secret");
         ClickButton(&dialog, VelBoxConfirm::SendId);
-        YieldUntil([&] { return dialog.GetProgress()->IsShown(); });
+        YieldUntil([&] { return Controls(dialog).GetProgress()->IsShown(); });
         Save(&dialog, "password-dialog-working");
         dialog.ShowApplied();
         Save(&dialog, "password-dialog-applied");

@@ -5,6 +5,7 @@
 // off.
 #include "ConfigurationWorld.h"
 #include "VelBoxConfigurationTestAccess.h"
+#include "VelBoxConfirmTestAccess.h"
 
 #include "configuration/VelBoxConfirm.h"
 #include "dialogs/VelBoxPreferences.h"
@@ -33,12 +34,12 @@ wxString ApplyWithPassword(VelBoxConfiguration* window, const wxString& password
     wxString outcome;
     wxTheApp->CallAfter([&] {
         VelBoxConfirm& dialog = *Confirm();
-        dialog.GetPasswordBox()->ChangeValue(password);
+        Controls(dialog).GetPasswordBox()->ChangeValue(password);
         ClickButton(&dialog, VelBoxConfirm::SendId);
-        EXPECT_TRUE(YieldUntil([&] { return dialog.GetCloseButton()->IsEnabled(); }, 15)) << "no answer";
-        outcome = dialog.GetStatusText()->GetLabel();
+        EXPECT_TRUE(YieldUntil([&] { return Controls(dialog).GetCloseButton()->IsEnabled(); }, 15)) << "no answer";
+        outcome = Controls(dialog).GetStatusText()->GetLabel();
         outcome.Replace("\n", " ");
-        ClickButton(&dialog, dialog.GetCloseButton()->IsEnabled() ? VelBoxConfirm::CloseId : VelBoxConfirm::CancelId);
+        ClickButton(&dialog, Controls(dialog).GetCloseButton()->IsEnabled() ? VelBoxConfirm::CloseId : VelBoxConfirm::CancelId);
     });
     ClickButton(window, VelBoxConfiguration::ApplyId);
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
@@ -156,14 +157,14 @@ TEST_F(ConfigurationTest, VosselOffNoAnswerTimesOutAndStopsTheReceiver)
     wxString outcome;
     wxTheApp->CallAfter([&] {
         VelBoxConfirm& dialog = *Confirm();
-        dialog.GetPasswordBox()->ChangeValue("pw");
+        Controls(dialog).GetPasswordBox()->ChangeValue("pw");
         ClickButton(&dialog, VelBoxConfirm::SendId);
         EXPECT_TRUE(YieldUntil([] { return VelVossel::Instance().IsRunning(); }, 2));
         listened = VelVossel::Instance().IsRunning();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(YieldUntil([&] { return dialog.GetCloseButton()->IsEnabled(); }, 15)) << "no time-out";
+        EXPECT_TRUE(YieldUntil([&] { return Controls(dialog).GetCloseButton()->IsEnabled(); }, 15)) << "no time-out";
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
-        outcome = Unwrapped(dialog.GetStatusText()->GetLabel());
+        outcome = Unwrapped(Controls(dialog).GetStatusText()->GetLabel());
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
     ClickButton(Window(), VelBoxConfiguration::ApplyId);

@@ -15,6 +15,7 @@
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
 #include "VelBoxConfigurationTestAccess.h"
+#include "VelBoxConfirmTestAccess.h"
 
 
 namespace
@@ -163,7 +164,7 @@ TEST_F(VolumesTest, RowsShowTheirProtocolAndMountState)
         EXPECT_EQ(expected[i].autoMount, row->GetAutoMountBox()->IsEnabled());
         EXPECT_EQ(static_cast<int>(i) * VelShareOnList::RowPitch, row->GetPosition().y);
         EXPECT_EQ(i % 2 ? *wxWHITE : LightBlue, row->IsSelected() ? LightBlue : row->BackgroundColour());
-        EXPECT_FALSE(row->GetProgress()->IsShown());
+        EXPECT_FALSE(Controls(row).GetProgress()->IsShown());
     }
     EXPECT_TRUE(Row(0)->IsSelected()) << "the first row is selected";
     EXPECT_EQ(Row(0), Window()->GetCurrentVolume());
@@ -198,16 +199,16 @@ TEST_F(VolumesTest, ARowFollowsItsMountFromStartToOutcome)
     Window()->Refresh();
     Settle(100);
     Row(0)->ShowMountState();
-    EXPECT_TRUE(Row(0)->GetProgress()->IsShown());
-    EXPECT_TRUE(Row(0)->GetProgress()->IsTurning());
+    EXPECT_TRUE(Controls(Row(0)).GetProgress()->IsShown());
+    EXPECT_TRUE(Controls(Row(0)).GetProgress()->IsTurning());
     EXPECT_EQ(IconNames::NotMountedPicture, Row(0)->GetPicture());
-    EXPECT_FALSE(Row(1)->GetProgress()->IsShown()) << "only the volume being mounted";
+    EXPECT_FALSE(Controls(Row(1)).GetProgress()->IsShown()) << "only the volume being mounted";
 
     MarkMounted("Docs");
     std::ofstream(gate).close();
     ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMounted; }));
     Row(0)->ShowMountState();
-    EXPECT_FALSE(Row(0)->GetProgress()->IsShown());
+    EXPECT_FALSE(Controls(Row(0)).GetProgress()->IsShown());
     EXPECT_EQ(IconNames::MountedPicture, Row(0)->GetPicture());
     ASSERT_TRUE(YieldUntil([&] { return m_tools.Calls().size() >= 2; })) << "the folder is opened";
     EXPECT_EQ("nautilus", m_tools.Calls().back().program);
@@ -233,7 +234,7 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
         else
             Row(0)->Deselect();
         Row(0)->ShowMountState();
-        ASSERT_TRUE(Row(0)->GetProgress()->IsShown());
+        ASSERT_TRUE(Controls(Row(0)).GetProgress()->IsShown());
         Window()->Raise();
         if (UnderGnomeShellOnWayland())
         {
@@ -244,7 +245,7 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
         Settle(300);
         // The indicator's top right corner, where the picture is transparent
         // whatever the turn it is drawn at, and the row shows nothing else.
-        const KvProgressIndicator& spinner = *Row(0)->GetProgress();
+        const KvProgressIndicator& spinner = *Controls(Row(0)).GetProgress();
         const wxPoint corner = spinner.GetScreenPosition() + wxPoint(spinner.GetSize().x - 1, 0);
         EXPECT_EQ(Row(0)->BackgroundColour().GetAsString(wxC2S_HTML_SYNTAX),
                   ScreenColourAt(corner).GetAsString(wxC2S_HTML_SYNTAX));
@@ -263,7 +264,7 @@ TEST_F(VolumesTest, AFailedMountReplacesTheIndicatorByTheErrorBadge)
     VelShare* share = device->Shares->FindByName("Docs");
     ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMountFailed; }));
     Row(0)->ShowMountState();
-    EXPECT_FALSE(Row(0)->GetProgress()->IsShown());
+    EXPECT_FALSE(Controls(Row(0)).GetProgress()->IsShown());
     EXPECT_EQ(IconNames::MountedPicture, Row(0)->GetPicture()) << "the drive with the error badge";
     EXPECT_TRUE(YieldUntil([] { return !Messages().empty(); })) << "the failure is told";
 }
