@@ -1,6 +1,7 @@
 // The Network page: the DHCP choice, the address entries, Apply and Revert,
 // edits kept per device, and closing with unsaved edits.
 #include "ConfigurationWorld.h"
+#include "VelBoxTestAccess.h"
 #include "VelBoxConfigurationTestAccess.h"
 
 #include "configuration/VelBox.h"
@@ -125,7 +126,7 @@ TEST_F(ConfigurationTest, ClosingWithOneEditedDeviceNamesItAndReviewKeepsEveryth
     CloseAndAnswer(Window(), VelBox::ReviewId, [](VelBox& question) {
         EXPECT_EQ(1, question.GetModifiedCount());
         EXPECT_EQ("Device 2 has unsaved modifications. Do you want to review these changes before closing?",
-                  Unwrapped(question.GetMessageText()->GetLabel()));
+                  Unwrapped(Controls(question).GetMessageText()->GetLabel()));
     });
     EXPECT_FALSE(Window()->GetUnsaved()->IsShown());
     EXPECT_TRUE(Window()->IsShown()) << "the window stays for the review";
@@ -146,7 +147,7 @@ TEST_F(ConfigurationTest, ClosingWithThreeEditedDevicesCountsThemAndDiscardReset
     CloseAndAnswer(Window(), VelBox::DiscardId, [](VelBox& question) {
         EXPECT_EQ(3, question.GetModifiedCount());
         EXPECT_EQ("3 Stordecks have unsaved modifications. Do you want to review these changes before closing?",
-                  Unwrapped(question.GetMessageText()->GetLabel()));
+                  Unwrapped(Controls(question).GetMessageText()->GetLabel()));
     });
     EXPECT_FALSE(Window()->IsShown()) << "discarding closes the window";
     for (VelDevice* device : devices)
