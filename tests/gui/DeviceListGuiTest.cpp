@@ -1,6 +1,7 @@
 // The device list panel: rows, selection, removal, painting.
 #include "ConfigurationWorld.h"
 #include "VelBoxConfigurationTestAccess.h"
+#include "VelDeviceOnListTestAccess.h"
 
 #include "dialogs/Images.h"
 
@@ -278,7 +279,7 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     wxBitmap canvas(140, 400);
     wxMemoryDC dc(canvas);
     List()->OnDraw(dc);
-    wxStaticText* empty = List()->GetEmptyText();
+    wxStaticText* empty = Controls(List()).GetEmptyText();
     ASSERT_NE(nullptr, empty);
     EXPECT_TRUE(empty->IsShown());
     wxString text = empty->GetLabel();
@@ -292,11 +293,11 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     record->MacAddress = "02:00:00:00:00:42";
     Devices().Append(record);
     List()->OnDraw(dc);
-    EXPECT_EQ(nullptr, List()->GetEmptyText()) << "the text went";
+    EXPECT_EQ(nullptr, Controls(List()).GetEmptyText()) << "the text went";
     Devices().RemoveByMac("02:00:00:00:00:42");
     List()->OnDraw(dc);
-    ASSERT_NE(nullptr, List()->GetEmptyText());
-    EXPECT_TRUE(List()->GetEmptyText()->IsShown());
+    ASSERT_NE(nullptr, Controls(List()).GetEmptyText());
+    EXPECT_TRUE(Controls(List()).GetEmptyText()->IsShown());
 }
 
 // Two devices of the previous generation answer LOOK under one name: each
