@@ -52,11 +52,6 @@ public:
     // Repaints the panel and every row (mount states change under them).
     void RefreshRows();
 
-    wxStaticText* GetMessage() const { return m_message; }
-    wxStaticBitmap* GetErrorIcon() const { return m_errorIcon; }
-    wxButton* GetConnectButton() const { return m_connectButton; }
-    KvProgressIndicator* GetSpinner() const { return m_spinner; }
-
     void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
     const VolumeJobs& Volumes() const override;
 
@@ -66,6 +61,8 @@ public:
     static wxString StateText(int code, const wxString& account);
 
 private:
+    friend class VelShareOnListTestAccess;
+
     // Shows and hides the message, the error picture, the button and the
     // spinner as the state wants them; the window's Authentication and
     // reload buttons come back once no listing runs.

@@ -4,6 +4,7 @@
 // and mounted with stand-in SMB tools.
 #include "VolumesWorld.h"
 #include "VelBoxConfigurationTestAccess.h"
+#include "VelShareOnListTestAccess.h"
 
 #include "core/credentials/CredentialStore.h"
 #include "core/app/DispatcherWindows.h"
@@ -290,9 +291,9 @@ TEST_F(LoginTest, SimulatedDeviceListsVolumesAsGuestAndAsBobThenMountsOne)
     LogInAs({false, "bob", "wrong", false});
     EXPECT_TRUE(YieldUntil([&] { return device->ShareListStatus == ShareListSidFailed; }, 20))
         << device->ShareListStatus;
-    EXPECT_TRUE(VolumeList()->GetMessage()->IsShown());
+    EXPECT_TRUE(Controls(VolumeList()).GetMessage()->IsShown());
     EXPECT_EQ("Could not list volumes as bob. Please check authentication.",
-              Unwrapped(VolumeList()->GetMessage()->GetLabel()));
+              Unwrapped(Controls(VolumeList()).GetMessage()->GetLabel()));
 
     // The SMB tool records the mount in the test's mount table.
     std::ofstream(control) << "{}";
@@ -534,5 +535,5 @@ TEST_F(FrenchLoginTest, AFailedGuestListingSaysGuest)
     Window()->RefreshCurrentDevice();
     const wxString guestText = _("Could not list volumes as guest. Please check authentication.");
     ASSERT_NE(wxString("Could not list volumes as guest. Please check authentication."), guestText);
-    EXPECT_EQ(guestText, Unwrapped(VolumeList()->GetMessage()->GetLabel()));
+    EXPECT_EQ(guestText, Unwrapped(Controls(VolumeList()).GetMessage()->GetLabel()));
 }

@@ -16,6 +16,7 @@
 #include "ScreenCapture.h"
 #include "VelBoxConfigurationTestAccess.h"
 #include "VelBoxConfirmTestAccess.h"
+#include "VelShareOnListTestAccess.h"
 
 
 namespace
@@ -101,15 +102,15 @@ TEST_F(VolumesTest, ThePanelShowsEachShareListStatus)
         Settle(50);
         EXPECT_EQ(status.code, VolumeList()->GetState());
         const wxString message = status.message;
-        EXPECT_EQ(!message.empty(), VolumeList()->GetMessage()->IsShown());
+        EXPECT_EQ(!message.empty(), Controls(VolumeList()).GetMessage()->IsShown());
         if (!message.empty())
         {
-            EXPECT_EQ(message, Unwrapped(VolumeList()->GetMessage()->GetLabel()));
+            EXPECT_EQ(message, Unwrapped(Controls(VolumeList()).GetMessage()->GetLabel()));
         }
-        EXPECT_EQ(status.error, VolumeList()->GetErrorIcon()->IsShown());
-        EXPECT_EQ(status.connect, VolumeList()->GetConnectButton()->IsShown());
-        EXPECT_EQ(status.spinner, VolumeList()->GetSpinner()->IsShown());
-        EXPECT_EQ(status.spinner, VolumeList()->GetSpinner()->IsTurning());
+        EXPECT_EQ(status.error, Controls(VolumeList()).GetErrorIcon()->IsShown());
+        EXPECT_EQ(status.connect, Controls(VolumeList()).GetConnectButton()->IsShown());
+        EXPECT_EQ(status.spinner, Controls(VolumeList()).GetSpinner()->IsShown());
+        EXPECT_EQ(status.spinner, Controls(VolumeList()).GetSpinner()->IsTurning());
         // While a list is asked for the buttons stay as they were.
         EXPECT_EQ(!status.spinner, Controls(Window()).GetAuthButton()->IsEnabled());
         EXPECT_EQ(!status.spinner, Controls(Window()).GetReloadButton()->IsEnabled());
@@ -125,7 +126,7 @@ TEST_F(VolumesTest, ReloadEmptiesTheListAndShowsTheNewStatus)
     Settle(50);
     EXPECT_FALSE(VolumeList()->HasRows()) << "the rows went with the device's volumes";
     EXPECT_TRUE(Controls(Window()).GetAuthButton()->IsEnabled()) << "the model has no list: nothing runs";
-    EXPECT_TRUE(VolumeList()->GetConnectButton()->IsShown());
+    EXPECT_TRUE(Controls(VolumeList()).GetConnectButton()->IsShown());
 }
 
 TEST_F(VolumesTest, TheReloadPictureFitsItsButton)
