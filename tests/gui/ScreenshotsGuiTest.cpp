@@ -20,6 +20,7 @@
 #include "ScreenCapture.h"
 #include "VelBoxConfigurationTestAccess.h"
 #include "VelBoxConfirmTestAccess.h"
+#include "VelShareItemTestAccess.h"
 
 namespace
 {
@@ -170,7 +171,7 @@ TEST_F(VolumesTest, ScreenshotsOfTheVolumesPageAndTheLoginDialog)
     Save(Window(), "volumes-listed");
     ExpectInside(Controls(Window()).GetAuthButton()->GetParent());
     for (VelShareItem* row : VolumeList()->GetRows())
-        EXPECT_LE(row->GetAutoMountBox()->GetRect().GetRight(), VolumeList()->GetClientSize().GetWidth())
+        EXPECT_LE(Controls(row).GetAutoMountBox()->GetRect().GetRight(), VolumeList()->GetClientSize().GetWidth())
             << "the auto-mount box shows";
 
     for (const PageState& state : PageStates)

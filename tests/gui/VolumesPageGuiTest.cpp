@@ -15,7 +15,7 @@
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
 #include "VelBoxConfigurationTestAccess.h"
-#include "VelBoxConfirmTestAccess.h"
+#include "VelShareItemTestAccess.h"
 #include "VelShareOnListTestAccess.h"
 
 
@@ -162,7 +162,7 @@ TEST_F(VolumesTest, RowsShowTheirProtocolAndMountState)
         VelShareItem* row = Row(i);
         EXPECT_EQ(expected[i].protocol, row->GetShare()->Protocol);
         EXPECT_EQ(expected[i].picture, row->GetPicture());
-        EXPECT_EQ(expected[i].autoMount, row->GetAutoMountBox()->IsEnabled());
+        EXPECT_EQ(expected[i].autoMount, Controls(row).GetAutoMountBox()->IsEnabled());
         EXPECT_EQ(static_cast<int>(i) * VelShareOnList::RowPitch, row->GetPosition().y);
         EXPECT_EQ(i % 2 ? *wxWHITE : LightBlue, row->IsSelected() ? LightBlue : row->BackgroundColour());
         EXPECT_FALSE(Controls(row).GetProgress()->IsShown());
@@ -260,7 +260,7 @@ TEST_F(VolumesTest, AFailedMountReplacesTheIndicatorByTheErrorBadge)
     VelDevice* device = AnnounceOffice();
     ListVolumes({{"Docs"}});
     m_tools.SetStatus("smbmount", 1);
-    Row(0)->GetAutoMountBox()->SetValue(true);
+    Controls(Row(0)).GetAutoMountBox()->SetValue(true);
     Row(0)->TakeAutoMount();
     VelShare* share = device->Shares->FindByName("Docs");
     ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMountFailed; }));
@@ -324,7 +324,7 @@ TEST_F(VolumesTest, ProtocolChoicesAreStoredAndSurviveTheNextListing)
         EXPECT_EQ(choice.protocol, Row(1)->GetShare()->Protocol);
         EXPECT_EQ(choice.protocol, ReadSetting(key));
         EXPECT_EQ(choice.picture, Row(1)->GetPicture());
-        EXPECT_EQ(choice.autoMount, Row(1)->GetAutoMountBox()->IsEnabled());
+        EXPECT_EQ(choice.autoMount, Controls(Row(1)).GetAutoMountBox()->IsEnabled());
     }
     EXPECT_EQ("<absent>", ReadSetting(SettingsStore::ShareProtocolKey(Mac, "Docs"))) << "the other volume";
 
@@ -332,7 +332,7 @@ TEST_F(VolumesTest, ProtocolChoicesAreStoredAndSurviveTheNextListing)
     ASSERT_NE(nullptr, Row(1));
     EXPECT_EQ("ftp", Row(1)->GetShare()->Protocol) << "still in force after the device is listed again";
     EXPECT_EQ(IconNames::NetworkPicture, Row(1)->GetPicture());
-    EXPECT_FALSE(Row(1)->GetAutoMountBox()->IsEnabled());
+    EXPECT_FALSE(Controls(Row(1)).GetAutoMountBox()->IsEnabled());
 }
 
 TEST_F(VolumesTest, MenuMountAndUnmountAskTheDispatcher)
@@ -424,7 +424,7 @@ TEST_F(VolumesTest, ChoosingAfpThenSmbAgainRestoresTheDriveAndTheBox)
     Row(0)->OnVolumeMenu(VelMenuProtocol::SmbId);
     Settle(50);
     EXPECT_EQ(IconNames::NotMountedPicture, Row(0)->GetPicture());
-    EXPECT_TRUE(Row(0)->GetAutoMountBox()->IsEnabled());
+    EXPECT_TRUE(Controls(Row(0)).GetAutoMountBox()->IsEnabled());
 }
 
 TEST_F(VolumesTest, TheAutoMountBoxIsWrittenAtOnceAndMountsWithoutOpening)
@@ -434,11 +434,11 @@ TEST_F(VolumesTest, TheAutoMountBoxIsWrittenAtOnceAndMountsWithoutOpening)
     const wxString key = SettingsStore::AutoMountKey(Mac, "Media");
     PostedEvents posted;
 
-    Row(1)->GetAutoMountBox()->SetValue(true);
+    Controls(Row(1)).GetAutoMountBox()->SetValue(true);
     wxCommandEvent toggled(wxEVT_CHECKBOX, 0);
-    toggled.SetEventObject(Row(1)->GetAutoMountBox());
+    toggled.SetEventObject(Controls(Row(1)).GetAutoMountBox());
     toggled.SetInt(1);
-    Row(1)->GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
+    Controls(Row(1)).GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
     Settle(50);
     EXPECT_EQ("1", ReadSetting(key));
     EXPECT_TRUE(Row(1)->IsSelected()) << "the row is selected";
@@ -450,16 +450,16 @@ TEST_F(VolumesTest, TheAutoMountBoxIsWrittenAtOnceAndMountsWithoutOpening)
     EXPECT_EQ("smbmount", m_tools.Calls()[0].program);
 
     MarkMounted("Media");
-    Row(1)->GetAutoMountBox()->SetValue(false);
+    Controls(Row(1)).GetAutoMountBox()->SetValue(false);
     toggled.SetInt(0);
-    Row(1)->GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
+    Controls(Row(1)).GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
     Settle(100);
     EXPECT_EQ("0", ReadSetting(key));
     EXPECT_EQ(1u, posted.CountOf(MountRequest));
     EXPECT_EQ(0u, posted.CountOf(UnmountRequest)) << "unchecking leaves it mounted";
 
     ListVolumes({{"Docs"}, {"Media"}});
-    EXPECT_FALSE(Row(1)->GetAutoMountBox()->GetValue()) << "read back from the settings";
+    EXPECT_FALSE(Controls(Row(1)).GetAutoMountBox()->GetValue()) << "read back from the settings";
 }
 
 TEST_F(VolumesTest, TheCurrentDeviceGoingTakesItsVolumeRowsAlong)
@@ -502,8 +502,8 @@ TEST_F(VolumesTest, PictureOfTheVolumeMenu)
         ListVolumes({{"Docs"}, {"Media"}});
         EXPECT_TRUE(row->IsMenuOpen()) << "the row waits for its menu";
         EXPECT_FALSE(row->IsShown());
-        if (row->GetOpenMenu())
-            PopDown(*row->GetOpenMenu());
+        if (Controls(row).GetOpenMenu())
+            PopDown(*Controls(row).GetOpenMenu());
     });
     shooter.StartOnce(400);
     wxMouseEvent click(wxEVT_RIGHT_DOWN);
