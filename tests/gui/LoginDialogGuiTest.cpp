@@ -3,6 +3,7 @@
 // a simulated device, whose volumes are listed through the challenge login
 // and mounted with stand-in SMB tools.
 #include "VolumesWorld.h"
+#include "VelAuthentificationForShareListingTestAccess.h"
 #include "VelBoxConfigurationTestAccess.h"
 #include "VelShareOnListTestAccess.h"
 
@@ -106,19 +107,19 @@ protected:
         WithLoginDialog([account](VelAuthentificationForShareListing& dialog) {
             if (account.guest)
             {
-                Choose(dialog.GetGuestChoice());
-                EXPECT_EQ("Guest", dialog.GetNameField()->GetValue());
-                EXPECT_FALSE(dialog.GetNameField()->IsEnabled());
-                EXPECT_FALSE(dialog.GetPasswordField()->IsEnabled());
-                EXPECT_FALSE(dialog.GetRememberBox()->IsEnabled());
+                Choose(Controls(dialog).GetGuestChoice());
+                EXPECT_EQ("Guest", Controls(dialog).GetNameField()->GetValue());
+                EXPECT_FALSE(Controls(dialog).GetNameField()->IsEnabled());
+                EXPECT_FALSE(Controls(dialog).GetPasswordField()->IsEnabled());
+                EXPECT_FALSE(Controls(dialog).GetRememberBox()->IsEnabled());
             }
             else
             {
-                Choose(dialog.GetRegisteredChoice());
-                EXPECT_TRUE(dialog.GetNameField()->IsEnabled());
-                dialog.GetNameField()->ChangeValue(account.name);
-                dialog.GetPasswordField()->ChangeValue(account.password);
-                dialog.GetRememberBox()->SetValue(account.remember);
+                Choose(Controls(dialog).GetRegisteredChoice());
+                EXPECT_TRUE(Controls(dialog).GetNameField()->IsEnabled());
+                Controls(dialog).GetNameField()->ChangeValue(account.name);
+                Controls(dialog).GetPasswordField()->ChangeValue(account.password);
+                Controls(dialog).GetRememberBox()->SetValue(account.remember);
             }
             ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
         });
@@ -217,11 +218,11 @@ TEST_F(LoginTest, TheNextRunShowsTheRememberedAccount)
     LogInAs({false, "bob", "secret", true});
     device->Password.clear(); // as a new run knows it: from the credential store only
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        EXPECT_TRUE(dialog.GetRegisteredChoice()->GetValue());
-        EXPECT_EQ("bob", dialog.GetNameField()->GetValue());
-        EXPECT_TRUE(YieldUntil([&] { return dialog.GetPasswordField()->GetValue() == "secret"; }));
-        EXPECT_TRUE(dialog.GetRememberBox()->GetValue());
-        EXPECT_NE(wxString::npos, Unwrapped(dialog.GetExplanation()->GetLabel()).find("volumes of Office."));
+        EXPECT_TRUE(Controls(dialog).GetRegisteredChoice()->GetValue());
+        EXPECT_EQ("bob", Controls(dialog).GetNameField()->GetValue());
+        EXPECT_TRUE(YieldUntil([&] { return Controls(dialog).GetPasswordField()->GetValue() == "secret"; }));
+        EXPECT_TRUE(Controls(dialog).GetRememberBox()->GetValue());
+        EXPECT_NE(wxString::npos, Unwrapped(Controls(dialog).GetExplanation()->GetLabel()).find("volumes of Office."));
         ClickButton(&dialog, VelAuthentificationForShareListing::CancelId);
     });
 }
@@ -243,10 +244,10 @@ TEST_F(LoginTest, CancelStoresNothing)
     Controls(Window()).GetAuthLabel()->SetLabel("before");
     PostedEvents posted;
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        Choose(dialog.GetRegisteredChoice());
-        dialog.GetNameField()->ChangeValue("carl");
-        dialog.GetPasswordField()->ChangeValue("secret");
-        dialog.GetRememberBox()->SetValue(true);
+        Choose(Controls(dialog).GetRegisteredChoice());
+        Controls(dialog).GetNameField()->ChangeValue("carl");
+        Controls(dialog).GetPasswordField()->ChangeValue("secret");
+        Controls(dialog).GetRememberBox()->SetValue(true);
         ClickButton(&dialog, VelAuthentificationForShareListing::CancelId);
     });
     EXPECT_EQ(wxID_CANCEL, Login()->GetLastResult());
@@ -320,7 +321,7 @@ TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
 {
     AnnounceOffice();
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        dialog.GetNameField()->ChangeValue("typed");
+        Controls(dialog).GetNameField()->ChangeValue("typed");
         VelEvent::ShowPreferences().Post();
     });
     EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
@@ -339,7 +340,7 @@ TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
     VelEvent::ShowConfiguration().Post();
     wxTheApp->CallAfter([] {
         EXPECT_TRUE(Login()->IsModal()) << "run again";
-        EXPECT_EQ("typed", Login()->GetNameField()->GetValue()) << "as it was left";
+        EXPECT_EQ("typed", Controls(Login()).GetNameField()->GetValue()) << "as it was left";
         ClickButton(Login(), VelAuthentificationForShareListing::CancelId);
     });
     EXPECT_TRUE(YieldUntil([] { return Login()->GetLastResult() != DispatcherWindows::LoginSuspended; }, 25));
@@ -367,10 +368,10 @@ TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
         VelDevice* backup = Announce(BackupSpec());
         Click(RowOf(desk));
         SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) {
-            Choose(dialog.GetRegisteredChoice());
-            dialog.GetNameField()->ChangeValue("bob");
-            dialog.GetPasswordField()->ChangeValue("secret");
-            dialog.GetRememberBox()->SetValue(true);
+            Choose(Controls(dialog).GetRegisteredChoice());
+            Controls(dialog).GetNameField()->ChangeValue("bob");
+            Controls(dialog).GetPasswordField()->ChangeValue("secret");
+            Controls(dialog).GetRememberBox()->SetValue(true);
         });
         if (c.deskStays)
             Click(RowOf(backup));
@@ -442,7 +443,7 @@ TEST_F(LoginTest, ADialogFinishedAfterTheInterruptionIsNotBroughtBack)
 TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
 {
     AnnounceDesk();
-    SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) { dialog.GetNameField()->ChangeValue("typed"); });
+    SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) { Controls(dialog).GetNameField()->ChangeValue("typed"); });
     {
         FailedChecks checks;
         VelEvent::ShowPreferences().Post();
@@ -451,7 +452,7 @@ TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
     }
     EXPECT_TRUE(Login()->IsShown());
     EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
-    EXPECT_EQ("typed", Login()->GetNameField()->GetValue());
+    EXPECT_EQ("typed", Controls(Login()).GetNameField()->GetValue());
 }
 
 // Backup saved as guest, then Desk as bob: the dialog opens for Backup
@@ -466,14 +467,14 @@ TEST_F(LoginTest, EachDeviceOpensTheDialogWithItsOwnChoice)
     LogInAs({false, "bob", "secret", true});
     Click(RowOf(backup));
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        EXPECT_TRUE(dialog.GetGuestChoice()->GetValue());
-        EXPECT_FALSE(dialog.GetRegisteredChoice()->GetValue());
-        EXPECT_EQ("Guest", dialog.GetNameField()->GetValue());
-        EXPECT_EQ("", dialog.GetPasswordField()->GetValue());
-        EXPECT_FALSE(dialog.GetRememberBox()->GetValue());
-        EXPECT_FALSE(dialog.GetNameField()->IsEnabled());
-        EXPECT_FALSE(dialog.GetPasswordField()->IsEnabled());
-        EXPECT_FALSE(dialog.GetRememberBox()->IsEnabled());
+        EXPECT_TRUE(Controls(dialog).GetGuestChoice()->GetValue());
+        EXPECT_FALSE(Controls(dialog).GetRegisteredChoice()->GetValue());
+        EXPECT_EQ("Guest", Controls(dialog).GetNameField()->GetValue());
+        EXPECT_EQ("", Controls(dialog).GetPasswordField()->GetValue());
+        EXPECT_FALSE(Controls(dialog).GetRememberBox()->GetValue());
+        EXPECT_FALSE(Controls(dialog).GetNameField()->IsEnabled());
+        EXPECT_FALSE(Controls(dialog).GetPasswordField()->IsEnabled());
+        EXPECT_FALSE(Controls(dialog).GetRememberBox()->IsEnabled());
         ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
     });
     Settle(50);
@@ -516,9 +517,9 @@ TEST_F(FrenchLoginTest, GuestThenRegisteredStoresTheGuestAccountByItsOwnName)
 {
     VelDevice* device = AnnounceDesk();
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        Choose(dialog.GetGuestChoice());
-        EXPECT_EQ(_("Guest"), dialog.GetNameField()->GetValue());
-        Choose(dialog.GetRegisteredChoice());
+        Choose(Controls(dialog).GetGuestChoice());
+        EXPECT_EQ(_("Guest"), Controls(dialog).GetNameField()->GetValue());
+        Choose(Controls(dialog).GetRegisteredChoice());
         ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
     });
     Settle(50);

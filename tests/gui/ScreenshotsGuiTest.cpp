@@ -18,6 +18,7 @@
 
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
+#include "VelAuthentificationForShareListingTestAccess.h"
 #include "VelBoxConfigurationTestAccess.h"
 #include "VelBoxConfirmTestAccess.h"
 #include "VelShareItemTestAccess.h"
@@ -190,9 +191,9 @@ TEST_F(VolumesTest, ScreenshotsOfTheVolumesPageAndTheLoginDialog)
                [login] {
                    Save(login, "login-dialog-guest");
                    ExpectInside(login);
-                   Choose(login->GetRegisteredChoice());
-                   login->GetNameField()->ChangeValue("bob");
-                   login->GetPasswordField()->ChangeValue("secret");
+                   Choose(Controls(login).GetRegisteredChoice());
+                   Controls(login).GetNameField()->ChangeValue("bob");
+                   Controls(login).GetPasswordField()->ChangeValue("secret");
                    Save(login, "login-dialog-registered");
                    ClickButton(login, VelAuthentificationForShareListing::CancelId);
                });
