@@ -35,11 +35,9 @@ public:
     void ResetAndShow();
     void SendWakeUp();
 
-    int LayoutWidth() const { return m_width; }
-    wxComboBox* DeviceBox() const { return m_deviceBox; }
-    wxButton* WakeButton() const { return m_wakeButton; }
-
 private:
+    friend class VelWakeOnLanTestAccess;
+
     void LayOut();
     void OnClose(wxCloseEvent& event);
     void OnWake(wxCommandEvent& event);
