@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "listing/ui/VelAuthentificationForShareListing.h"
 
 #include <wx/checkbox.h>
@@ -28,9 +29,4 @@ private:
 inline VelAuthentificationForShareListingTestAccess Controls(const VelAuthentificationForShareListing& window)
 {
     return VelAuthentificationForShareListingTestAccess(window);
-}
-
-inline VelAuthentificationForShareListingTestAccess Controls(const VelAuthentificationForShareListing* window)
-{
-    return VelAuthentificationForShareListingTestAccess(*window);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "configuration/VelBoxConfiguration.h"
 #include "configuration/VelIPTextCtrl.h"
 #include "configuration/VelShareOnList.h"
@@ -41,9 +42,4 @@ private:
 inline VelBoxConfigurationTestAccess Controls(const VelBoxConfiguration& window)
 {
     return VelBoxConfigurationTestAccess(window);
-}
-
-inline VelBoxConfigurationTestAccess Controls(const VelBoxConfiguration* window)
-{
-    return VelBoxConfigurationTestAccess(*window);
 }

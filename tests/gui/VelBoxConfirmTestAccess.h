@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "configuration/VelBoxConfirm.h"
 #include "dialogs/KvProgressIndicator.h"
 
@@ -30,9 +31,4 @@ private:
 inline VelBoxConfirmTestAccess Controls(const VelBoxConfirm& window)
 {
     return VelBoxConfirmTestAccess(window);
-}
-
-inline VelBoxConfirmTestAccess Controls(const VelBoxConfirm* window)
-{
-    return VelBoxConfirmTestAccess(*window);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "dialogs/VelBoxPreferences.h"
 
 #include <wx/checkbox.h>
@@ -21,9 +22,4 @@ private:
 inline VelBoxPreferencesTestAccess Controls(const VelBoxPreferences& window)
 {
     return VelBoxPreferencesTestAccess(window);
-}
-
-inline VelBoxPreferencesTestAccess Controls(const VelBoxPreferences* window)
-{
-    return VelBoxPreferencesTestAccess(*window);
 }

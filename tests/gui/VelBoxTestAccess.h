@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "configuration/VelBox.h"
 
 #include <wx/stattext.h>
@@ -20,9 +21,4 @@ private:
 inline VelBoxTestAccess Controls(const VelBox& window)
 {
     return VelBoxTestAccess(window);
-}
-
-inline VelBoxTestAccess Controls(const VelBox* window)
-{
-    return VelBoxTestAccess(*window);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "configuration/VelDeviceOnList.h"
 
 #include <wx/stattext.h>
@@ -20,9 +21,4 @@ private:
 inline VelDeviceOnListTestAccess Controls(const VelDeviceOnList& window)
 {
     return VelDeviceOnListTestAccess(window);
-}
-
-inline VelDeviceOnListTestAccess Controls(const VelDeviceOnList* window)
-{
-    return VelDeviceOnListTestAccess(*window);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "configuration/VelShareItem.h"
 #include "configuration/VelMenuProtocol.h"
 #include "dialogs/KvProgressIndicator.h"
@@ -25,9 +26,4 @@ private:
 inline VelShareItemTestAccess Controls(const VelShareItem& window)
 {
     return VelShareItemTestAccess(window);
-}
-
-inline VelShareItemTestAccess Controls(const VelShareItem* window)
-{
-    return VelShareItemTestAccess(*window);
 }

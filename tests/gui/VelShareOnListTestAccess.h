@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "configuration/VelShareOnList.h"
 #include "dialogs/KvProgressIndicator.h"
 
@@ -27,9 +28,4 @@ private:
 inline VelShareOnListTestAccess Controls(const VelShareOnList& window)
 {
     return VelShareOnListTestAccess(window);
-}
-
-inline VelShareOnListTestAccess Controls(const VelShareOnList* window)
-{
-    return VelShareOnListTestAccess(*window);
 }

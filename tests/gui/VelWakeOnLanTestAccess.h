@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestAccess.h"
 #include "dialogs/VelWakeOnLan.h"
 
 #include <wx/button.h>
@@ -22,9 +23,4 @@ private:
 inline VelWakeOnLanTestAccess Controls(const VelWakeOnLan& window)
 {
     return VelWakeOnLanTestAccess(window);
-}
-
-inline VelWakeOnLanTestAccess Controls(const VelWakeOnLan* window)
-{
-    return VelWakeOnLanTestAccess(*window);
 }
