@@ -48,8 +48,8 @@ public:
     // only into the tool's environment as PASSWD. An IP or share name that
     // SmbName refuses runs nothing and is reported as MountFailed; a share
     // being mounted is not mounted a second time. A mount still running
-    // after the places' mount limit is reported as MountFailed and its share is free
-    // again; whatever it does later is ignored.
+    // after the places' mount limit is reported as MountFailed and its share
+    // is free again; whatever it does later is ignored.
     //
     // `again`: the volume was mounted when its device went away and the
     // device is back. A user-space mount that the gone server left is
