@@ -15,7 +15,6 @@
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/statbmp.h>
-#include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/stattext.h>
 
@@ -92,13 +91,13 @@ wxString VelBoxPreferences::GetVosselStatusText() const
     return m_statusText->GetLabel();
 }
 
-// The KDE link points at this very program: a fixed /usr/bin/Vantrel would
-// dangle for any other installation.
+// The KDE link points at this very installation's launcher: a fixed
+// /usr/bin/Vantrel would dangle for any other installation.
 void VelBoxPreferences::OnAutostartClicked(wxCommandEvent&)
 {
     const std::string home = NativeText::From(wxGetHomeDir());
     if (m_autostartBox->GetValue())
-        LoginStart::Enable(home, NativeText::From(wxStandardPaths::Get().GetExecutablePath()),
+        LoginStart::Enable(home, NativeText::From(InstallPaths::Launcher()),
                            NativeText::From(InstallPaths::AutostartEntry()));
     else
         LoginStart::Disable(home);

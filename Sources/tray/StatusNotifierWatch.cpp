@@ -1,6 +1,6 @@
 #include "tray/StatusNotifierWatch.h"
 
-#include "core/bus/SessionBus.h"
+#include "core/launch/SessionBus.h"
 
 #include <gio/gio.h>
 

@@ -3,6 +3,7 @@
 // root; and the resident size after start. Run by run-mount-bench.sh (as a
 // normal user, on a session bus where gvfs can be started, beside a real
 // smbd); the scenario "smb-gio" or "smb-cifs" chooses the method.
+#include "GuestVolume.h"
 #include "MainLoopTiming.h"
 
 #include "app/VelApp.h"
@@ -31,15 +32,8 @@ using MainLoopTiming::Clock;
 using MainLoopTiming::Median;
 using MainLoopTiming::RunUntil;
 using MainLoopTiming::Seconds;
-const char* const GuestMac = "02:10:20:00:5b:01";
-const char* const Location = "smb://192.0.2.2/Public";
-
-int PublicState()
-{
-    VelDevice* device = wxGetApp().GetDevices()->FindByMac(GuestMac);
-    VelShare* share = device ? device->Shares->FindByName("Public") : nullptr;
-    return share ? share->MountState : -1;
-}
+using GuestVolume::Location;
+using GuestVolume::PublicState;
 
 long ResidentKb()
 {
@@ -75,11 +69,11 @@ int Compare(const std::string& home, int runs)
     for (int run = 0; run < runs; ++run)
     {
         auto start = Clock::now();
-        VelEvent::MountRequest("Public", "Guesthouse", true, GuestMac).Post();
+        VelEvent::MountRequest("Public", "Guesthouse", true, GuestVolume::Mac).Post();
         if (!RunUntil([&] { return Lines(opened) > static_cast<size_t>(run); }, 60))
             return 1;
         program.push_back(Seconds(start));
-        VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
+        VelEvent::UnmountRequest("Guesthouse", "Public", GuestVolume::Mac).Post();
         if (!RunUntil([] { return PublicState() == ShareNotMounted; }, 30))
             return 1;
 

@@ -11,6 +11,7 @@
 //       mount against none;
 //   (d) the exit with a stalled mount and its unmount under way.
 // Run by run-unavailable-bench.sh, which gives the server's control pipe.
+#include "GuestVolume.h"
 #include "MainLoopTiming.h"
 
 #include "app/VelApp.h"
@@ -18,6 +19,7 @@
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "tray/VelTaskbar.h"
 
 #include <wx/app.h>
@@ -37,27 +39,14 @@
 #include <string>
 #include <vector>
 
-
 namespace
 {
 using MainLoopTiming::Clock;
 using MainLoopTiming::Median;
 using MainLoopTiming::RunUntil;
 using MainLoopTiming::Seconds;
-const char* const GuestMac = "02:10:20:00:5b:01";
-const char* const Location = "smb://192.0.2.2/Public";
-
-VelDevice* Guesthouse()
-{
-    return wxGetApp().GetDevices()->FindByMac(GuestMac);
-}
-
-int PublicState()
-{
-    VelDevice* device = Guesthouse();
-    VelShare* share = device ? device->Shares->FindByName("Public") : nullptr;
-    return share ? share->MountState : -1;
-}
+using GuestVolume::Location;
+using GuestVolume::PublicState;
 
 void Order(const char* order)
 {
@@ -81,7 +70,7 @@ bool ServedThroughFolder()
 bool MountPublic()
 {
     if (PublicState() != ShareMounted)
-        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestVolume::Mac).Post();
     return RunUntil([] { return PublicState() == ShareMounted; }, 60);
 }
 
@@ -89,7 +78,7 @@ bool MountPublic()
 // stops, as a user would: the hint the program learns of it by.
 void ChooseFromTray()
 {
-    VelEvent::VolumeMounted("Public", "Guesthouse", true, GuestMac).Post();
+    VelEvent::VolumeMounted("Public", "Guesthouse", true, GuestVolume::Mac).Post();
 }
 
 // What the exported menu's answer costs the user-interface thread: a queued
@@ -147,23 +136,26 @@ bool GoAndComeBack(Figures& figures)
     if (!RunUntil([] { return PublicState() != ShareUnavailable; }, 60))
         return false;
     start = Clock::now();
-    if (!RunUntil([] { return PublicState() == ShareMounted && ServedThroughFolder(); }, 30))
+    if (!RunUntil([] { return PublicState() == ShareMounted; }, 30))
+        return false;
+    std::printf("announced -> mounted %.2f s\n", Seconds(start));
+    if (!RunUntil([] { return ServedThroughFolder(); }, 30))
         return false;
     figures.servedAgain.push_back(Seconds(start));
     std::printf("announced -> served %.2f s\n", figures.servedAgain.back());
 
     // By hand: the same return, with the volume unmounted first, and the
     // user mounting it and reading the file once the device is announced.
-    VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
+    VelEvent::UnmountRequest("Guesthouse", "Public", GuestVolume::Mac).Post();
     if (!RunUntil([] { return PublicState() == ShareNotMounted; }, 30))
         return false;
     Order("kill");
     Order("withdraw");
-    if (!RunUntil([] { return Guesthouse() == nullptr; }, 30))
+    if (!RunUntil([] { return GuestVolume::Device() == nullptr; }, 30))
         return false;
     Order("start");
     Order("announce");
-    if (!RunUntil([] { return Guesthouse() != nullptr; }, 60))
+    if (!RunUntil([] { return GuestVolume::Device() != nullptr; }, 60))
         return false;
     start = Clock::now();
     const std::string byHand =
@@ -220,7 +212,7 @@ int main(int argc, char** argv)
         RunUntil([] { return PublicState() == ShareUnavailable; }, 30);
         figures.menuStalled = MenuAnswerMs(50);
         // (d): the stalled volume's unmount under way as well.
-        VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
+        VelEvent::UnmountRequest("Guesthouse", "Public", GuestVolume::Mac).Post();
         RunUntil([] { return false; }, 0.5);
         Report(figures);
         result = 0;

@@ -1,5 +1,6 @@
 #include "core/command/CommandLine.h"
-#include "core/command/ExitStatus.h"
+#include "core/launch/ExitStatus.h"
+#include "core/launch/QuickLaunch.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +82,37 @@ TEST(CommandLine, HelpListsEveryCommandAndEveryExitStatus)
         EXPECT_TRUE(help.Contains(command)) << command;
     for (int status = ExitSuccess; status <= ExitMountFailed; ++status)
         EXPECT_TRUE(help.Contains(wxString::Format("  %d  ", status))) << status;
+}
+
+// The launcher answers only what it can answer in full by itself; whatever
+// else it answered would skip the program's own reading of the command line.
+TEST(CommandLine, LauncherAnswersOnlyAPlainStartAndAListing)
+{
+    using Request = QuickLaunch::Request;
+    const struct
+    {
+        std::vector<std::string> arguments;
+        bool loginStart;
+        Request request;
+    } cases[] = {
+        {{}, false, Request::Activate},
+        {{}, true, Request::None}, // the session's start at login shows nothing
+        {{"--list"}, false, Request::List},
+        {{"--list", "--json"}, false, Request::ListJson},
+        {{"--json", "--list"}, false, Request::ListJson},
+        {{"--list", "--list"}, false, Request::None},
+        {{"--list", "extra"}, false, Request::None},
+        {{"--json"}, false, Request::None},
+        {{"--show"}, false, Request::None},
+        {{"--login-start"}, false, Request::None},
+        {{"--mount", "Guesthouse/Public"}, false, Request::None},
+        {{""}, false, Request::None},
+    };
+    for (const auto& c : cases)
+    {
+        std::string shown;
+        for (const auto& argument : c.arguments)
+            shown += "[" + argument + "]";
+        EXPECT_EQ(c.request, QuickLaunch::RequestOf(c.arguments, c.loginStart)) << shown;
+    }
 }

@@ -42,4 +42,10 @@ TEST(InstallPaths, DataFoldersFollowTheExecutable)
     EXPECT_EQ("/usr/share/icons/vantrel/internat/", InstallPaths::CatalogFolderFor("/usr/bin/Vantrel"));
     EXPECT_EQ("/opt/my apps/share/icons/vantrel/icons/", InstallPaths::IconsFolderFor("/opt/my apps/bin/Vantrel"));
     EXPECT_EQ("/usr/share/icons/vantrel/status/", InstallPaths::StatusIconsFolderFor("/usr/bin/Vantrel"));
+    // The program itself, which the launcher in bin/ runs.
+    EXPECT_EQ("/usr", InstallPaths::PrefixFor("/usr/libexec/vantrel/Vantrel"));
+    EXPECT_EQ("/opt/my apps/share/icons/vantrel/icons/",
+              InstallPaths::IconsFolderFor("/opt/my apps/libexec/vantrel/Vantrel"));
+    // Only that very folder: another libexec folder is an ordinary one.
+    EXPECT_EQ("/opt/libexec", InstallPaths::PrefixFor("/opt/libexec/other/Vantrel"));
 }

@@ -17,7 +17,10 @@ wxString RunningExecutable()
 
 wxString InstallPaths::PrefixFor(const wxString& executable)
 {
-    return DropLastComponent(DropLastComponent(executable));
+    const wxString folder = DropLastComponent(executable);
+    if (folder.EndsWith(ProgramFolder))
+        return folder.Left(folder.length() - wxStrlen(ProgramFolder));
+    return DropLastComponent(folder);
 }
 
 wxString InstallPaths::IconsFolderFor(const wxString& executable)
@@ -55,6 +58,11 @@ wxString InstallPaths::CatalogFolder()
 wxString InstallPaths::StatusIconsFolder()
 {
     return StatusIconsFolderFor(RunningExecutable());
+}
+
+wxString InstallPaths::Launcher()
+{
+    return Prefix() + "/bin/Vantrel";
 }
 
 wxString InstallPaths::AutostartEntry()

@@ -3,13 +3,18 @@
 #include <wx/string.h>
 
 // Where the program's installed data lives, derived from the running
-// executable: <prefix>/bin/Vantrel reads <prefix>/share/icons/vantrel/...
+// executable: <prefix>/libexec/vantrel/Vantrel (the program, which the
+// launcher <prefix>/bin/Vantrel runs) reads <prefix>/share/icons/vantrel/...
 // The build tree has the same layout, so a program run from it finds its
 // data the same way.
 class InstallPaths
 {
 public:
-    // "<prefix>" for an executable "<prefix>/bin/Vantrel".
+    // The program's own folder under the prefix.
+    static constexpr const char* ProgramFolder = "/libexec/vantrel";
+
+    // "<prefix>" for the program "<prefix>/libexec/vantrel/Vantrel", or for
+    // an executable "<prefix>/bin/<name>".
     static wxString PrefixFor(const wxString& executable);
     // "<prefix>/share/icons/vantrel/icons/", with the trailing "/".
     static wxString IconsFolderFor(const wxString& executable);
@@ -25,4 +30,6 @@ public:
     static wxString CatalogFolder();
     static wxString StatusIconsFolder();
     static wxString AutostartEntry();
+    // The command users run, which a login start or a link should name.
+    static wxString Launcher();
 };

@@ -25,9 +25,6 @@ typedef struct _GDBusMethodInvocation GDBusMethodInvocation;
 class ApplicationService
 {
 public:
-    static const char* const BusName;
-    static const char* const ObjectPath;
-    static const char* const CommandsInterface;
     // How long asking for the name may take.
     static constexpr int ClaimTimeoutMs = 3000;
 

@@ -1,8 +1,8 @@
 #include "core/bus/BusClient.h"
 
-#include "core/bus/ApplicationService.h"
 #include "core/bus/CommandErrors.h"
-#include "core/bus/SessionBus.h"
+#include "core/launch/ApplicationAddress.h"
+#include "core/launch/SessionBus.h"
 
 #include <gio/gio.h>
 #include <wx/intl.h>
@@ -59,7 +59,7 @@ ExitStatus BusClient::Activate(GDBusConnection* connection)
 {
     GError* error = nullptr;
     GVariant* result = g_dbus_connection_call_sync(
-        connection, ApplicationService::BusName, ApplicationService::ObjectPath, "org.freedesktop.Application",
+        connection, ApplicationAddress::BusName, ApplicationAddress::ObjectPath, "org.freedesktop.Application",
         "Activate", g_variant_new("(a{sv})", nullptr), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, ActivateTimeoutMs,
         nullptr, &error);
     if (!result)
@@ -97,7 +97,7 @@ bool BusClient::HasOwner(GDBusConnection* connection)
 {
     GVariant* result = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                    "org.freedesktop.DBus", "NameHasOwner",
-                                                   g_variant_new("(s)", ApplicationService::BusName),
+                                                   g_variant_new("(s)", ApplicationAddress::BusName),
                                                    G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, ActivateTimeoutMs,
                                                    nullptr, nullptr);
     if (!result)
@@ -160,9 +160,9 @@ ExitStatus BusClient::CallCommand(GDBusConnection* connection, const CommandRequ
         break;
     }
     GError* error = nullptr;
-    GVariant* result = g_dbus_connection_call_sync(connection, ApplicationService::BusName,
-                                                   ApplicationService::ObjectPath,
-                                                   ApplicationService::CommandsInterface, method, parameters,
+    GVariant* result = g_dbus_connection_call_sync(connection, ApplicationAddress::BusName,
+                                                   ApplicationAddress::ObjectPath,
+                                                   ApplicationAddress::CommandsInterface, method, parameters,
                                                    G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
                                                    CallTimeoutMs(request.action), nullptr, &error);
     if (!result)

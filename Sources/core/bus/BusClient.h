@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/command/CommandRequest.h"
-#include "core/command/ExitStatus.h"
+#include "core/launch/ExitStatus.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 

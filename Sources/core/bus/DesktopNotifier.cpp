@@ -1,6 +1,6 @@
 #include "core/bus/DesktopNotifier.h"
 
-#include "core/bus/SessionBus.h"
+#include "core/launch/SessionBus.h"
 
 #include <gio/gio.h>
 

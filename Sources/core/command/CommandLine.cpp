@@ -1,6 +1,6 @@
 #include "core/command/CommandLine.h"
 
-#include "core/command/ExitStatus.h"
+#include "core/launch/ExitStatus.h"
 
 #include <wx/intl.h>
 

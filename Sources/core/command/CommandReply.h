@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/command/ExitStatus.h"
+#include "core/launch/ExitStatus.h"
 
 #include <wx/string.h>
 

@@ -37,7 +37,7 @@ ToolRunner::Command PrepareTool(const SystemPlaces& places, std::vector<std::str
     if (!command.program.empty())
         return command;
     const std::string folder = places.toolsFolder.empty()
-                                   ? NativeText::From(InstallPaths::Prefix()) + "/libexec/vantrel"
+                                   ? NativeText::From(InstallPaths::Prefix()) + InstallPaths::ProgramFolder
                                    : places.toolsFolder;
     arguments.front() = folder + "/" + arguments.front();
     return ToolRunner::Prepare(arguments, password);

@@ -1,4 +1,4 @@
-#include "core/bus/SessionBus.h"
+#include "core/launch/SessionBus.h"
 
 #include <glib.h>
 
