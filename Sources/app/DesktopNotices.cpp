@@ -45,24 +45,47 @@ void DesktopNotices::DeviceFound(const wxString& mac)
 
 void DesktopNotices::VolumeEnded(const VolumeOutcome& outcome)
 {
-    if (outcome.kind == VolumeOutcome::Kind::Mounted && outcome.automatic)
+    const wxString& mac = outcome.mac;
+    switch (outcome.kind)
     {
-        const wxString share = outcome.share;
-        const wxString device = outcome.deviceName;
-        const wxString mac = outcome.mac;
-        // The volume may be gone by the time the action comes: the
-        // dispatcher opens only what is still mounted.
-        m_notifier.Send({mac + " mounted", _("Volume mounted"),
-                         wxString::Format(_("%s of %s is mounted."), share, device), _("Open"),
-                         [share, device, mac] { VelEvent::VolumeMounted(share, device, true, mac).Post(); }});
-    }
-    else if (outcome.kind == VolumeOutcome::Kind::MountFailed)
-    {
-        m_notifier.Send({outcome.mac + " mount failed", _("Volume not mounted"),
+    case VolumeOutcome::Kind::Mounted:
+        if (outcome.automatic)
+            m_notifier.Send({mac + " mounted", _("Volume mounted"),
+                             wxString::Format(_("%s of %s is mounted."), outcome.share, outcome.deviceName),
+                             _("Open"), OpenAction(outcome)});
+        break;
+    case VolumeOutcome::Kind::MountFailed:
+        m_notifier.Send({mac + " mount failed", _("Volume not mounted"),
                          wxString::Format(_("The volume %s could not be mounted."), outcome.share) + " " +
                              Why(outcome.reason),
                          {}, {}});
+        break;
+    case VolumeOutcome::Kind::Unavailable:
+        // TRANSLATORS: %s are a volume and its device
+        m_notifier.Send({mac + " unavailable", _("Volume unavailable"),
+                         wxString::Format(_("%s of %s is unavailable: its device cannot be reached."), outcome.share,
+                                          outcome.deviceName),
+                         {}, {}});
+        break;
+    case VolumeOutcome::Kind::Available:
+        // TRANSLATORS: %s are a volume and its device
+        m_notifier.Send({mac + " available", _("Volume available again"),
+                         wxString::Format(_("%s of %s is available again."), outcome.share, outcome.deviceName),
+                         _("Open"), OpenAction(outcome)});
+        break;
+    case VolumeOutcome::Kind::Unmounted:
+    case VolumeOutcome::Kind::UnmountFailed: break;
     }
+}
+
+// The volume may be gone by the time the action comes: the dispatcher opens
+// only what is still mounted.
+std::function<void()> DesktopNotices::OpenAction(const VolumeOutcome& outcome)
+{
+    const wxString share = outcome.share;
+    const wxString device = outcome.deviceName;
+    const wxString mac = outcome.mac;
+    return [share, device, mac] { VelEvent::VolumeMounted(share, device, true, mac).Post(); };
 }
 
 wxString DesktopNotices::Why(MountFailure reason)

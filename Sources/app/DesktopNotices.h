@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,8 @@ class VelListDevice;
 // What the program tells the desktop in notifications, in the user's
 // language: that it runs (after a login start with no tray to show it), a
 // device found where no icon can blink for it, a volume mounted
-// automatically (with an action that opens it), a mount that failed and why.
+// automatically (with an action that opens it), a mount that failed and why,
+// a mounted volume gone out of reach and back again (with the same action).
 class DesktopNotices
 {
 public:
@@ -30,6 +32,7 @@ public:
 
 private:
     static wxString Why(MountFailure reason);
+    static std::function<void()> OpenAction(const VolumeOutcome& outcome);
 
     DesktopNotifier& m_notifier;
     const VelListDevice& m_devices;

@@ -86,7 +86,7 @@ bool VelApp::OnInit()
         HiddenWindows* hidden = m_hidden.get();
         m_taskbar = std::make_unique<VelTaskbar>(
             m_iconDefault, m_iconBlinking, *m_devices,
-            [hidden](const wxString& address) { hidden->Configuration().ShowDeviceVolumes(address); }, m_places,
+            [hidden](const wxString& mac) { hidden->Configuration().ShowDeviceVolumes(mac); }, m_places,
             m_services.webBrowser);
         m_avahi = std::make_unique<VelAvahi>();
         if (!m_avahi->start())

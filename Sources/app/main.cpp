@@ -7,6 +7,8 @@
 #include "core/bus/BusClient.h"
 #include "core/command/CommandLine.h"
 
+#include <gdk/gdk.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +34,17 @@ int RunWithoutWindow(const CommandRequest& request)
     }
 }
 
+// The program has quit: the desktop sees it gone now, even if a thread held
+// in a call on a stalled network mount keeps the process from ending yet
+// (the process's connections would otherwise stay open with it). The last
+// windows' destruction reaches the display server, the session bus is left.
+void LeaveTheDesktop()
+{
+    if (GdkDisplay* display = gdk_display_get_default())
+        gdk_display_flush(display);
+    ApplicationService::LeaveSessionBus();
+}
+
 // A start: either this program runs (it owns the bus name, or there is no
 // bus and the lock file decides), or the one that owns the name is asked to
 // show itself and this one ends at once.
@@ -52,7 +65,9 @@ int Start(Action mode, int argc, char** argv)
     wxApp::SetInstance(app);
     // The toolkit sees no argument of ours.
     int toolkitArgc = argc > 0 ? 1 : 0;
-    return wxEntry(toolkitArgc, argv);
+    const int status = wxEntry(toolkitArgc, argv);
+    LeaveTheDesktop();
+    return status;
 }
 } // namespace
 

@@ -413,12 +413,12 @@ void VelBoxConfiguration::ShowDeviceMoved(const wxString& mac, const NetworkSett
     }
 }
 
-void VelBoxConfiguration::ShowDeviceVolumes(const wxString& ip)
+void VelBoxConfiguration::ShowDeviceVolumes(const wxString& mac)
 {
     const std::vector<VelElement*> rows = m_deviceList->GetRows();
     for (VelElement* row : rows)
     {
-        if (row->GetDevice()->Network.ip == ip)
+        if (row->GetDevice()->MacAddress == mac)
             m_deviceList->ChooseRow(row);
     }
     m_notebook->ChangeSelection(VolumesPage);

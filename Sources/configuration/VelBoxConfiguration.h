@@ -85,10 +85,11 @@ public:
     // the Network page stays as it is.
     void RefreshVolumes();
 
-    // Makes the row of every device at `ip` the selected one and turns to
-    // the "Volumes" page, without a page-change notification (the tray's
-    // device submenu does this before it asks for the window).
-    void ShowDeviceVolumes(const wxString& ip);
+    // Makes the row of the device with this MAC address the selected one
+    // and turns to the "Volumes" page, without a page-change notification
+    // (the tray's device submenu does this before it asks for the window).
+    // Not by address: devices behind one address are still two.
+    void ShowDeviceVolumes(const wxString& mac);
 
     // The device with this MAC address moved to another address (its
     // settings were `before`): its row takes the new settings unless the

@@ -35,9 +35,9 @@ public:
     virtual void BindVolumeItem(int id, std::unique_ptr<MountStruct> record) = 0;
     virtual void UnbindVolumeItem(int id) = 0;
 
-    // Shows the volumes of the device at an address in the configuration
-    // window.
-    virtual void ShowVolumesOf(const wxString& address) const = 0;
+    // Shows the volumes of the device with this MAC address in the
+    // configuration window.
+    virtual void ShowVolumesOf(const wxString& mac) const = 0;
     // Opens a web address in the desktop's browser.
     virtual void OpenInBrowser(const wxString& address) const = 0;
     // Mounts and opens volumes, and opens folders and locations.

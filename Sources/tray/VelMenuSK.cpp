@@ -64,7 +64,7 @@ void VelMenuSK::OnShowDevice(wxCommandEvent&)
     const VelDevice* device = Device();
     if (!device)
         return;
-    m_owner.ShowVolumesOf(device->Network.ip);
+    m_owner.ShowVolumesOf(device->MacAddress);
     VelEvent::ShowConfiguration().Post();
 }
 

@@ -35,9 +35,9 @@ class XErrorTrap;
 class VelTaskbar : public wxTaskBarIcon, public TrayMenuOwner
 {
 public:
-    // Shows the volumes of the device at an address in the configuration
-    // window (which the tray does not know).
-    using ShowDeviceVolumes = std::function<void(const wxString& address)>;
+    // Shows the volumes of the device with this MAC address in the
+    // configuration window (which the tray does not know).
+    using ShowDeviceVolumes = std::function<void(const wxString& mac)>;
 
     using WebBrowser = std::function<void(const wxString& address)>;
 
@@ -61,7 +61,7 @@ public:
     void UnbindVolumeItem(int id) override;
     size_t VolumeItemCount() const { return m_volumeItems.size(); }
     const VelListDevice& Devices() const override { return m_devices; }
-    void ShowVolumesOf(const wxString& address) const override { m_showDeviceVolumes(address); }
+    void ShowVolumesOf(const wxString& mac) const override { m_showDeviceVolumes(mac); }
     void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
     const VolumeJobs& Volumes() const override { return m_volumes; }
 

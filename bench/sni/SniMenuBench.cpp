@@ -190,7 +190,7 @@ int main(int argc, char** argv)
         auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces(), NoBrowser);
         {
             VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
-                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); },
+                               [configuration](const wxString& mac) { configuration->ShowDeviceVolumes(mac); },
                                SystemPlaces(), NoBrowser);
             if (!RunUntil(loop, [&] { return taskbar.IsStatusNotifierItem(); }, 10))
             {

@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         VelListDevice devices;
         auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces(), NoBrowser);
         VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
-                               [configuration](const wxString& address) { configuration->ShowDeviceVolumes(address); },
+                               [configuration](const wxString& mac) { configuration->ShowDeviceVolumes(mac); },
                                SystemPlaces(), NoBrowser);
 
         AddDevices(devices, Devices);

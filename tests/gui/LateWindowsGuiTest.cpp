@@ -123,7 +123,7 @@ TEST(LateWindows, TrayAsksForVolumesOfADeviceBeforeTheWindowExists)
 {
     ExpectNoHiddenWindowBuilt();
     AnnounceThreeAndWithdrawTheSecond();
-    App().GetTaskbar()->ShowVolumesOf(Ip(3));
+    App().GetTaskbar()->ShowVolumesOf(Mac(3));
     VelEvent::ShowConfiguration().Post();
     ASSERT_TRUE(YieldUntil([] { return ShownConfiguration() != nullptr; }));
     const VelBoxConfiguration& window = *ShownConfiguration();

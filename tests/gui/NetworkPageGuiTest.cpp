@@ -180,9 +180,23 @@ TEST_F(ConfigurationTest, PagesAskForSharesOnlyWhenTheVolumesPageIsShown)
 
 TEST_F(ConfigurationTest, TheTraySubmenuShowsADeviceOnTheVolumesPage)
 {
-    const auto devices = AnnounceNumbered(3);
+    // The first and the third device behind one address (two devices on
+    // one host): the one asked for is shown, not the last at that address.
+    std::vector<VelDevice*> devices;
+    for (int i = 1; i <= 3; ++i)
+    {
+        DeviceSpec spec;
+        spec.name = wxString::Format("Device %d", i);
+        spec.mac = wxString::Format("02:00:00:00:00:%02d", i);
+        spec.ip = i == 2 ? "192.168.1.22" : "192.168.1.23";
+        devices.push_back(Announce(spec));
+    }
+    Window()->ShowDeviceVolumes("02:00:00:00:00:01");
+    EXPECT_EQ(devices[0], Window()->GetCurrentDevice());
+    Settle();
+    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
     PostedEvents posted;
-    Window()->ShowDeviceVolumes("192.168.1.23");
+    Window()->ShowDeviceVolumes("02:00:00:00:00:03");
     EXPECT_EQ(devices[2], Window()->GetCurrentDevice());
     EXPECT_EQ(std::vector<VelElement*>{RowOf(devices[2])}, Highlighted());
     EXPECT_EQ(VelBoxConfiguration::VolumesPage, Controls(Window()).GetNotebook()->GetSelection());

@@ -199,7 +199,7 @@ TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
     UdpSocket requests;
     ASSERT_TRUE(requests.Listen(4445));
     Apply([&](VelBoxConfirm& dialog) {
-        Window()->ShowDeviceVolumes("192.168.1.22");
+        Window()->ShowDeviceVolumes(devices[1]->MacAddress);
         EXPECT_EQ(devices[1], Window()->GetCurrentDevice());
         EXPECT_TRUE(PromptNames(dialog, "Device 1"));
         PressEnterIn(Controls(dialog).GetPasswordBox(), "pw of 1");

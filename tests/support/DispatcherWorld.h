@@ -148,6 +148,10 @@ struct DispatcherWorld
     // "probe MAC IP" and "check SHARE", as the dispatcher asked whether a
     // device's SMB port and a volume's path answer.
     std::vector<std::string> checks;
+    // What the dispatcher told of volumes, as "KIND SHARE": the kind's name
+    // ("Mounted", "Unavailable", "Available"...), "automatic" after it for a
+    // mount the program started by itself.
+    std::vector<std::string> outcomes;
     EventDispatcher dispatcher;
 
 private:
@@ -181,7 +185,16 @@ private:
         services.checkVolume = [this](const wxString&, const wxString& share, const wxString&) {
             checks.push_back("check " + share.utf8_string());
         };
+        services.volumeOutcome = [this](const VolumeOutcome& outcome) { outcomes.push_back(Told(outcome)); };
         services.places = Places();
         return services;
+    }
+
+    static std::string Told(const VolumeOutcome& outcome)
+    {
+        static const char* const kinds[] = {"Mounted", "MountFailed", "Unmounted", "UnmountFailed", "Unavailable",
+                                            "Available"};
+        return std::string(kinds[static_cast<int>(outcome.kind)]) + (outcome.automatic ? " automatic " : " ") +
+               outcome.share.utf8_string();
     }
 };

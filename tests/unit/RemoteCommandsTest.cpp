@@ -91,6 +91,7 @@ TEST(RemoteCommands, AMountWaitsForItsOutcomeAndEachFailureHasItsStatus)
         ExitStatus status;
     } const cases[] = {
         {VolumeOutcome::Kind::Mounted, MountFailureUnknown, ExitSuccess},
+        {VolumeOutcome::Kind::Available, MountFailureUnknown, ExitSuccess},
         {VolumeOutcome::Kind::MountFailed, MountFailureUnknown, ExitMountFailed},
         {VolumeOutcome::Kind::MountFailed, MountFailureUnreachable, ExitUnreachable},
         {VolumeOutcome::Kind::MountFailed, MountFailureAccountRefused, ExitAccountRefused},

@@ -7,6 +7,7 @@
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 
+#include "core/base/WorkerThread.h"
 #include "core/model/VolumeAvailability.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -228,5 +230,79 @@ TEST(VolumeAvailability, OnlyMountedVolumesBecomeUnavailableAndOnlyUnavailableOn
         share.MountState = row.before;
         VolumeAvailability::PathAnswered(share);
         EXPECT_EQ(row.answered, share.MountState);
+    }
+}
+
+// What the desktop is told: a volume going out of reach once as it goes, and
+// once as it is back (whether its path answers again or it was mounted again
+// at its folder); nothing for a volume that was not mounted, none again for
+// one already told, and a mount the user took over is told as a mount. The
+// mounts and unmounts started run a recording smbmount and smbumount, `jobs`
+// calls in all, which each case waits for.
+TEST(VolumeAvailability, GoingAndComingBackAreToldOnceEach)
+{
+    VolumeJobs::UseMethod(MountMethod::Cifs);
+    using Step = std::function<void(W&)>;
+    const auto dispatch = [](std::function<VelEvent()> event) {
+        return [event](W& w) { w.dispatcher.Dispatch(event()); };
+    };
+    const Step removed = dispatch([] { return VelEvent::DeviceRemoved("Office", W::OfficeMac); });
+    const Step pathLost = dispatch([] { return VelEvent::VolumeChecked("Docs", "Office", W::OfficeMac, false); });
+    const Step pathAnswers = dispatch([] { return VelEvent::VolumeChecked("Docs", "Office", W::OfficeMac, true); });
+    const Step portClosed = dispatch([] { return VelEvent::DeviceProbed(W::OfficeMac, "127.0.0.2", false); });
+    const Step announced = dispatch(OfficeAnnounced);
+    const Step kernelMountKept = [](W& w) {
+        w.AddMountEntry("//127.0.0.2/Docs", VolumePlace::MountFolder("Office", "Docs"));
+    };
+    const Step mountEnds = [&](W& w) {
+        kernelMountKept(w);
+        w.dispatcher.Dispatch(VelEvent::VolumeMounted("Docs", "Office", false, W::OfficeMac));
+    };
+    const Step mountFails = dispatch([] {
+        return VelEvent::MountFailed("//127.0.0.2/Docs", "", W::OfficeMac, MountFailureUnreachable);
+    });
+    const Step userUnmounts = dispatch([] { return VelEvent::UnmountRequest("Office", "Docs", W::OfficeMac); });
+    const struct
+    {
+        const char* name;
+        Step prepare;
+        std::vector<Step> steps;
+        Strings told;
+        size_t jobs;
+    } cases[] = {
+        {"a withdrawn device: each mounted volume, once", [](W& w) {
+             DocsMounted(w);
+             w.Office().Shares->FindByName("Media")->MountState = ShareMounted;
+         },
+         {removed, removed, portClosed}, {"Unavailable Docs", "Unavailable Media"}, 0},
+        {"a path that stops answering, then answers", DocsMounted, {pathLost, pathLost, pathAnswers, pathAnswers},
+         {"Unavailable Docs", "Available Docs"}, 0},
+        {"a closed port", DocsMounted, {portClosed}, {"Unavailable Docs"}, 0},
+        {"volumes not mounted", [](W&) {}, {removed, pathLost, pathAnswers}, {}, 0},
+        {"mounted again at its folder when its device is back", DocsMounted, {removed, announced, mountEnds},
+         {"Unavailable Docs", "Available Docs"}, 1},
+        {"a kernel mount that outlived its server", DocsMounted, {removed, kernelMountKept, announced},
+         {"Unavailable Docs", "Available Docs"}, 0},
+        {"mounted again in vain", DocsMounted, {removed, announced, mountFails},
+         {"Unavailable Docs", "MountFailed Docs"}, 1},
+        {"unmounted by the user while it was being mounted again", DocsMounted,
+         {removed, announced, userUnmounts, mountEnds}, {"Unavailable Docs", "Mounted Docs"}, 2},
+        {"unmounted by the user while unavailable, then the device back", DocsMounted,
+         {removed, userUnmounts, announced}, {"Unavailable Docs"}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeTools tools;
+        tools.Add("smbmount");
+        tools.Add("smbumount");
+        const ScopedPathPrefix path(tools.Folder());
+        auto world = std::make_unique<W>();
+        c.prepare(*world);
+        for (const Step& step : c.steps)
+            step(*world);
+        EXPECT_EQ(c.told, world->outcomes);
+        EXPECT_TRUE(WorkerThread::WaitForAll(std::chrono::seconds(5)));
+        EXPECT_EQ(c.jobs, tools.Calls().size());
     }
 }

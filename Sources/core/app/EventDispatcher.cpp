@@ -323,15 +323,23 @@ void EventDispatcher::OnDeviceRemoved(const VelEvent& event)
 
 void EventDispatcher::DeviceLost(VelDevice& device)
 {
-    if (VolumeAvailability::DeviceLost(device))
-        m_windows.RefreshVolumeList();
+    const std::vector<wxString> lost = VolumeAvailability::DeviceLost(device);
+    if (lost.empty())
+        return;
+    m_windows.RefreshVolumeList();
+    for (const wxString& share : lost)
+        Report(VolumeOutcome::Kind::Unavailable, device.MacAddress, share);
 }
 
-// Mounted again, each at its folder: the user did not unmount them.
+// Mounted again, each at its folder: the user did not unmount them. Their
+// mounts end told as the volumes being available again.
 void EventDispatcher::DeviceBack(VelDevice& device)
 {
     for (const wxString& share : VolumeAvailability::ToMountAgain(device))
+    {
+        m_mountsAgain.emplace(device.MacAddress, share);
         StartMount(device, share, false, true);
+    }
     RequestShareList(device, true);
 }
 
@@ -370,12 +378,13 @@ void EventDispatcher::OnVolumeChecked(const VelEvent& event)
     if (event.GetId() != 0)
     {
         if (VolumeAvailability::PathAnswered(*share))
-            m_windows.RefreshVolumeList();
+            VolumeAnswers(*device, *share);
         return;
     }
     if (!VolumeAvailability::PathLost(*share))
         return;
     m_windows.RefreshVolumeList();
+    Report(VolumeOutcome::Kind::Unavailable, device->MacAddress, share->ShareName);
     m_services.probeDevice(device->MacAddress, device->Network.ip);
 }
 
@@ -392,6 +401,12 @@ void EventDispatcher::OnDeviceProbed(const VelEvent& event)
         DeviceLost(*device);
     else if (VolumeAvailability::HasUnavailable(*device))
         CheckVolumes(*device);
+}
+
+void EventDispatcher::VolumeAnswers(const VelDevice& device, const VelShare& share)
+{
+    m_windows.RefreshVolumeList();
+    Report(VolumeOutcome::Kind::Available, device.MacAddress, share.ShareName);
 }
 
 bool EventDispatcher::RefusedAsUnavailable(const VelDevice& device, const VelShare& share)
@@ -708,7 +723,7 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
             if (VelShare* kept = again ? ready.Shares->FindByName(share) : nullptr)
             {
                 if (VolumeAvailability::PathAnswered(*kept))
-                    m_windows.RefreshVolumeList();
+                    VolumeAnswers(ready, *kept);
             }
             break;
         }
@@ -757,10 +772,14 @@ void EventDispatcher::OnUnmountRequest(const VelEvent& event)
     request.Share = event.Detail;
     request.Mac = event.Name;
     VelDevice* device = VolumeDevice(event);
-    if (device)
-        request.Ip = device->Network.ip;
     // The user unmounted it: an unavailable volume is not mounted again
-    // when its device is back, however its unmount ends.
+    // when its device is back, however its unmount ends, and a mount again
+    // under way no longer brings it back.
+    if (device)
+    {
+        request.Ip = device->Network.ip;
+        m_mountsAgain.erase({device->MacAddress, event.Detail});
+    }
     VelShare* share = device ? device->Shares->FindByName(event.Detail) : nullptr;
     if (share && share->MountState == ShareUnavailable)
     {
@@ -828,6 +847,9 @@ void EventDispatcher::Report(VolumeOutcome::Kind kind, const wxString& mac, cons
     outcome.reason = reason;
     const bool mountEnded = kind == VolumeOutcome::Kind::Mounted || kind == VolumeOutcome::Kind::MountFailed;
     outcome.automatic = mountEnded && m_automaticMounts.erase({outcome.mac, shareName}) > 0;
+    const bool settled = mountEnded || kind == VolumeOutcome::Kind::Available;
+    if (settled && m_mountsAgain.erase({outcome.mac, shareName}) > 0 && kind == VolumeOutcome::Kind::Mounted)
+        outcome.kind = VolumeOutcome::Kind::Available;
     m_services.volumeOutcome(outcome);
 }
 

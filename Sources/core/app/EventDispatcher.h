@@ -75,7 +75,8 @@ public:
             probeAddress;
         // The time, for the refreshes' bookkeeping.
         std::function<RefreshCoalescer::Clock::time_point()> now;
-        // How a mount or unmount ended (nothing when left empty).
+        // How a mount or unmount ended, and a mounted volume going out of
+        // reach or coming back (nothing when left empty).
         std::function<void(const VolumeOutcome& outcome)> volumeOutcome;
         // A new device, told while the blinking preference is on (nothing
         // when left empty).
@@ -159,6 +160,8 @@ private:
     // A device that was lost is announced again: its unavailable volumes
     // are mounted again at their folders, its share list read quietly.
     void DeviceBack(VelDevice& device);
+    // An unavailable volume answers again: shown and told.
+    void VolumeAnswers(const VelDevice& device, const VelShare& share);
     // An unavailable volume chosen: said at once, and checked again.
     bool RefusedAsUnavailable(const VelDevice& device, const VelShare& share);
     void CheckVolumes(const VelDevice& device);
@@ -243,6 +246,9 @@ private:
     // The mounts the program started by itself (automatic volumes), by MAC
     // address and share, until their outcome.
     std::set<std::pair<wxString, wxString>> m_automaticMounts;
+    // The unavailable volumes being mounted again now that their device is
+    // back, by MAC address and share, until their outcome.
+    std::set<std::pair<wxString, wxString>> m_mountsAgain;
     // Answers of the credential store that come after this dispatcher is
     // gone are dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

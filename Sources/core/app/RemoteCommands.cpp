@@ -66,8 +66,12 @@ void RemoteCommands::Outcome(const VolumeOutcome& outcome)
         const bool concerned = pending->jobStarted && AddressText::SameMac(pending->mac, outcome.mac) &&
                                pending->request.volume == outcome.share;
         const bool unmounting = pending->request.action == Action::Unmount;
+        // A mount that brought back a volume that was unavailable is told
+        // as the volume available again.
+        const bool mounted =
+            outcome.kind == VolumeOutcome::Kind::Mounted || outcome.kind == VolumeOutcome::Kind::Available;
         std::optional<Reply> reply;
-        if (concerned && !unmounting && outcome.kind == VolumeOutcome::Kind::Mounted)
+        if (concerned && !unmounting && mounted)
             reply = Reply{ExitSuccess, VolumePlace::MountFolder(outcome.deviceName, outcome.share) + "\n", {}};
         else if (concerned && !unmounting && outcome.kind == VolumeOutcome::Kind::MountFailed)
             reply = MountFailureReply(*pending, outcome.reason);

@@ -242,3 +242,15 @@ void ApplicationService::HandleCommand(GDBusMethodInvocation* invocation)
     }
     m_handlers.run(request, [call](const CommandReply& reply) { call->Answer(reply); });
 }
+
+void ApplicationService::LeaveSessionBus()
+{
+    if (!SessionBus::IsConfigured())
+        return;
+    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!connection)
+        return;
+    // What was sent last (a reply, a release) goes out before the close.
+    g_dbus_connection_close_sync(connection, nullptr, nullptr);
+    g_object_unref(connection);
+}

@@ -61,6 +61,14 @@ public:
     // handled at once.
     void Attach(Handlers handlers);
 
+    // Leaves the session bus as the program ends: its name, its tray icon
+    // and its exported objects go at once. A process ends only once all its
+    // threads have, and one the kernel holds in a call on a stalled network
+    // mount ends only when the server answers: until then the process's
+    // sockets would stay open, and the desktop would see the program still
+    // there.
+    static void LeaveSessionBus();
+
 private:
     static void OnMethodCall(GDBusConnection* connection, const char* sender, const char* path,
                              const char* interface, const char* method, struct _GVariant* parameters,

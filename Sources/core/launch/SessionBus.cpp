@@ -2,15 +2,16 @@
 
 #include <glib.h>
 
+#include <string>
+#include <sys/stat.h>
+
 bool SessionBus::IsConfigured()
 {
-    if (g_getenv("DBUS_SESSION_BUS_ADDRESS"))
+    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
         return true;
+    // The bus of a systemd user session, found without an address.
     const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-    if (!runtime)
-        return false;
-    gchar* bus = g_build_filename(runtime, "bus", nullptr);
-    const bool exists = g_file_test(bus, G_FILE_TEST_EXISTS);
-    g_free(bus);
-    return exists;
+    struct stat info;
+    return runtime && ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }

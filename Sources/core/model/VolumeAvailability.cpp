@@ -3,12 +3,15 @@
 #include "core/model/VelDevice.h"
 #include "core/model/VelListShare.h"
 
-bool VolumeAvailability::DeviceLost(VelDevice& device)
+std::vector<wxString> VolumeAvailability::DeviceLost(VelDevice& device)
 {
-    bool changed = false;
+    std::vector<wxString> lost;
     for (auto node = device.Shares->GetFirst(); node; node = node->GetNext())
-        changed = PathLost(*node->GetData()) || changed;
-    return changed;
+    {
+        if (PathLost(*node->GetData()))
+            lost.push_back(node->GetData()->ShareName);
+    }
+    return lost;
 }
 
 bool VolumeAvailability::PathLost(VelShare& share)

@@ -21,8 +21,8 @@ class VolumeAvailability
 {
 public:
     // The device cannot be reached: each of its mounted volumes becomes
-    // unavailable. True when one did.
-    static bool DeviceLost(VelDevice& device);
+    // unavailable. The names of those that did.
+    static std::vector<wxString> DeviceLost(VelDevice& device);
     // A call on the volume's path did not answer: unavailable when it was
     // mounted. True when it changed.
     static bool PathLost(VelShare& share);

@@ -4,6 +4,7 @@
 #include "core/model/MountFailure.h"
 #include "core/base/TimedCall.h"
 #include "core/base/WorkerThread.h"
+#include "core/launch/SessionBus.h"
 #include "core/model/VelEvent.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/MountQuestion.h"
@@ -14,11 +15,9 @@
 #include "core/volumes/VolumePlace.h"
 
 #include <gio/gio.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -466,17 +465,6 @@ void OnUnmounted(GObject* source, GAsyncResult* result, gpointer data)
     RemoveLinkThenReport(*job);
 }
 
-bool SessionBusNamed()
-{
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return true;
-    // The bus of a systemd user session, found without an address.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info;
-    return runtime && ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
 bool BusAnswers(GDBusConnection* bus, const char* method, const char* argument, const char* wanted)
 {
     GVariant* reply = g_dbus_connection_call_sync(
@@ -515,7 +503,7 @@ bool GioOffersSmb()
 bool GioVolumes::CanMount()
 {
     // GIO would start a bus of its own (dbus-launch) where none is named.
-    if (!SessionBusNamed() || !GioOffersSmb())
+    if (!SessionBus::IsConfigured() || !GioOffersSmb())
         return false;
     GRef<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     return bus && (BusAnswers(bus.get(), "NameHasOwner", GvfsDaemon, nullptr) ||
