@@ -194,7 +194,7 @@ TEST_F(ConfigurationTest, TheTraySubmenuShowsADeviceOnTheVolumesPage)
     Window()->ShowDeviceVolumes("02:00:00:00:00:01");
     EXPECT_EQ(devices[0], Window()->GetCurrentDevice());
     Settle();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
     PostedEvents posted;
     Window()->ShowDeviceVolumes("02:00:00:00:00:03");
     EXPECT_EQ(devices[2], Window()->GetCurrentDevice());
