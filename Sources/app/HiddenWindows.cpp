@@ -49,7 +49,7 @@ VelWakeOnLan& HiddenWindows::WakeOnLan()
 void HiddenWindows::BuildConfiguration()
 {
     m_configuration = std::make_unique<VelBoxConfiguration>(m_needs.title, m_needs.icon, m_needs.devices,
-                                                            m_needs.places);
+                                                            m_needs.places, m_needs.webBrowser);
     VelBoxConfiguration& window = *m_configuration;
     window.SetCredentials(m_needs.credentials);
     if (m_deviceAnnounced)
@@ -75,7 +75,8 @@ void HiddenWindows::BuildPreferences()
 // The result dialog is as wide as the Wake-on-LAN dialog it reports for.
 void HiddenWindows::BuildWakeOnLan()
 {
-    m_wakeOnLan = std::make_unique<VelWakeOnLan>(m_needs.title, m_needs.icon, *m_needs.devices);
+    m_wakeOnLan =
+        std::make_unique<VelWakeOnLan>(m_needs.title, m_needs.icon, *m_needs.devices, m_needs.wakeDestination);
     m_wakeOnLanMessage =
         std::make_unique<VelWakeOnLanMessage>(m_wakeOnLan.get(), m_wakeOnLan->GetClientSize().GetWidth());
     VelWakeOnLanMessage* result = m_wakeOnLanMessage.get();

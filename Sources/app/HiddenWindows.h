@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/volumes/SystemPlaces.h"
+#include "core/wake/WakeDestination.h"
 
 #include <wx/bmpbndl.h>
 #include <wx/string.h>
@@ -34,8 +35,12 @@ public:
         // the windows.
         VelListDevice* devices = nullptr;
         CredentialStore* credentials = nullptr;
-        // Where the volumes find the system's files and programs.
+        // Where the volumes find the system's files and programs, the web
+        // browser that opens device and volume pages, and where the
+        // Wake-on-LAN packet goes.
         SystemPlaces places;
+        std::function<void(const wxString& address)> webBrowser;
+        WakeDestination wakeDestination;
         // Turns legacy discovery on or off (the preferences' Vossel button).
         std::function<void(bool on)> switchVossel;
         // Binds the application's handlers to a configuration window just

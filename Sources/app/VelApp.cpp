@@ -52,7 +52,11 @@ wxBEGIN_EVENT_TABLE(VelApp, wxApp)
     EVT_VEL(VelApp::OnVelEvent)
 wxEND_EVENT_TABLE()
 
-VelApp::VelApp(const SystemPlaces& places) : m_places(places)
+VelApp::VelApp() : VelApp(SystemPlaces(), Services())
+{
+}
+
+VelApp::VelApp(const SystemPlaces& places, const Services& services) : m_places(places), m_services(services)
 {
     // The settings file is $HOME/.Vantrel whatever the executable is called.
     SetAppName(ApplicationName);
@@ -82,7 +86,8 @@ bool VelApp::OnInit()
         HiddenWindows* hidden = m_hidden.get();
         m_taskbar = std::make_unique<VelTaskbar>(
             m_iconDefault, m_iconBlinking, *m_devices,
-            [hidden](const wxString& mac) { hidden->Configuration().ShowDeviceVolumes(mac); }, m_places);
+            [hidden](const wxString& mac) { hidden->Configuration().ShowDeviceVolumes(mac); }, m_places,
+            m_services.webBrowser);
         m_avahi = std::make_unique<VelAvahi>();
         if (!m_avahi->start())
             new VelMessage(nullptr, _("Avahi fails. Please start again the application"));
@@ -230,6 +235,8 @@ HiddenWindows::Needs VelApp::HiddenWindowNeeds()
     needs.devices = m_devices.get();
     needs.credentials = m_credentials.get();
     needs.places = m_places;
+    needs.webBrowser = m_services.webBrowser;
+    needs.wakeDestination = m_services.wakeDestination;
     needs.switchVossel = [this](bool on) { SwitchVossel(on); };
     needs.connectConfiguration = [](VelBoxConfiguration& window) {
         window.Bind(DeviceListChangedEvent, &VelBoxConfiguration::OnDeviceListChanged, &window, DeviceListChangedId);

@@ -5,12 +5,15 @@
 #include "core/command/CommandRequest.h"
 #include "core/model/VelEvent.h"
 #include "core/volumes/SystemPlaces.h"
+#include "core/wake/WakeDestination.h"
 
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,9 +42,22 @@ class VelWakeOnLanMessage;
 class VelApp : public wxApp
 {
 public:
+    // What the windows set going outside the program: the desktop's own,
+    // unless a test gives its own.
+    struct Services
+    {
+        // Opens a web address (a device's page, a volume over HTTP).
+        std::function<void(const wxString& address)> webBrowser = [](const wxString& address) {
+            wxLaunchDefaultBrowser(address);
+        };
+        WakeDestination wakeDestination;
+    };
+
+    // With the system's places and the desktop's services.
+    VelApp();
     // `places`: where the mount table, the mount tools and the file managers
-    // are found (the system's own, unless a test gives its own).
-    explicit VelApp(const SystemPlaces& places = SystemPlaces());
+    // are found; a test gives its own, and services of its own.
+    VelApp(const SystemPlaces& places, const Services& services);
     ~VelApp() override;
 
     // How this start came about (by the user, at login, in the background
@@ -94,6 +110,7 @@ private:
     HiddenWindows::Needs HiddenWindowNeeds();
 
     SystemPlaces m_places;
+    Services m_services;
     std::unique_ptr<VelAvahi> m_avahi;
     std::unique_ptr<VelLOOKBrowser> m_lookBrowser;
     std::unique_ptr<VelTaskbar> m_taskbar;

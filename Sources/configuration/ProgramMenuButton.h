@@ -18,13 +18,11 @@ public:
 
     ProgramMenuButton(wxWindow* parent, const wxPoint& position, const wxSize& size);
 
-    // The menu the button pops up (for the tests, which cannot click into a
-    // popup's own loop).
+private:
+    // The menu the button pops up.
     static wxMenu* NewMenu();
     // What a command of that menu does: posts its application event.
     static void Carry(int command);
-
-private:
     void OnClicked(wxCommandEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
 };

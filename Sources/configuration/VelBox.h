@@ -35,9 +35,10 @@ public:
     wxString Message() const;
     // Puts the message into its text (repainting calls it).
     void UpdateMessage();
-    wxStaticText* GetMessageText() const { return m_messageText; }
 
 private:
+    friend class VelBoxTestAccess;
+
     void OnReview(wxCommandEvent& event);
     void OnDiscard(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);

@@ -88,7 +88,7 @@ wxEND_EVENT_TABLE()
 // shrank to one pixel's width). The size hints of FixedClientSize keep the
 // user from resizing it all the same.
 VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices,
-                                         const SystemPlaces& places)
+                                         const SystemPlaces& places, WebBrowser webBrowser)
     : wxDialog(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER, "dialog"),
       m_validator(std::make_unique<IPValidator>()),
@@ -109,7 +109,7 @@ VelBoxConfiguration::VelBoxConfiguration(const wxString& title, const wxBitmapBu
                                 wxSize(120, 25), 0, wxDefaultValidator, "button");
     m_reloadButton = new PictureButton(m_volumesPage, ReloadId, Images::Load("reload.png"), wxSize(25, 25));
     Accessible::SetName(m_reloadButton, _("Reload volumes"));
-    BuildVolumesPage();
+    BuildVolumesPage(std::move(webBrowser));
     Bind(ConfirmDismissedEvent, &VelBoxConfiguration::OnConfirmDismissed, this, ConfirmDismissedId);
     m_deviceList = new VelDeviceOnList(this, *this, wxID_ANY, wxPoint(0, 0),
                                        wxSize(VelDeviceOnList::Width, WindowHeight), 0);
@@ -244,7 +244,7 @@ void VelBoxConfiguration::BuildNetworkPage()
     page->Layout();
 }
 
-void VelBoxConfiguration::BuildVolumesPage()
+void VelBoxConfiguration::BuildVolumesPage(WebBrowser webBrowser)
 {
     wxPanel* page = m_volumesPage;
     auto column = new wxBoxSizer(wxVERTICAL);
@@ -258,7 +258,8 @@ void VelBoxConfiguration::BuildVolumesPage()
     headers->Add(Label(page, _("Auto Mount"), wxALIGN_CENTRE_HORIZONTAL), 1, wxTOP, 18);
     column->Add(headers, 1, wxEXPAND | wxALL, 1);
 
-    m_volumeList = new VelShareOnList(*this, page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), 0);
+    m_volumeList =
+        new VelShareOnList(*this, page, VolumeListId, wxPoint(0, 0), wxSize(425, 260), 0, std::move(webBrowser));
     // Its height is the share the sizer gives it: taken as a minimum, the
     // creation size would push the account row off the page under GTK 3.
     m_volumeList->SetMinSize(wxSize(0, 0));

@@ -10,6 +10,7 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
 #include <memory>
 
 class IPValidator;
@@ -64,10 +65,13 @@ public:
     static constexpr int NetworkPage = 0;
     static constexpr int VolumesPage = 1;
 
+    using WebBrowser = std::function<void(const wxString& address)>;
+
     // `devices`: the application's device list, which outlives the window;
-    // `places`: where the volumes find the system's files and programs.
+    // `places`: where the volumes find the system's files and programs;
+    // `webBrowser` opens the volumes' web pages.
     VelBoxConfiguration(const wxString& title, const wxBitmapBundle& icon, VelListDevice* devices,
-                        const SystemPlaces& places);
+                        const SystemPlaces& places, WebBrowser webBrowser);
     ~VelBoxConfiguration() override;
 
     void ShowAndRaise();
@@ -75,7 +79,6 @@ public:
     // menu's other commands from a menu of its own, under the device list.
     // For good: a tray that shows up later changes nothing here.
     void OfferProgramMenu();
-    ProgramMenuButton* GetProgramMenu() const { return m_programMenu; }
     // Loads the current device into the pages.
     void RefreshCurrentDevice() override;
     // Loads the current device's volumes again (its share list changed);
@@ -149,30 +152,19 @@ public:
     void EnableListingButtons(bool enable) override;
     const VolumeJobs& Volumes() const override { return m_volumes; }
 
-    // The controls, for the tests that drive them.
-    wxStaticText* GetAuthLabel() const { return m_authLabel; }
-    wxStaticText* GetMacValue() const { return m_macValue; }
-    wxStaticText* GetModelValue() const { return m_modelValue; }
-    wxStaticText* GetVersionValue() const { return m_versionValue; }
-    wxRadioButton* GetDhcpRadio() const { return m_dhcpRadio; }
-    wxRadioButton* GetManualRadio() const { return m_manualRadio; }
-    // The entry of an AddressField.
-    VelIPTextCtrl* GetAddressCtrl(int id) const;
-    wxButton* GetApplyButton() const { return m_applyButton; }
-    wxButton* GetRevertButton() const { return m_revertButton; }
-    wxButton* GetAuthButton() const { return m_authButton; }
-    wxBitmapButton* GetReloadButton() const { return m_reloadButton; }
-    wxHyperlinkCtrl* GetWebLink() const { return m_webLink; }
+    // The device list, and the dialogs the application runs over the window.
     VelDeviceOnList* GetDeviceList() const { return m_deviceList; }
-    VelShareOnList* GetVolumeList() const { return m_volumeList; }
-    wxNotebook* GetNotebook() const { return m_notebook; }
     VelBoxConfirm* GetConfirm() const { return m_confirm; }
     VelBox* GetUnsaved() const { return m_unsaved; }
     VelAuthentificationForShareListing* GetLogin() const { return m_login; }
 
 private:
+    friend class VelBoxConfigurationTestAccess;
+
+    // The entry of an AddressField.
+    VelIPTextCtrl* GetAddressCtrl(int id) const;
     void BuildNetworkPage();
-    void BuildVolumesPage();
+    void BuildVolumesPage(WebBrowser webBrowser);
     void ShowFields(const NetworkSettings& fields);
     void ShowNetworkPage(const VelDevice& device);
     void DestroyConfirm();

@@ -51,16 +51,10 @@ public:
     void ShowFailed(const wxString& deviceName);
     void ShowApplied();
 
-    wxStaticText* GetPrompt() const { return m_prompt; }
-    wxStaticText* GetPasswordLabel() const { return m_passwordLabel; }
-    wxTextCtrl* GetPasswordBox() const { return m_passwordBox; }
-    wxStaticText* GetStatusText() const { return m_statusText; }
-    wxButton* GetSendButton() const { return m_sendButton; }
-    wxButton* GetCloseButton() const { return m_closeButton; }
-    wxButton* GetCancelButton() const { return m_cancelButton; }
-    KvProgressIndicator* GetProgress() const { return m_progress; }
-
 private:
+    friend class VelBoxConfirmTestAccess;
+
+
     void OnSend(wxCommandEvent& event);
     void OnDismiss(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);

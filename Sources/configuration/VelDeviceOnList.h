@@ -42,9 +42,8 @@ public:
     // do it; false when the key moves nothing.
     bool MoveSelection(VelElement* row, int key) override;
 
+    // The text shown while there is no device.
     void ShowEmptyText(bool show);
-    // The text shown while there is no device; null while there are.
-    wxStaticText* GetEmptyText() const { return m_emptyText; }
 
     size_t GetRowCount() const override { return m_rows.size(); }
     VelElement* GetRow(size_t index) const { return m_rows[index]; }
@@ -53,6 +52,8 @@ public:
     void OnDraw(wxDC& dc) override;
 
 private:
+    friend class VelDeviceOnListTestAccess;
+
     void SetRowScrolling(int firstRow);
     // Makes `row` (or none) current, highlighted and loaded.
     void MakeCurrent(VelElement* row);

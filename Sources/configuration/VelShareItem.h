@@ -53,18 +53,17 @@ public:
     // on events that rebuild the list): it hides, lets go of its records
     // and destroys itself once the popup has returned.
     bool IsMenuOpen() const { return m_menu != nullptr; }
-    VelMenuProtocol* GetOpenMenu() const { return m_menu; }
     void Retire();
 
     VelShare* GetShare() const { return m_share; }
     VelDevice* GetDevice() const { return m_device; }
-    wxCheckBox* GetAutoMountBox() const { return m_autoMount; }
-    KvProgressIndicator* GetProgress() const { return m_progress; }
     Picture GetPicture() const { return m_picture; }
     void SetPicture(Picture picture);
     wxColour BackgroundColour() const;
 
 private:
+    friend class VelShareItemTestAccess;
+
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);

@@ -17,7 +17,6 @@
 #include <wx/dcclient.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
 namespace
 {
@@ -58,11 +57,11 @@ wxBEGIN_EVENT_TABLE(VelShareOnList, wxScrolledWindow)
 wxEND_EVENT_TABLE()
 
 VelShareOnList::VelShareOnList(VolumeListOwner& owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                               const wxSize& size, long style)
+                               const wxSize& size, long style, std::function<void(const wxString&)> webBrowser)
     : wxScrolledWindow(parent, id, position, size, style, "panel"),
       m_state(903),
       m_owner(owner),
-      m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); })
+      m_openInBrowser(std::move(webBrowser))
 {
     const int w = size.GetWidth();
     const int h = size.GetHeight();

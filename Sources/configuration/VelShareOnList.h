@@ -29,8 +29,9 @@ public:
         ConnectManuallyId = 0,
     };
 
+    // `webBrowser` opens the volumes' web pages.
     VelShareOnList(VolumeListOwner& owner, wxWindow* parent, wxWindowID id, const wxPoint& position,
-                   const wxSize& size, long style);
+                   const wxSize& size, long style, std::function<void(const wxString&)> webBrowser);
     ~VelShareOnList() override;
 
     // Shows a share-list status code (ShareListCode); `account` names the
@@ -51,15 +52,8 @@ public:
     // Repaints the panel and every row (mount states change under them).
     void RefreshRows();
 
-    wxStaticText* GetMessage() const { return m_message; }
-    wxStaticBitmap* GetErrorIcon() const { return m_errorIcon; }
-    wxButton* GetConnectButton() const { return m_connectButton; }
-    KvProgressIndicator* GetSpinner() const { return m_spinner; }
-
-    // The desktop's web browser; tests give their own.
     void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
     const VolumeJobs& Volumes() const override;
-    void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
 
     void OnDraw(wxDC& dc) override;
 
@@ -67,6 +61,8 @@ public:
     static wxString StateText(int code, const wxString& account);
 
 private:
+    friend class VelShareOnListTestAccess;
+
     // Shows and hides the message, the error picture, the button and the
     // spinner as the state wants them; the window's Authentication and
     // reload buttons come back once no listing runs.

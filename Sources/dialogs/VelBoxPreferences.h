@@ -29,10 +29,9 @@ public:
     // and off; set by the application once both exist.
     void SetVosselSwitch(std::function<void(bool on)> switchVossel) { m_switchVossel = std::move(switchVossel); }
 
-    wxCheckBox* GetAutostartBox() const { return m_autostartBox; }
-    wxCheckBox* GetBlinkBox() const { return m_blinkBox; }
-
 private:
+    friend class VelBoxPreferencesTestAccess;
+
     void OnAutostartClicked(wxCommandEvent& event);
     void OnBlinkClicked(wxCommandEvent& event);
     void OnVosselClicked(wxCommandEvent& event);

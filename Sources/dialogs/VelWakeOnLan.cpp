@@ -8,7 +8,6 @@
 #include "core/wake/MagicPacket.h"
 #include "core/wake/WakeChoice.h"
 #include "core/settings/SettingsStore.h"
-#include "core/base/UdpBroadcast.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -34,15 +33,15 @@ wxBEGIN_EVENT_TABLE(VelWakeOnLan, wxDialog)
     EVT_CHAR_HOOK(VelWakeOnLan::OnCharHook)
 wxEND_EVENT_TABLE()
 
-VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxBitmapBundle& icon, const VelListDevice& devices)
+VelWakeOnLan::VelWakeOnLan(const wxString& title, const wxBitmapBundle& icon, const VelListDevice& devices,
+                           const WakeDestination& destination)
     : wxDialog(nullptr, wxID_ANY, title, wxPoint(100, 100), wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX,
                "dialog"),
       m_wakeButton(nullptr),
       m_deviceBox(nullptr),
       m_width(InitialWidth),
       m_devices(devices),
-      m_destination(UdpBroadcast::Everyone),
-      m_port(MagicPacket::Port)
+      m_destination(destination)
 {
     SetIcons(Images::Icons(icon, this));
     SetFont(TextFont());
@@ -78,12 +77,6 @@ void VelWakeOnLan::LayOut()
     FittedText::PlaceRow({m_wakeButton}, 20, m_width - 20, 115, wxSize(80, 25), 0);
 }
 
-void VelWakeOnLan::SetDestinationForTests(const std::string& address, unsigned short port)
-{
-    m_destination = address;
-    m_port = port;
-}
-
 void VelWakeOnLan::ResetAndShow()
 {
     const wxString kept = m_deviceBox->GetValue();
@@ -110,7 +103,7 @@ void VelWakeOnLan::SendWakeUp()
 {
     const wxString choice = m_deviceBox->GetValue();
     const wxString mac = MacTextOf(choice);
-    const bool sent = MagicPacket::SendMagicPacket(mac.utf8_string(), m_destination, m_port);
+    const bool sent = MagicPacket::SendMagicPacket(mac.utf8_string(), m_destination.address, m_destination.port);
     // The result follows the device until it is announced (the dispatcher
     // tells it what became of the device).
     if (sent)

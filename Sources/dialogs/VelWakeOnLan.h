@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/wake/WakeDestination.h"
+
 #include <wx/dialog.h>
 
 #include <functional>
@@ -18,8 +20,10 @@ class VelWakeOnLan : public wxDialog
 public:
     static constexpr int DeviceBoxId = 0;
 
-    // `devices`, the devices on the network now, belongs to the application.
-    VelWakeOnLan(const wxString& title, const wxBitmapBundle& icon, const VelListDevice& devices);
+    // `devices`, the devices on the network now, belongs to the application;
+    // `destination`: where the packet goes.
+    VelWakeOnLan(const wxString& title, const wxBitmapBundle& icon, const VelListDevice& devices,
+                 const WakeDestination& destination);
 
     // How a result (headline, detail) is shown: the application's result
     // dialog, set once it exists.
@@ -28,18 +32,12 @@ public:
         m_showResult = std::move(show);
     }
 
-    // Where the packet goes: the whole network, port 7; tests send it to an
-    // address and port of their own.
-    void SetDestinationForTests(const std::string& address, unsigned short port);
-
     void ResetAndShow();
     void SendWakeUp();
 
-    int LayoutWidth() const { return m_width; }
-    wxComboBox* DeviceBox() const { return m_deviceBox; }
-    wxButton* WakeButton() const { return m_wakeButton; }
-
 private:
+    friend class VelWakeOnLanTestAccess;
+
     void LayOut();
     void OnClose(wxCloseEvent& event);
     void OnWake(wxCommandEvent& event);
@@ -54,8 +52,7 @@ private:
     int m_width;
     const VelListDevice& m_devices;
     std::function<void(const wxString&, const wxString&)> m_showResult;
-    std::string m_destination;
-    unsigned short m_port;
+    const WakeDestination m_destination;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -12,7 +12,6 @@
 #include "core/model/VelListDevice.h"
 #include "core/volumes/OpenOrMount.h"
 
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +55,8 @@ wxBEGIN_EVENT_TABLE(VelTaskbar, wxTaskBarIcon)
 wxEND_EVENT_TABLE()
 
 VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon,
-                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places)
+                       const VelListDevice& devices, ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places,
+                       WebBrowser webBrowser)
     : m_defaultIcon(defaultIcon),
       m_blinkingIcon(blinkingIcon),
       m_blinkTimer(this, BlinkTimerId),
@@ -64,7 +64,7 @@ VelTaskbar::VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& 
       m_teardownGraceTimer(this, TeardownGraceTimerId),
       m_devices(devices),
       m_showDeviceVolumes(std::move(showDeviceVolumes)),
-      m_openInBrowser([](const wxString& address) { wxLaunchDefaultBrowser(address); }),
+      m_openInBrowser(std::move(webBrowser)),
       m_volumes(places),
       m_exportTimer(this, ExportTimerId),
       m_replacedMenuTimer(this, ReplacedMenuTimerId)

@@ -39,10 +39,13 @@ public:
     // configuration window (which the tray does not know).
     using ShowDeviceVolumes = std::function<void(const wxString& mac)>;
 
+    using WebBrowser = std::function<void(const wxString& address)>;
+
     // `devices` belongs to the application and outlives the icon; `places`
-    // are where the volume items find the system's files and programs.
+    // are where the volume items find the system's files and programs;
+    // `webBrowser` opens the devices' web pages.
     VelTaskbar(const wxBitmapBundle& defaultIcon, const wxBitmapBundle& blinkingIcon, const VelListDevice& devices,
-               ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places);
+               ShowDeviceVolumes showDeviceVolumes, const SystemPlaces& places, WebBrowser webBrowser);
     ~VelTaskbar() override;
 
     // DeviceListChanged handler: one blink sequence, not prolonged by
@@ -59,10 +62,8 @@ public:
     size_t VolumeItemCount() const { return m_volumeItems.size(); }
     const VelListDevice& Devices() const override { return m_devices; }
     void ShowVolumesOf(const wxString& mac) const override { m_showDeviceVolumes(mac); }
-    // Tests put a recorder in the browser's place.
     void OpenInBrowser(const wxString& address) const override { m_openInBrowser(address); }
     const VolumeJobs& Volumes() const override { return m_volumes; }
-    void SetBrowserForTests(std::function<void(const wxString&)> open) { m_openInBrowser = std::move(open); }
 
     // A new tray menu, as a click on the icon shows it.
     wxMenu* NewMenu() { return CreatePopupMenu(); }
@@ -129,7 +130,7 @@ private:
     const VelListDevice& m_devices;
     ShowDeviceVolumes m_showDeviceVolumes;
     std::function<void(bool shown)> m_shownReport;
-    std::function<void(const wxString&)> m_openInBrowser;
+    WebBrowser m_openInBrowser;
     VolumeJobs m_volumes;
     std::map<int, std::unique_ptr<MountStruct>> m_volumeItems;
     std::vector<VelMenuTaskBar*> m_liveMenus;

@@ -41,6 +41,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int FloodDevices = 256;
 constexpr auto FloodSpacing = std::chrono::milliseconds(2);
+// The windows open no web page here.
+void NoBrowser(const wxString&)
+{
+}
 
 double Milliseconds(Clock::duration duration)
 {
@@ -183,11 +187,11 @@ int main(int argc, char** argv)
         wxEventLoop loop;
         wxEventLoopActivator active(&loop);
         VelListDevice devices;
-        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces());
+        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces(), NoBrowser);
         {
             VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
                                [configuration](const wxString& mac) { configuration->ShowDeviceVolumes(mac); },
-                               SystemPlaces());
+                               SystemPlaces(), NoBrowser);
             if (!RunUntil(loop, [&] { return taskbar.IsStatusNotifierItem(); }, 10))
             {
                 std::fputs("no StatusNotifierWatcher on the session bus\n", stderr);

@@ -30,6 +30,10 @@ namespace
 {
 constexpr int Rounds = 21;
 constexpr int Refreshes = 10000;
+// The windows open no web page here.
+void NoBrowser(const wxString&)
+{
+}
 
 double Milliseconds(const std::function<wxMenu*()>& build, std::unique_ptr<wxMenu>& built)
 {
@@ -84,10 +88,10 @@ int main(int argc, char** argv)
     std::setlocale(LC_CTYPE, "C.UTF-8");
     {
         VelListDevice devices;
-        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces());
+        auto configuration = new VelBoxConfiguration("Vantrel", wxIcon(), &devices, SystemPlaces(), NoBrowser);
         VelTaskbar taskbar(wxIcon(), wxIcon(), devices,
                                [configuration](const wxString& mac) { configuration->ShowDeviceVolumes(mac); },
-                               SystemPlaces());
+                               SystemPlaces(), NoBrowser);
 
         AddDevices(devices, Devices);
         std::vector<double> tray, plain;

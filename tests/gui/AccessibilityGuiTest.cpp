@@ -3,6 +3,7 @@
 // private accessibility bus of the test's session while the program's loop
 // runs, and acts on it as a reader's user does.
 #include "VolumesWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"
@@ -295,7 +296,7 @@ TEST_F(Accessibility, TheListingStatesSayWhatTheyShow)
 TEST_F(Accessibility, TheNetworkPageReadsWithItsLabels)
 {
     AnnounceOffice();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
     Settle(100);
     const std::vector<Seen> objects = ReadTree();
     ExpectEveryFocusableNamed(objects);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiTest.h"
+#include "VelBoxConfigurationTestAccess.h"
 #include "support/Announcements.h"
 
 #include "configuration/VelBoxConfiguration.h"
@@ -187,27 +188,27 @@ protected:
     // The user replaces the text of an address entry and leaves it.
     static void Type(int field, const wxString& text)
     {
-        VelIPTextCtrl* control = Window()->GetAddressCtrl(field);
+        VelIPTextCtrl* control = Controls(Window()).GetAddressCtrl(field);
         control->SetValue(text);
         wxFocusEvent left(wxEVT_KILL_FOCUS, control->GetId());
         left.SetEventObject(control);
         control->GetEventHandler()->ProcessEvent(left);
     }
 
-    static wxString Shown(int field) { return Window()->GetAddressCtrl(field)->GetValue(); }
+    static wxString Shown(int field) { return Controls(Window()).GetAddressCtrl(field)->GetValue(); }
 
     static bool ApplyAndRevertEnabled()
     {
-        const bool apply = Window()->GetApplyButton()->IsEnabled();
-        EXPECT_EQ(apply, Window()->GetRevertButton()->IsEnabled()) << "Apply and Revert go together";
+        const bool apply = Controls(Window()).GetApplyButton()->IsEnabled();
+        EXPECT_EQ(apply, Controls(Window()).GetRevertButton()->IsEnabled()) << "Apply and Revert go together";
         return apply;
     }
 
     static bool AddressesEnabled()
     {
-        const bool first = Window()->GetAddressCtrl(0)->IsEnabled();
+        const bool first = Controls(Window()).GetAddressCtrl(0)->IsEnabled();
         for (int id = 1; id < AddressFieldCount; ++id)
-            EXPECT_EQ(first, Window()->GetAddressCtrl(id)->IsEnabled()) << id;
+            EXPECT_EQ(first, Controls(Window()).GetAddressCtrl(id)->IsEnabled()) << id;
         return first;
     }
 

@@ -1,5 +1,7 @@
 // The device list panel: rows, selection, removal, painting.
 #include "ConfigurationWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
+#include "VelDeviceOnListTestAccess.h"
 
 #include "dialogs/Images.h"
 
@@ -60,10 +62,10 @@ TEST_F(ConfigurationTest, TheFirstDeviceBecomesCurrentAndLaterOnesAreAppended)
     EXPECT_EQ(first, Window()->GetCurrentDevice());
     EXPECT_TRUE(List()->GetRow(0)->IsSelected());
     // The pages show it.
-    EXPECT_EQ("SK mini", Window()->GetModelValue()->GetLabel());
-    EXPECT_EQ("2.0.1", Window()->GetVersionValue()->GetLabel());
-    EXPECT_EQ("02:00:00:00:00:01", Window()->GetMacValue()->GetLabel());
-    EXPECT_TRUE(Window()->GetManualRadio()->GetValue());
+    EXPECT_EQ("SK mini", Controls(Window()).GetModelValue()->GetLabel());
+    EXPECT_EQ("2.0.1", Controls(Window()).GetVersionValue()->GetLabel());
+    EXPECT_EQ("02:00:00:00:00:01", Controls(Window()).GetMacValue()->GetLabel());
+    EXPECT_TRUE(Controls(Window()).GetManualRadio()->GetValue());
     EXPECT_EQ("192.168.1.30", Shown(IpField));
     EXPECT_EQ("255.255.255.0", Shown(MaskField));
     EXPECT_EQ("192.168.1.1", Shown(GatewayField));
@@ -71,9 +73,9 @@ TEST_F(ConfigurationTest, TheFirstDeviceBecomesCurrentAndLaterOnesAreAppended)
     EXPECT_EQ("0.0.0.0", Shown(WinsField));
     EXPECT_TRUE(AddressesEnabled());
     EXPECT_FALSE(ApplyAndRevertEnabled()) << "a device just loaded shows no edit";
-    EXPECT_EQ("http://192.168.1.30/", Window()->GetWebLink()->GetURL());
-    EXPECT_EQ("Office", Window()->GetWebLink()->GetLabel()) << "the link reads the name, not the address";
-    EXPECT_TRUE(Window()->GetWebLink()->IsShown());
+    EXPECT_EQ("http://192.168.1.30/", Controls(Window()).GetWebLink()->GetURL());
+    EXPECT_EQ("Office", Controls(Window()).GetWebLink()->GetLabel()) << "the link reads the name, not the address";
+    EXPECT_TRUE(Controls(Window()).GetWebLink()->IsShown());
 
     Announce({"Backup", "02:00:00:00:00:02"});
     ASSERT_EQ(2u, List()->GetRowCount());
@@ -88,7 +90,7 @@ TEST_F(ConfigurationTest, TheWebLinkOfAModelOfFamilyTwoGoesToItsAdministrationPa
     sk.model = "SK";
     sk.ip = "127.0.0.2"; // a listing that fails at once
     Announce(sk);
-    EXPECT_EQ("http://127.0.0.2/nas.admin/", Window()->GetWebLink()->GetURL());
+    EXPECT_EQ("http://127.0.0.2/nas.admin/", Controls(Window()).GetWebLink()->GetURL());
 }
 
 TEST_F(ConfigurationTest, ADeviceWithDhcpShowsItsAddressesDisabled)
@@ -96,7 +98,7 @@ TEST_F(ConfigurationTest, ADeviceWithDhcpShowsItsAddressesDisabled)
     DeviceSpec dhcp{"Office", "02:00:00:00:00:01"};
     dhcp.dhcp = true;
     Announce(dhcp);
-    EXPECT_TRUE(Window()->GetDhcpRadio()->GetValue());
+    EXPECT_TRUE(Controls(Window()).GetDhcpRadio()->GetValue());
     EXPECT_FALSE(AddressesEnabled());
     EXPECT_FALSE(ApplyAndRevertEnabled());
 }
@@ -108,7 +110,7 @@ TEST_F(ConfigurationTest, AClickSelectsTheRowAndAsksForItsShares)
     Click(RowOf(devices[2]));
     EXPECT_EQ(devices[2], Window()->GetCurrentDevice());
     EXPECT_EQ(std::vector<VelElement*>{RowOf(devices[2])}, Highlighted());
-    EXPECT_EQ("Authenticated as ", Window()->GetAuthLabel()->GetLabel()) << "no account stored";
+    EXPECT_EQ("Authenticated as ", Controls(Window()).GetAuthLabel()->GetLabel()) << "no account stored";
     EXPECT_EQ("192.168.1.23", Shown(IpField));
     Settle();
     EXPECT_EQ(std::vector<wxString>{"02:00:00:00:00:03"}, posted.TextsOf(ShareListRefresh));
@@ -116,10 +118,10 @@ TEST_F(ConfigurationTest, AClickSelectsTheRowAndAsksForItsShares)
     // The guest account is named in the catalogue's words.
     devices[1]->UserName = "Guest";
     Click(RowOf(devices[1]));
-    EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ("Authenticated as Guest", Controls(Window()).GetAuthLabel()->GetLabel());
     devices[0]->UserName = "ann";
     Click(RowOf(devices[0]));
-    EXPECT_EQ("Authenticated as ann", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ("Authenticated as ann", Controls(Window()).GetAuthLabel()->GetLabel());
     // Clicking the current row again goes through the same steps.
     Click(RowOf(devices[0]));
     EXPECT_EQ(std::vector<VelElement*>{RowOf(devices[0])}, Highlighted());
@@ -150,7 +152,7 @@ TEST_F(ConfigurationTest, RemovingTheCurrentRowMovesTheSelectionToTheFirstRow)
     EXPECT_EQ(0u, List()->GetRowCount());
     EXPECT_EQ(nullptr, Window()->GetCurrentRow());
     EXPECT_EQ("192.168.1.23", Shown(IpField));
-    EXPECT_EQ("02:00:00:00:00:03", Window()->GetMacValue()->GetLabel());
+    EXPECT_EQ("02:00:00:00:00:03", Controls(Window()).GetMacValue()->GetLabel());
     EXPECT_EQ(3u, posted.CountOf(DeviceForgotten));
 }
 
@@ -277,7 +279,7 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     wxBitmap canvas(140, 400);
     wxMemoryDC dc(canvas);
     List()->OnDraw(dc);
-    wxStaticText* empty = List()->GetEmptyText();
+    wxStaticText* empty = Controls(List()).GetEmptyText();
     ASSERT_NE(nullptr, empty);
     EXPECT_TRUE(empty->IsShown());
     wxString text = empty->GetLabel();
@@ -291,11 +293,11 @@ TEST_F(ConfigurationTest, TheEmptyTextFollowsTheDeviceRecords)
     record->MacAddress = "02:00:00:00:00:42";
     Devices().Append(record);
     List()->OnDraw(dc);
-    EXPECT_EQ(nullptr, List()->GetEmptyText()) << "the text went";
+    EXPECT_EQ(nullptr, Controls(List()).GetEmptyText()) << "the text went";
     Devices().RemoveByMac("02:00:00:00:00:42");
     List()->OnDraw(dc);
-    ASSERT_NE(nullptr, List()->GetEmptyText());
-    EXPECT_TRUE(List()->GetEmptyText()->IsShown());
+    ASSERT_NE(nullptr, Controls(List()).GetEmptyText());
+    EXPECT_TRUE(Controls(List()).GetEmptyText()->IsShown());
 }
 
 // Two devices of the previous generation answer LOOK under one name: each

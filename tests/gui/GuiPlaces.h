@@ -6,14 +6,18 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 // Where the application under test finds the mount table, the file managers
 // and the default handler (GuiTestMain makes it with these places): all in
-// the test's HOME, where no program is until a test puts one there.
+// the test's HOME, where no program is until a test puts one there. Its web
+// browser records the pages it is given, and its Wake-on-LAN packets go to
+// a port of the loopback interface, in the test's own network namespace.
 class GuiPlaces
 {
 public:
+    static constexpr unsigned short WakeUpPort = 40009;
     enum Program
     {
         Konqueror = 0,
@@ -28,6 +32,21 @@ public:
         places.fileManagers = {home + "/konqueror", home + "/nautilus"};
         places.defaultHandler = home + "/gio";
         return places;
+    }
+
+    static VelApp::Services Services()
+    {
+        VelApp::Services services;
+        services.webBrowser = [](const wxString& address) { WebPagesOpened().push_back(address); };
+        services.wakeDestination = {"127.0.0.1", WakeUpPort};
+        return services;
+    }
+
+    // The pages opened since a test last emptied the list.
+    static std::vector<wxString>& WebPagesOpened()
+    {
+        static std::vector<wxString> pages;
+        return pages;
     }
 
     static const std::string& MountTable() { return App().Places().mountTable; }

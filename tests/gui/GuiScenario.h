@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // How the application under test was started.
@@ -12,6 +13,8 @@ struct GuiScenario
     bool exited = false; // the application's OnExit already ran
     bool keyringLocked = false; // run by with-keyring --locked
     double initSeconds = 0;     // how long OnInit took
+    // How long a mount may run; zero: the program's own limit.
+    std::chrono::seconds mountLimit{0};
 
     static GuiScenario Named(const std::string& name)
     {
@@ -31,6 +34,14 @@ struct GuiScenario
                                     "[02:10:20:00:5b:02/Docs]\nautomountstr=1\n";
         if (name == "smb-gio")
             return {name, "MountMethod=auto\n" + account, false, false};
+        // A mount that the server never answers, given up after a short
+        // limit; no automatic mount runs beside it.
+        if (name == "smb-gio-short-mounts")
+        {
+            GuiScenario scenario{name, "MountMethod=auto\n" + account.substr(0, account.find("[02:10:20:00:5b:02/"))};
+            scenario.mountLimit = std::chrono::seconds(3);
+            return scenario;
+        }
         if (name == "smb-cifs")
             return {name, "MountMethod=cifs\n" + account, false, false};
         if (name == "smb-no-gvfs")

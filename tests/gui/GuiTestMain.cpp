@@ -118,6 +118,9 @@ int main(int argc, char** argv)
     ::setenv("HOME", home.c_str(), 1);
     WriteSettings(home, GuiScenario::current.settings);
     AppPlaces() = GuiPlaces::InHome(home);
+    AppServices() = GuiPlaces::Services();
+    if (GuiScenario::current.mountLimit.count() > 0)
+        AppPlaces().mountLimit = GuiScenario::current.mountLimit;
     std::ofstream(AppPlaces().mountTable).flush();
     if (GuiScenario::current.french)
     {

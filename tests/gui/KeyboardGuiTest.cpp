@@ -14,6 +14,7 @@
 
 // Xlib's macros clash with names in the headers above.
 #include "ScreenCapture.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ protected:
         Announce(attic);
         AnnounceOffice();
         ListVolumes({{"Docs"}, {"Media"}});
-        Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+        Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
         ASSERT_EQ(Devices().FindByMac("02:00:00:00:00:32"), Window()->GetCurrentDevice());
         ASSERT_TRUE(YieldUntil([] { return Window()->IsShownOnScreen(); }));
         if (UnderGnomeShellOnWayland())
@@ -49,7 +50,7 @@ protected:
             Settle(200);
             return;
         }
-        const wxRect page = Window()->GetNotebook()->GetScreenRect();
+        const wxRect page = Controls(Window()).GetNotebook()->GetScreenRect();
         wxUIActionSimulator pointer;
         pointer.MouseMove(page.GetBottomLeft() + wxPoint(20, -20));
         if (!YieldUntil([] { return Window()->IsActive(); }, 2))
@@ -79,7 +80,7 @@ protected:
     {
         for (wxWindow* window = Focused(); window; window = window->GetParent())
         {
-            if (window == Window()->GetNotebook())
+            if (window == Controls(Window()).GetNotebook())
                 return true;
         }
         return false;
@@ -171,7 +172,7 @@ TEST_F(KeyboardWalk, ChooseADeviceOpenItsVolumesMountOneAndOpenItsMenu)
 
     // The notebook's tabs: Right turns to the Volumes page.
     Press(WXK_RIGHT);
-    ASSERT_EQ(VelBoxConfiguration::VolumesPage, Window()->GetNotebook()->GetSelection());
+    ASSERT_EQ(VelBoxConfiguration::VolumesPage, Controls(Window()).GetNotebook()->GetSelection());
     ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 2; }));
 
     // Tab reaches the volume list, on its selected row.

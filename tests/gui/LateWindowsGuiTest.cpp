@@ -3,6 +3,7 @@
 // that what happened before the window was built is all the window has to
 // go by.
 #include "GuiTest.h"
+#include "VelBoxConfigurationTestAccess.h"
 #include "support/Announcements.h"
 
 #include "configuration/VelBoxConfiguration.h"
@@ -107,12 +108,12 @@ TEST(LateWindows, ConfigurationShownLateHoldsEveryKnownDeviceWithTheFirstCurrent
     ASSERT_NE(nullptr, window.GetCurrentDevice());
     EXPECT_EQ(Mac(1), window.GetCurrentDevice()->MacAddress);
     EXPECT_TRUE(window.GetCurrentRow()->IsSelected());
-    EXPECT_EQ(Mac(1), window.GetMacValue()->GetLabel());
+    EXPECT_EQ(Mac(1), Controls(window).GetMacValue()->GetLabel());
     // The listing state of the record: this model lists no volumes.
-    EXPECT_EQ(ShareListUnavailable, window.GetVolumeList()->GetState());
-    EXPECT_EQ(window.GetCurrentDevice()->ShareListStatus, window.GetVolumeList()->GetState());
+    EXPECT_EQ(ShareListUnavailable, Controls(window).GetVolumeList()->GetState());
+    EXPECT_EQ(window.GetCurrentDevice()->ShareListStatus, Controls(window).GetVolumeList()->GetState());
     EXPECT_FALSE(window.IsWaitingForFirstDevice());
-    EXPECT_EQ(VelBoxConfiguration::NetworkPage, window.GetNotebook()->GetSelection());
+    EXPECT_EQ(VelBoxConfiguration::NetworkPage, Controls(window).GetNotebook()->GetSelection());
     EXPECT_EQ(0, Built<VelBoxPreferences>() + Built<VelWakeOnLan>()) << "other windows were built with it";
 }
 
@@ -129,7 +130,7 @@ TEST(LateWindows, TrayAsksForVolumesOfADeviceBeforeTheWindowExists)
     EXPECT_EQ((std::vector<wxString>{Mac(1), Mac(3)}), RowMacs(window));
     ASSERT_NE(nullptr, window.GetCurrentDevice());
     EXPECT_EQ(Mac(3), window.GetCurrentDevice()->MacAddress);
-    EXPECT_EQ(VelBoxConfiguration::VolumesPage, window.GetNotebook()->GetSelection());
+    EXPECT_EQ(VelBoxConfiguration::VolumesPage, Controls(window).GetNotebook()->GetSelection());
 }
 
 // The preferences shown late show Vossel Support as it stands (on, with the

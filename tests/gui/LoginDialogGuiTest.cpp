@@ -3,6 +3,9 @@
 // a simulated device, whose volumes are listed through the challenge login
 // and mounted with stand-in SMB tools.
 #include "VolumesWorld.h"
+#include "VelAuthentificationForShareListingTestAccess.h"
+#include "VelBoxConfigurationTestAccess.h"
+#include "VelShareOnListTestAccess.h"
 
 #include "core/credentials/CredentialStore.h"
 #include "core/app/DispatcherWindows.h"
@@ -104,19 +107,19 @@ protected:
         WithLoginDialog([account](VelAuthentificationForShareListing& dialog) {
             if (account.guest)
             {
-                Choose(dialog.GetGuestChoice());
-                EXPECT_EQ("Guest", dialog.GetNameField()->GetValue());
-                EXPECT_FALSE(dialog.GetNameField()->IsEnabled());
-                EXPECT_FALSE(dialog.GetPasswordField()->IsEnabled());
-                EXPECT_FALSE(dialog.GetRememberBox()->IsEnabled());
+                Choose(Controls(dialog).GetGuestChoice());
+                EXPECT_EQ("Guest", Controls(dialog).GetNameField()->GetValue());
+                EXPECT_FALSE(Controls(dialog).GetNameField()->IsEnabled());
+                EXPECT_FALSE(Controls(dialog).GetPasswordField()->IsEnabled());
+                EXPECT_FALSE(Controls(dialog).GetRememberBox()->IsEnabled());
             }
             else
             {
-                Choose(dialog.GetRegisteredChoice());
-                EXPECT_TRUE(dialog.GetNameField()->IsEnabled());
-                dialog.GetNameField()->ChangeValue(account.name);
-                dialog.GetPasswordField()->ChangeValue(account.password);
-                dialog.GetRememberBox()->SetValue(account.remember);
+                Choose(Controls(dialog).GetRegisteredChoice());
+                EXPECT_TRUE(Controls(dialog).GetNameField()->IsEnabled());
+                Controls(dialog).GetNameField()->ChangeValue(account.name);
+                Controls(dialog).GetPasswordField()->ChangeValue(account.password);
+                Controls(dialog).GetRememberBox()->SetValue(account.remember);
             }
             ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
         });
@@ -144,7 +147,7 @@ protected:
     {
         VelDevice* device = Announce(DeskSpec());
         Window()->ShowAndRaise();
-        Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+        Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
         return device;
     }
 
@@ -177,8 +180,8 @@ TEST_F(LoginTest, GuestStoresTheGuestAccount)
     EXPECT_TRUE(YieldUntil([] { return Setting(Mac, SettingsEntry::Username) == "Guest"; }));
     EXPECT_EQ("", Setting(Mac, SettingsEntry::Password));
     EXPECT_EQ("1", Setting(Mac, SettingsEntry::AuthenAs));
-    EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
-    EXPECT_TRUE(YieldUntil([] { return Window()->GetAuthLabel()->IsShown(); }));
+    EXPECT_EQ("Authenticated as Guest", Controls(Window()).GetAuthLabel()->GetLabel());
+    EXPECT_TRUE(YieldUntil([] { return Controls(Window()).GetAuthLabel()->IsShown(); }));
     EXPECT_TRUE(YieldUntil([&] { return !posted.TextsOf(CredentialsChanged).empty(); }));
     Settle(50);
     EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged)) << "posted once";
@@ -203,7 +206,7 @@ TEST_F(LoginTest, RegisteredUserWithAndWithoutRememberingThePassword)
         wxString stored;
         EXPECT_EQ(remember, Remembered(Mac, "bob", stored));
         EXPECT_EQ(remember ? "secret" : "", stored);
-        EXPECT_EQ("Authenticated as bob", Window()->GetAuthLabel()->GetLabel());
+        EXPECT_EQ("Authenticated as bob", Controls(Window()).GetAuthLabel()->GetLabel());
         Settle(50);
         EXPECT_EQ(std::vector<wxString>{Mac}, posted.TextsOf(CredentialsChanged));
     }
@@ -215,11 +218,11 @@ TEST_F(LoginTest, TheNextRunShowsTheRememberedAccount)
     LogInAs({false, "bob", "secret", true});
     device->Password.clear(); // as a new run knows it: from the credential store only
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        EXPECT_TRUE(dialog.GetRegisteredChoice()->GetValue());
-        EXPECT_EQ("bob", dialog.GetNameField()->GetValue());
-        EXPECT_TRUE(YieldUntil([&] { return dialog.GetPasswordField()->GetValue() == "secret"; }));
-        EXPECT_TRUE(dialog.GetRememberBox()->GetValue());
-        EXPECT_NE(wxString::npos, Unwrapped(dialog.GetExplanation()->GetLabel()).find("volumes of Office."));
+        EXPECT_TRUE(Controls(dialog).GetRegisteredChoice()->GetValue());
+        EXPECT_EQ("bob", Controls(dialog).GetNameField()->GetValue());
+        EXPECT_TRUE(YieldUntil([&] { return Controls(dialog).GetPasswordField()->GetValue() == "secret"; }));
+        EXPECT_TRUE(Controls(dialog).GetRememberBox()->GetValue());
+        EXPECT_NE(wxString::npos, Unwrapped(Controls(dialog).GetExplanation()->GetLabel()).find("volumes of Office."));
         ClickButton(&dialog, VelAuthentificationForShareListing::CancelId);
     });
 }
@@ -229,7 +232,7 @@ TEST_F(LoginTest, GuestTypedAsARegisteredNameReadsAsGuest)
     VelDevice* device = AnnounceOffice();
     LogInAs({false, "Guest", "", false});
     EXPECT_EQ("Guest", device->UserName);
-    EXPECT_EQ("Authenticated as Guest", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ("Authenticated as Guest", Controls(Window()).GetAuthLabel()->GetLabel());
     EXPECT_EQ("Guest", Setting(Mac, SettingsEntry::Username));
 }
 
@@ -238,13 +241,13 @@ TEST_F(LoginTest, CancelStoresNothing)
     VelDevice* device = AnnounceOffice();
     device->UserName = "ann";
     device->Password = "kept";
-    Window()->GetAuthLabel()->SetLabel("before");
+    Controls(Window()).GetAuthLabel()->SetLabel("before");
     PostedEvents posted;
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        Choose(dialog.GetRegisteredChoice());
-        dialog.GetNameField()->ChangeValue("carl");
-        dialog.GetPasswordField()->ChangeValue("secret");
-        dialog.GetRememberBox()->SetValue(true);
+        Choose(Controls(dialog).GetRegisteredChoice());
+        Controls(dialog).GetNameField()->ChangeValue("carl");
+        Controls(dialog).GetPasswordField()->ChangeValue("secret");
+        Controls(dialog).GetRememberBox()->SetValue(true);
         ClickButton(&dialog, VelAuthentificationForShareListing::CancelId);
     });
     EXPECT_EQ(wxID_CANCEL, Login()->GetLastResult());
@@ -255,7 +258,7 @@ TEST_F(LoginTest, CancelStoresNothing)
         EXPECT_EQ("<absent>", Setting(Mac, entry)) << entry;
     wxString stored;
     EXPECT_FALSE(Remembered(Mac, "carl", stored));
-    EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ("before", Controls(Window()).GetAuthLabel()->GetLabel());
     Settle(50);
     EXPECT_EQ(0u, posted.CountOf(CredentialsChanged));
 }
@@ -274,14 +277,14 @@ TEST_F(LoginTest, SimulatedDeviceListsVolumesAsGuestAndAsBobThenMountsOne)
     VelDevice* device = Devices().FindByMac(Mac);
     ASSERT_NE(nullptr, device);
     Window()->ShowAndRaise();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
     ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 1; }, 20)) << "listed as guest";
     EXPECT_EQ("public", Row(0)->GetShare()->ShareName);
 
     LogInAs({false, "bob", "secret", false});
     ASSERT_TRUE(YieldUntil([] { return VolumeList()->GetRows().size() == 2; }, 20)) << "listed as bob";
     EXPECT_EQ("bob", Row(1)->GetShare()->ShareName);
-    EXPECT_TRUE(Window()->GetAuthButton()->IsEnabled());
+    EXPECT_TRUE(Controls(Window()).GetAuthButton()->IsEnabled());
 
     // This device refuses the session when the hash does not prove the
     // password (one that answers and lists as guest shows the guest list).
@@ -289,9 +292,9 @@ TEST_F(LoginTest, SimulatedDeviceListsVolumesAsGuestAndAsBobThenMountsOne)
     LogInAs({false, "bob", "wrong", false});
     EXPECT_TRUE(YieldUntil([&] { return device->ShareListStatus == ShareListSidFailed; }, 20))
         << device->ShareListStatus;
-    EXPECT_TRUE(VolumeList()->GetMessage()->IsShown());
+    EXPECT_TRUE(Controls(VolumeList()).GetMessage()->IsShown());
     EXPECT_EQ("Could not list volumes as bob. Please check authentication.",
-              Unwrapped(VolumeList()->GetMessage()->GetLabel()));
+              Unwrapped(Controls(VolumeList()).GetMessage()->GetLabel()));
 
     // The SMB tool records the mount in the test's mount table.
     std::ofstream(control) << "{}";
@@ -318,7 +321,7 @@ TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
 {
     AnnounceOffice();
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        dialog.GetNameField()->ChangeValue("typed");
+        Controls(dialog).GetNameField()->ChangeValue("typed");
         VelEvent::ShowPreferences().Post();
     });
     EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
@@ -337,7 +340,7 @@ TEST_F(LoginTest, PreferencesSuspendTheDialogAndTheWindowBringsItBack)
     VelEvent::ShowConfiguration().Post();
     wxTheApp->CallAfter([] {
         EXPECT_TRUE(Login()->IsModal()) << "run again";
-        EXPECT_EQ("typed", Login()->GetNameField()->GetValue()) << "as it was left";
+        EXPECT_EQ("typed", Controls(Login()).GetNameField()->GetValue()) << "as it was left";
         ClickButton(Login(), VelAuthentificationForShareListing::CancelId);
     });
     EXPECT_TRUE(YieldUntil([] { return Login()->GetLastResult() != DispatcherWindows::LoginSuspended; }, 25));
@@ -365,16 +368,16 @@ TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
         VelDevice* backup = Announce(BackupSpec());
         Click(RowOf(desk));
         SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) {
-            Choose(dialog.GetRegisteredChoice());
-            dialog.GetNameField()->ChangeValue("bob");
-            dialog.GetPasswordField()->ChangeValue("secret");
-            dialog.GetRememberBox()->SetValue(true);
+            Choose(Controls(dialog).GetRegisteredChoice());
+            Controls(dialog).GetNameField()->ChangeValue("bob");
+            Controls(dialog).GetPasswordField()->ChangeValue("secret");
+            Controls(dialog).GetRememberBox()->SetValue(true);
         });
         if (c.deskStays)
             Click(RowOf(backup));
         else
             Withdraw("Desk");
-        Window()->GetAuthLabel()->SetLabel("before");
+        Controls(Window()).GetAuthLabel()->SetLabel("before");
         ClickButton(Login(), VelAuthentificationForShareListing::OkId);
         Settle(50);
         EXPECT_FALSE(Login()->IsShown());
@@ -384,7 +387,7 @@ TEST_F(LoginTest, TheAccountGoesToTheDeviceTheDialogWasOpenedFor)
         EXPECT_EQ("<absent>", Setting(BackupMac, SettingsEntry::Remember));
         wxString stored;
         EXPECT_FALSE(Remembered(BackupMac, "bob", stored));
-        EXPECT_EQ("before", Window()->GetAuthLabel()->GetLabel()) << "the window shows another device";
+        EXPECT_EQ("before", Controls(Window()).GetAuthLabel()->GetLabel()) << "the window shows another device";
         EXPECT_EQ(c.deskStays ? "bob" : "<absent>", Setting(DeskMac, SettingsEntry::Username));
         EXPECT_EQ(c.deskStays, Remembered(DeskMac, "bob", stored));
         if (c.deskStays)
@@ -440,7 +443,7 @@ TEST_F(LoginTest, ADialogFinishedAfterTheInterruptionIsNotBroughtBack)
 TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
 {
     AnnounceDesk();
-    SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) { dialog.GetNameField()->ChangeValue("typed"); });
+    SuspendLoginDialog([](VelAuthentificationForShareListing& dialog) { Controls(dialog).GetNameField()->ChangeValue("typed"); });
     {
         FailedChecks checks;
         VelEvent::ShowPreferences().Post();
@@ -449,7 +452,7 @@ TEST_F(LoginTest, ASecondPreferencesLeavesTheInterruptedDialogAlone)
     }
     EXPECT_TRUE(Login()->IsShown());
     EXPECT_EQ(DispatcherWindows::LoginSuspended, Login()->GetLastResult());
-    EXPECT_EQ("typed", Login()->GetNameField()->GetValue());
+    EXPECT_EQ("typed", Controls(Login()).GetNameField()->GetValue());
 }
 
 // Backup saved as guest, then Desk as bob: the dialog opens for Backup
@@ -464,14 +467,14 @@ TEST_F(LoginTest, EachDeviceOpensTheDialogWithItsOwnChoice)
     LogInAs({false, "bob", "secret", true});
     Click(RowOf(backup));
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        EXPECT_TRUE(dialog.GetGuestChoice()->GetValue());
-        EXPECT_FALSE(dialog.GetRegisteredChoice()->GetValue());
-        EXPECT_EQ("Guest", dialog.GetNameField()->GetValue());
-        EXPECT_EQ("", dialog.GetPasswordField()->GetValue());
-        EXPECT_FALSE(dialog.GetRememberBox()->GetValue());
-        EXPECT_FALSE(dialog.GetNameField()->IsEnabled());
-        EXPECT_FALSE(dialog.GetPasswordField()->IsEnabled());
-        EXPECT_FALSE(dialog.GetRememberBox()->IsEnabled());
+        EXPECT_TRUE(Controls(dialog).GetGuestChoice()->GetValue());
+        EXPECT_FALSE(Controls(dialog).GetRegisteredChoice()->GetValue());
+        EXPECT_EQ("Guest", Controls(dialog).GetNameField()->GetValue());
+        EXPECT_EQ("", Controls(dialog).GetPasswordField()->GetValue());
+        EXPECT_FALSE(Controls(dialog).GetRememberBox()->GetValue());
+        EXPECT_FALSE(Controls(dialog).GetNameField()->IsEnabled());
+        EXPECT_FALSE(Controls(dialog).GetPasswordField()->IsEnabled());
+        EXPECT_FALSE(Controls(dialog).GetRememberBox()->IsEnabled());
         ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
     });
     Settle(50);
@@ -514,15 +517,15 @@ TEST_F(FrenchLoginTest, GuestThenRegisteredStoresTheGuestAccountByItsOwnName)
 {
     VelDevice* device = AnnounceDesk();
     WithLoginDialog([](VelAuthentificationForShareListing& dialog) {
-        Choose(dialog.GetGuestChoice());
-        EXPECT_EQ(_("Guest"), dialog.GetNameField()->GetValue());
-        Choose(dialog.GetRegisteredChoice());
+        Choose(Controls(dialog).GetGuestChoice());
+        EXPECT_EQ(_("Guest"), Controls(dialog).GetNameField()->GetValue());
+        Choose(Controls(dialog).GetRegisteredChoice());
         ClickButton(&dialog, VelAuthentificationForShareListing::OkId);
     });
     Settle(50);
     EXPECT_EQ("Guest", device->UserName);
     EXPECT_EQ("Guest", Setting(DeskMac, SettingsEntry::Username));
-    EXPECT_EQ(wxString::Format(_("Authenticated as %s"), _("Guest")), Window()->GetAuthLabel()->GetLabel());
+    EXPECT_EQ(wxString::Format(_("Authenticated as %s"), _("Guest")), Controls(Window()).GetAuthLabel()->GetLabel());
 }
 
 TEST_F(FrenchLoginTest, AFailedGuestListingSaysGuest)
@@ -533,5 +536,5 @@ TEST_F(FrenchLoginTest, AFailedGuestListingSaysGuest)
     Window()->RefreshCurrentDevice();
     const wxString guestText = _("Could not list volumes as guest. Please check authentication.");
     ASSERT_NE(wxString("Could not list volumes as guest. Please check authentication."), guestText);
-    EXPECT_EQ(guestText, Unwrapped(VolumeList()->GetMessage()->GetLabel()));
+    EXPECT_EQ(guestText, Unwrapped(Controls(VolumeList()).GetMessage()->GetLabel()));
 }

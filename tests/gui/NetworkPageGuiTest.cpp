@@ -1,6 +1,8 @@
 // The Network page: the DHCP choice, the address entries, Apply and Revert,
 // edits kept per device, and closing with unsaved edits.
 #include "ConfigurationWorld.h"
+#include "VelBoxTestAccess.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "configuration/VelBox.h"
 
@@ -13,10 +15,10 @@
 TEST_F(ConfigurationTest, ManualOnADhcpDeviceAndBack)
 {
     const auto devices = AnnounceNumbered(1, true);
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     EXPECT_TRUE(AddressesEnabled());
     EXPECT_TRUE(ApplyAndRevertEnabled());
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     EXPECT_FALSE(AddressesEnabled());
     EXPECT_FALSE(ApplyAndRevertEnabled()) << "back to what the device reports";
 }
@@ -24,11 +26,11 @@ TEST_F(ConfigurationTest, ManualOnADhcpDeviceAndBack)
 TEST_F(ConfigurationTest, DhcpOnAManualDeviceIsAnEdit)
 {
     AnnounceNumbered(1, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     EXPECT_FALSE(AddressesEnabled());
     EXPECT_TRUE(ApplyAndRevertEnabled());
     // Manual again is what the device reports: nothing is pending.
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     EXPECT_TRUE(AddressesEnabled());
     EXPECT_FALSE(ApplyAndRevertEnabled());
 }
@@ -36,18 +38,18 @@ TEST_F(ConfigurationTest, DhcpOnAManualDeviceIsAnEdit)
 TEST_F(ConfigurationTest, TypingWithManualChosenEnablesApplyAndRevert)
 {
     AnnounceNumbered(1, false);
-    Window()->GetAddressCtrl(DnsField)->SetValue("192.168.1.3");
+    Controls(Window()).GetAddressCtrl(DnsField)->SetValue("192.168.1.3");
     EXPECT_TRUE(ApplyAndRevertEnabled());
 }
 
 TEST_F(ConfigurationTest, RevertShowsTheReportedSettingsAgain)
 {
     const auto devices = AnnounceNumbered(2, true);
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     Type(IpField, "192.168.1.99");
     EXPECT_EQ("192.168.1.99", Shown(IpField));
     ClickButton(Window(), VelBoxConfiguration::RevertId);
-    EXPECT_TRUE(Window()->GetDhcpRadio()->GetValue());
+    EXPECT_TRUE(Controls(Window()).GetDhcpRadio()->GetValue());
     EXPECT_EQ("192.168.1.21", Shown(IpField));
     EXPECT_FALSE(AddressesEnabled());
     EXPECT_FALSE(ApplyAndRevertEnabled());
@@ -69,18 +71,18 @@ TEST_F(ConfigurationTest, EditsAreKeptPerDeviceAcrossRowSwitches)
     Click(RowOf(devices[1]));
     EXPECT_EQ("192.168.1.22", Shown(IpField)) << "the other device shows its own values";
     EXPECT_FALSE(ApplyAndRevertEnabled());
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
 
     Click(RowOf(devices[0]));
     EXPECT_EQ("192.168.1.50", Shown(IpField));
-    EXPECT_TRUE(Window()->GetManualRadio()->GetValue());
+    EXPECT_TRUE(Controls(Window()).GetManualRadio()->GetValue());
     EXPECT_TRUE(ApplyAndRevertEnabled());
     // A refused text gives way to what the device reports.
     Type(IpField, "0.0.0.0");
     EXPECT_EQ("192.168.1.21", Shown(IpField));
 
     Click(RowOf(devices[1]));
-    EXPECT_TRUE(Window()->GetDhcpRadio()->GetValue());
+    EXPECT_TRUE(Controls(Window()).GetDhcpRadio()->GetValue());
     EXPECT_FALSE(AddressesEnabled());
     EXPECT_TRUE(ApplyAndRevertEnabled());
 }
@@ -124,7 +126,7 @@ TEST_F(ConfigurationTest, ClosingWithOneEditedDeviceNamesItAndReviewKeepsEveryth
     CloseAndAnswer(Window(), VelBox::ReviewId, [](VelBox& question) {
         EXPECT_EQ(1, question.GetModifiedCount());
         EXPECT_EQ("Device 2 has unsaved modifications. Do you want to review these changes before closing?",
-                  Unwrapped(question.GetMessageText()->GetLabel()));
+                  Unwrapped(Controls(question).GetMessageText()->GetLabel()));
     });
     EXPECT_FALSE(Window()->GetUnsaved()->IsShown());
     EXPECT_TRUE(Window()->IsShown()) << "the window stays for the review";
@@ -138,20 +140,20 @@ TEST_F(ConfigurationTest, ClosingWithThreeEditedDevicesCountsThemAndDiscardReset
     const auto devices = AnnounceNumbered(4, false);
     Type(IpField, "192.168.1.71");
     Click(RowOf(devices[1]));
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Click(RowOf(devices[3]));
     Type(WinsField, "192.168.1.9");
     Window()->ShowAndRaise();
     CloseAndAnswer(Window(), VelBox::DiscardId, [](VelBox& question) {
         EXPECT_EQ(3, question.GetModifiedCount());
         EXPECT_EQ("3 Stordecks have unsaved modifications. Do you want to review these changes before closing?",
-                  Unwrapped(question.GetMessageText()->GetLabel()));
+                  Unwrapped(Controls(question).GetMessageText()->GetLabel()));
     });
     EXPECT_FALSE(Window()->IsShown()) << "discarding closes the window";
     for (VelDevice* device : devices)
         EXPECT_FALSE(RowOf(device)->Pending().IsModified(*device)) << device->DeviceName;
     EXPECT_EQ("0.0.0.0", Shown(WinsField)) << "the page shows the current device's reported settings";
-    EXPECT_TRUE(Window()->GetManualRadio()->GetValue());
+    EXPECT_TRUE(Controls(Window()).GetManualRadio()->GetValue());
     EXPECT_FALSE(ApplyAndRevertEnabled());
 
     Window()->ShowAndRaise();
@@ -163,7 +165,7 @@ TEST_F(ConfigurationTest, PagesAskForSharesOnlyWhenTheVolumesPageIsShown)
 {
     AnnounceNumbered(1);
     PostedEvents posted;
-    wxNotebook* notebook = Window()->GetNotebook();
+    wxNotebook* notebook = Controls(Window()).GetNotebook();
     notebook->SetSelection(VelBoxConfiguration::VolumesPage);
     notebook->SetSelection(VelBoxConfiguration::NetworkPage);
     notebook->SetSelection(VelBoxConfiguration::VolumesPage);
@@ -192,16 +194,16 @@ TEST_F(ConfigurationTest, TheTraySubmenuShowsADeviceOnTheVolumesPage)
     Window()->ShowDeviceVolumes("02:00:00:00:00:01");
     EXPECT_EQ(devices[0], Window()->GetCurrentDevice());
     Settle();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
     PostedEvents posted;
     Window()->ShowDeviceVolumes("02:00:00:00:00:03");
     EXPECT_EQ(devices[2], Window()->GetCurrentDevice());
     EXPECT_EQ(std::vector<VelElement*>{RowOf(devices[2])}, Highlighted());
-    EXPECT_EQ(VelBoxConfiguration::VolumesPage, Window()->GetNotebook()->GetSelection());
+    EXPECT_EQ(VelBoxConfiguration::VolumesPage, Controls(Window()).GetNotebook()->GetSelection());
     Settle();
     EXPECT_EQ(std::vector<wxString>{"02:00:00:00:00:03"}, posted.TextsOf(ShareListRefresh))
         << "one request, from the selection: the page turned without a notification";
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
 }
 
 // The page is loaded again when the Volumes page is looked at, when a share
@@ -210,13 +212,13 @@ TEST_F(ConfigurationTest, TheTraySubmenuShowsADeviceOnTheVolumesPage)
 TEST_F(ConfigurationTest, EditsSurviveEveryReloadOfThePage)
 {
     const auto devices = AnnounceNumbered(1, false);
-    Window()->GetAddressCtrl(IpField)->SetValue("192.168.1");
+    Controls(Window()).GetAddressCtrl(IpField)->SetValue("192.168.1");
     const std::vector<std::pair<const char*, std::function<void()>>> reloads = {
         {"the Volumes page looked at",
          [] {
-             Window()->GetNotebook()->SetSelection(VelBoxConfiguration::VolumesPage);
+             Controls(Window()).GetNotebook()->SetSelection(VelBoxConfiguration::VolumesPage);
              Settle();
-             Window()->GetNotebook()->SetSelection(VelBoxConfiguration::NetworkPage);
+             Controls(Window()).GetNotebook()->SetSelection(VelBoxConfiguration::NetworkPage);
          }},
         {"a share list failed", [&] { VelEvent::ShareListReceived(devices[0]->MacAddress, 906, {}).Post(); }},
         {"the device selected again", [&] { VelEvent::DeviceSelected(devices[0]->MacAddress).Post(); }},
@@ -263,7 +265,7 @@ TEST_F(ConfigurationTest, ApplyRefusesPartialOrMissingAddressesAndSendsNothing)
         PostedEvents posted;
         Click(RowOf(devices[0]));
         for (const auto& field : c.typed)
-            Window()->GetAddressCtrl(field.first)->SetValue(field.second);
+            Controls(Window()).GetAddressCtrl(field.first)->SetValue(field.second);
         Click(RowOf(devices[1]));
         Click(RowOf(devices[0]));
         ClickButton(Window(), VelBoxConfiguration::ApplyId);
@@ -273,11 +275,11 @@ TEST_F(ConfigurationTest, ApplyRefusesPartialOrMissingAddressesAndSendsNothing)
         for (int id = 0; id < AddressFieldCount; ++id)
         {
             const bool marked = std::find(c.marked.begin(), c.marked.end(), id) != c.marked.end();
-            EXPECT_EQ(marked, Window()->GetAddressCtrl(id)->IsMarkedRefused()) << id;
+            EXPECT_EQ(marked, Controls(Window()).GetAddressCtrl(id)->IsMarkedRefused()) << id;
         }
         ClickButton(Window(), VelBoxConfiguration::RevertId);
         for (int id = 0; id < AddressFieldCount; ++id)
-            EXPECT_FALSE(Window()->GetAddressCtrl(id)->IsMarkedRefused()) << id;
+            EXPECT_FALSE(Controls(Window()).GetAddressCtrl(id)->IsMarkedRefused()) << id;
     }
 }
 
@@ -306,7 +308,7 @@ TEST_F(ConfigurationTest, AnEntryLosingTheFocusLateWritesIntoNoOtherRow)
 {
     const auto devices = AnnounceNumbered(2, false);
     Window()->SetCurrentRow(RowOf(devices[1]));
-    VelIPTextCtrl* ip = Window()->GetAddressCtrl(IpField);
+    VelIPTextCtrl* ip = Controls(Window()).GetAddressCtrl(IpField);
     wxFocusEvent left(wxEVT_KILL_FOCUS, ip->GetId());
     left.SetEventObject(ip);
     ip->GetEventHandler()->ProcessEvent(left);

@@ -1,6 +1,8 @@
 // Apply through the administration password dialog: its three states, the
 // command it has sent, the outcomes and their late arrival.
 #include "ConfigurationWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
+#include "VelBoxConfirmTestAccess.h"
 
 #include "dialogs/KvProgressIndicator.h"
 #include "configuration/VelBoxConfirm.h"
@@ -32,33 +34,33 @@ void PressEnterIn(wxTextCtrl* box, const wxString& typed)
 // The prompt asks for the password of `device`, then says how it travels.
 bool PromptNames(const VelBoxConfirm& dialog, const wxString& device)
 {
-    return Unwrapped(dialog.GetPrompt()->GetLabel()) ==
+    return Unwrapped(Controls(dialog).GetPrompt()->GetLabel()) ==
            "Please enter the administration password for " + device +
                ". It is sent across the local network in clear.";
 }
 
 bool InPasswordState(const VelBoxConfirm& dialog)
 {
-    return dialog.GetPrompt()->IsShown() && dialog.GetPasswordLabel()->IsShown() &&
-           dialog.GetPasswordBox()->IsShown() && dialog.GetSendButton()->IsShown() &&
-           dialog.GetSendButton()->IsEnabled() && !dialog.GetCloseButton()->IsEnabled() &&
-           dialog.GetCancelButton()->IsShown();
+    return Controls(dialog).GetPrompt()->IsShown() && Controls(dialog).GetPasswordLabel()->IsShown() &&
+           Controls(dialog).GetPasswordBox()->IsShown() && Controls(dialog).GetSendButton()->IsShown() &&
+           Controls(dialog).GetSendButton()->IsEnabled() && !Controls(dialog).GetCloseButton()->IsEnabled() &&
+           Controls(dialog).GetCancelButton()->IsShown();
 }
 
 bool InWorkingState(const VelBoxConfirm& dialog)
 {
-    return !dialog.GetPrompt()->IsShown() && !dialog.GetPasswordLabel()->IsShown() &&
-           !dialog.GetPasswordBox()->IsShown() && !dialog.GetSendButton()->IsShown() &&
-           dialog.GetCloseButton()->IsShown() && !dialog.GetCloseButton()->IsEnabled() &&
-           dialog.GetCancelButton()->IsShown() && dialog.GetCancelButton()->IsEnabled() &&
-           dialog.GetStatusText()->GetLabel() == wxString::FromUTF8("Loading configuration…");
+    return !Controls(dialog).GetPrompt()->IsShown() && !Controls(dialog).GetPasswordLabel()->IsShown() &&
+           !Controls(dialog).GetPasswordBox()->IsShown() && !Controls(dialog).GetSendButton()->IsShown() &&
+           Controls(dialog).GetCloseButton()->IsShown() && !Controls(dialog).GetCloseButton()->IsEnabled() &&
+           Controls(dialog).GetCancelButton()->IsShown() && Controls(dialog).GetCancelButton()->IsEnabled() &&
+           Controls(dialog).GetStatusText()->GetLabel() == wxString::FromUTF8("Loading configuration…");
 }
 
 bool InOutcomeState(const VelBoxConfirm& dialog)
 {
-    return !dialog.GetPasswordBox()->IsShown() && !dialog.GetCancelButton()->IsShown() &&
-           !dialog.GetSendButton()->IsShown() && dialog.GetCloseButton()->IsShown() &&
-           dialog.GetCloseButton()->IsEnabled() && !dialog.GetProgress()->IsShown();
+    return !Controls(dialog).GetPasswordBox()->IsShown() && !Controls(dialog).GetCancelButton()->IsShown() &&
+           !Controls(dialog).GetSendButton()->IsShown() && Controls(dialog).GetCloseButton()->IsShown() &&
+           Controls(dialog).GetCloseButton()->IsEnabled() && !Controls(dialog).GetProgress()->IsShown();
 }
 } // namespace
 
@@ -84,7 +86,7 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
     devices[0]->UserName = "bob";
     devices[0]->Password = "account pw";
     Type(IpField, "192.168.1.60");
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     // Where the devices listen: the command is broadcast, and this host
     // hears its own broadcasts.
     UdpSocket requests;
@@ -92,10 +94,10 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
 
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
-        EXPECT_TRUE(PromptNames(dialog, "Device 1")) << dialog.GetPrompt()->GetLabel();
-        PressEnterIn(dialog.GetPasswordBox(), "admin secret");
+        EXPECT_TRUE(PromptNames(dialog, "Device 1")) << Controls(dialog).GetPrompt()->GetLabel();
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "admin secret");
         EXPECT_TRUE(InWorkingState(dialog));
-        EXPECT_EQ("", dialog.GetPasswordBox()->GetValue()) << "the entry forgets the password";
+        EXPECT_EQ("", Controls(dialog).GetPasswordBox()->GetValue()) << "the entry forgets the password";
 
         // The dispatcher sends the command and starts the spinner.
         std::string datagram;
@@ -104,8 +106,8 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
         EXPECT_EQ("CONF/02:00:00:00:00:01/false/admin secret/192.168.1.60/255.255.255.0/192.168.1.1/"
                   "192.168.1.2/0.0.0.0",
                   datagram);
-        EXPECT_TRUE(dialog.GetProgress()->IsShown());
-        EXPECT_TRUE(dialog.GetProgress()->IsTurning());
+        EXPECT_TRUE(Controls(dialog).GetProgress()->IsShown());
+        EXPECT_TRUE(Controls(dialog).GetProgress()->IsTurning());
 
         // A failure of another device leaves the dialog waiting.
         VelEvent::VosselFailed("02:00:00:00:00:02", "192.168.1.22").Post();
@@ -116,7 +118,7 @@ TEST_F(ApplyTest, TheCommandGoesOutWithTheTypedPasswordAndTheFailureOfAnotherDev
         VelEvent::VosselFailed("02:00:00:00:00:01", "192.168.1.21").Post();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("The network configuration could not be applied on Device 1.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; })) << "dismissed: destroyed";
@@ -130,7 +132,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
 {
     const auto devices = AnnounceNumbered(3, true);
     Click(RowOf(devices[1]));
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     PostedEvents posted;
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(PromptNames(dialog, "Device 2"));
@@ -139,7 +141,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
         VelEvent::VosselApplied("02:00:00:00:00:02", "192.168.1.22").Post();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         EXPECT_TRUE(YieldUntil([] { return List()->GetRowCount() == 2; })) << "the device's row goes";
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
@@ -151,7 +153,7 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
 
     // A fresh dialog, naming the device selected now.
     Click(RowOf(devices[2]));
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     Apply([&](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
         EXPECT_TRUE(PromptNames(dialog, "Device 3"));
@@ -166,9 +168,9 @@ TEST_F(ApplyTest, AnAppliedConfigurationRemovesTheRowAndTheNextApplyStartsAfresh
 TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([&](VelBoxConfirm& dialog) {
-        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw");
         EXPECT_TRUE(InWorkingState(dialog));
         ClickButton(&dialog, VelBoxConfirm::CancelId);
         EXPECT_FALSE(dialog.IsModal());
@@ -193,14 +195,14 @@ TEST_F(ApplyTest, CancelWhileWorkingAndALateOutcome)
 TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     UdpSocket requests;
     ASSERT_TRUE(requests.Listen(4445));
     Apply([&](VelBoxConfirm& dialog) {
         Window()->ShowDeviceVolumes(devices[1]->MacAddress);
         EXPECT_EQ(devices[1], Window()->GetCurrentDevice());
         EXPECT_TRUE(PromptNames(dialog, "Device 1"));
-        PressEnterIn(dialog.GetPasswordBox(), "pw of 1");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw of 1");
         std::string datagram;
         bool received = false;
         EXPECT_TRUE(YieldUntil([&] { return received = received || requests.Receive(datagram, 20); }));
@@ -208,7 +210,7 @@ TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
         ClickButton(&dialog, VelBoxConfirm::CancelId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
 }
 
 // The device went away while its password was typed: nothing is sent, and
@@ -216,16 +218,16 @@ TEST_F(ApplyTest, TheCommandGoesToTheDeviceApplyWasPressedFor)
 TEST_F(ApplyTest, ADeviceThatVanishesUnderTheOpenDialogGetsNoCommand)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     UdpSocket requests;
     ASSERT_TRUE(requests.Listen(4445));
     Apply([&](VelBoxConfirm& dialog) {
         VelEvent::DeviceRemoved("Device 1", "02:00:00:00:00:01").Post();
         EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac("02:00:00:00:00:01"); }));
-        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw");
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }));
         EXPECT_EQ("The network configuration could not be applied on Device 1.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         std::string datagram;
         EXPECT_FALSE(requests.Receive(datagram, 300)) << "no command went out: " << datagram;
         ClickButton(&dialog, VelBoxConfirm::CloseId);
@@ -238,11 +240,11 @@ TEST_F(ApplyTest, ADeviceThatVanishesUnderTheOpenDialogGetsNoCommand)
 TEST_F(ApplyTest, AfterTheCloseBoxTheNextApplyIsForTheDeviceSelectedThen)
 {
     const auto devices = AnnounceNumbered(2, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) { dialog.Close(); });
     ASSERT_NE(nullptr, Confirm());
     Click(RowOf(devices[1]));
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) {
         EXPECT_TRUE(InPasswordState(dialog));
         EXPECT_EQ("02:00:00:00:00:02", dialog.GetTarget().mac);
@@ -256,15 +258,15 @@ TEST_F(ApplyTest, AfterTheCloseBoxTheNextApplyIsForTheDeviceSelectedThen)
 TEST_F(ApplyTest, NoAnswerTimesOut)
 {
     AnnounceNumbered(1, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) {
-        PressEnterIn(dialog.GetPasswordBox(), "pw");
+        PressEnterIn(Controls(dialog).GetPasswordBox(), "pw");
         EXPECT_TRUE(InWorkingState(dialog));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(YieldUntil([&] { return InOutcomeState(dialog); }, 15));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
         EXPECT_EQ("The network configuration could not be applied on Device 1.",
-                  Unwrapped(dialog.GetStatusText()->GetLabel()));
+                  Unwrapped(Controls(dialog).GetStatusText()->GetLabel()));
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
@@ -273,7 +275,7 @@ TEST_F(ApplyTest, NoAnswerTimesOut)
 TEST_F(ApplyTest, TheCloseBoxKeepsTheDialogForTheNextApply)
 {
     AnnounceNumbered(1, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     Apply([](VelBoxConfirm& dialog) {
         ClickButton(&dialog, VelBoxConfirm::SendId);
         dialog.Close();

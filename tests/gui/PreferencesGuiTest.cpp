@@ -1,6 +1,7 @@
 // The preferences, clicked through their own handlers.
 #include "DesktopSession.h"
 #include "GuiTest.h"
+#include "VelBoxPreferencesTestAccess.h"
 
 #include "core/settings/LoginStart.h"
 #include "core/settings/SettingsStore.h"
@@ -67,12 +68,12 @@ TEST(Preferences, LoginStartOnThenOffLeavesNothing)
     ::mkdir((home + "/.kde").c_str(), 0755);
     ::mkdir((home + "/.kde/Autostart").c_str(), 0755);
 
-    Tick(Preferences().GetAutostartBox(), true);
+    Tick(Controls(Preferences()).GetAutostartBox(), true);
     EXPECT_EQ("1", Setting(SettingsEntry::LoadAtOpenSession));
     EXPECT_TRUE(Exists(LoginStart::KdeLink(home)));
     EXPECT_TRUE(Exists(LoginStart::AutostartEntry(home)));
 
-    Tick(Preferences().GetAutostartBox(), false);
+    Tick(Controls(Preferences()).GetAutostartBox(), false);
     EXPECT_EQ("0", Setting(SettingsEntry::LoadAtOpenSession));
     EXPECT_FALSE(Exists(LoginStart::KdeLink(home)));
     EXPECT_FALSE(Exists(LoginStart::AutostartEntry(home)));
@@ -81,9 +82,9 @@ TEST(Preferences, LoginStartOnThenOffLeavesNothing)
 
 TEST(Preferences, BlinkBoxWritesItsEntryAtOnce)
 {
-    Tick(Preferences().GetBlinkBox(), true);
+    Tick(Controls(Preferences()).GetBlinkBox(), true);
     EXPECT_EQ("1", Setting(SettingsEntry::ActivateBuble));
-    Tick(Preferences().GetBlinkBox(), false);
+    Tick(Controls(Preferences()).GetBlinkBox(), false);
     EXPECT_EQ("0", Setting(SettingsEntry::ActivateBuble));
 }
 

@@ -2,6 +2,7 @@
 // Each test ends the application's run, so each runs in a program of its
 // own (see CMakeLists.txt).
 #include "ConfigurationWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "configuration/VelBox.h"
 #include "configuration/VelBoxConfirm.h"
@@ -23,7 +24,7 @@ bool MainLoopEndsAfterQuitDuring(const std::function<void()>& start)
 TEST_F(ConfigurationTest, QuitDuringThePasswordDialogEndsItAndQuitsAgain)
 {
     AnnounceNumbered(1, true);
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     PostedEvents posted;
     EXPECT_TRUE(MainLoopEndsAfterQuitDuring([] { ClickButton(App().GetConfiguration(), VelBoxConfiguration::ApplyId); }));
     ASSERT_NE(nullptr, Window()->GetConfirm());
@@ -35,7 +36,7 @@ TEST_F(ConfigurationTest, QuitDuringThePasswordDialogEndsItAndQuitsAgain)
 TEST_F(ConfigurationTest, QuitDuringTheUnsavedChangesQuestionEndsItAndQuitsAgain)
 {
     AnnounceNumbered(1, true);
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     Window()->ShowAndRaise();
     PostedEvents posted;
     EXPECT_TRUE(MainLoopEndsAfterQuitDuring([] { App().GetConfiguration()->Close(); }));
@@ -69,15 +70,15 @@ TEST(NoDeviceYet, TheWindowDoesNothingBeforeTheFirstAnnouncement)
                    VelBoxConfiguration::AuthenticationId, VelBoxConfiguration::ReloadId})
         ClickButton(window, id);
     // Picking Manual would enable Apply; it stays as it is.
-    window->GetApplyButton()->Disable();
-    window->GetRevertButton()->Disable();
+    Controls(window).GetApplyButton()->Disable();
+    Controls(window).GetRevertButton()->Disable();
     wxCommandEvent picked(wxEVT_RADIOBUTTON, VelBoxConfiguration::ManualId);
-    window->GetManualRadio()->SetValue(true);
-    window->GetManualRadio()->GetEventHandler()->ProcessEvent(picked);
-    EXPECT_FALSE(window->GetApplyButton()->IsEnabled());
-    EXPECT_FALSE(window->GetRevertButton()->IsEnabled());
-    window->GetNotebook()->SetSelection(VelBoxConfiguration::VolumesPage);
-    window->GetNotebook()->SetSelection(VelBoxConfiguration::NetworkPage);
+    Controls(window).GetManualRadio()->SetValue(true);
+    Controls(window).GetManualRadio()->GetEventHandler()->ProcessEvent(picked);
+    EXPECT_FALSE(Controls(window).GetApplyButton()->IsEnabled());
+    EXPECT_FALSE(Controls(window).GetRevertButton()->IsEnabled());
+    Controls(window).GetNotebook()->SetSelection(VelBoxConfiguration::VolumesPage);
+    Controls(window).GetNotebook()->SetSelection(VelBoxConfiguration::NetworkPage);
     Settle();
     EXPECT_EQ(0u, posted.CountOf(ShareListRefresh));
     EXPECT_EQ(0u, posted.CountOf(DeviceSelected));

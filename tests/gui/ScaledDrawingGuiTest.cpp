@@ -12,6 +12,7 @@
 
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
+#include "VelShareOnListTestAccess.h"
 
 namespace
 {
@@ -130,7 +131,7 @@ TEST_F(VolumesTest, TheSpinnerTurnsTheRenderingOfTheScreensScale)
         GTEST_SKIP() << "the window's pixels are compared on an X display";
     AnnounceOffice();
     ListVolumes({}, ShareListRequested);
-    KvProgressIndicator* spinner = VolumeList()->GetSpinner();
+    KvProgressIndicator* spinner = Controls(VolumeList()).GetSpinner();
     ASSERT_TRUE(YieldUntil([spinner] { return spinner->IsShown(); }));
     spinner->Stop();
     for (int tick = 0; tick < KvProgressIndicator::Steps && spinner->GetFrame() != 0; ++tick)

@@ -18,6 +18,10 @@
 
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
+#include "VelAuthentificationForShareListingTestAccess.h"
+#include "VelBoxConfigurationTestAccess.h"
+#include "VelBoxConfirmTestAccess.h"
+#include "VelShareItemTestAccess.h"
 
 namespace
 {
@@ -80,12 +84,12 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
     first.model = "Stordeck Tower";
     Announce(first);
     Window()->ShowAndRaise();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
     Save(Window(), "configuration-network-1-device");
-    ExpectInside(Window()->GetApplyButton()->GetParent());
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    ExpectInside(Controls(Window()).GetApplyButton()->GetParent());
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
     Save(Window(), "configuration-volumes-1-device");
-    ExpectInside(Window()->GetAuthButton()->GetParent());
+    ExpectInside(Controls(Window()).GetAuthButton()->GetParent());
 
     for (int i = 2; i <= 6; ++i)
     {
@@ -96,19 +100,19 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
         Announce(spec);
     }
     Click(List()->GetRow(2));
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
     Save(Window(), "configuration-network-6-devices");
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
     Save(Window(), "configuration-volumes-6-devices");
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
 
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     wxTheApp->CallAfter([] {
         VelBoxConfirm& dialog = *Window()->GetConfirm();
         Save(&dialog, "password-dialog-password");
-        dialog.GetPasswordBox()->ChangeValue("secret");
+        Controls(dialog).GetPasswordBox()->ChangeValue("secret");
         ClickButton(&dialog, VelBoxConfirm::SendId);
-        YieldUntil([&] { return dialog.GetProgress()->IsShown(); });
+        YieldUntil([&] { return Controls(dialog).GetProgress()->IsShown(); });
         Save(&dialog, "password-dialog-working");
         dialog.ShowApplied();
         Save(&dialog, "password-dialog-applied");
@@ -120,7 +124,7 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
     YieldUntil([] { return Window()->GetConfirm() == nullptr; });
 
     Click(List()->GetRow(0));
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     VelBox* question = Window()->GetUnsaved();
     WhileModal(question, [] { Window()->Close(); },
                [question] {
@@ -130,7 +134,7 @@ TEST_F(ConfigurationTest, ScreenshotsOfTheWindowAndItsDialogs)
                    ClickButton(question, VelBox::ReviewId);
                });
     Click(List()->GetRow(2));
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     WhileModal(question, [] { Window()->Close(); },
                [question] {
                    Save(question, "unsaved-changes-2-devices");
@@ -170,9 +174,9 @@ TEST_F(VolumesTest, ScreenshotsOfTheVolumesPageAndTheLoginDialog)
     device->Shares->FindByName("Photos")->MountState = ShareMounting;
     Window()->RefreshCurrentDevice();
     Save(Window(), "volumes-listed");
-    ExpectInside(Window()->GetAuthButton()->GetParent());
+    ExpectInside(Controls(Window()).GetAuthButton()->GetParent());
     for (VelShareItem* row : VolumeList()->GetRows())
-        EXPECT_LE(row->GetAutoMountBox()->GetRect().GetRight(), VolumeList()->GetClientSize().GetWidth())
+        EXPECT_LE(Controls(row).GetAutoMountBox()->GetRect().GetRight(), VolumeList()->GetClientSize().GetWidth())
             << "the auto-mount box shows";
 
     for (const PageState& state : PageStates)
@@ -191,9 +195,9 @@ TEST_F(VolumesTest, ScreenshotsOfTheVolumesPageAndTheLoginDialog)
                [login] {
                    Save(login, "login-dialog-guest");
                    ExpectInside(login);
-                   Choose(login->GetRegisteredChoice());
-                   login->GetNameField()->ChangeValue("bob");
-                   login->GetPasswordField()->ChangeValue("secret");
+                   Choose(Controls(login).GetRegisteredChoice());
+                   Controls(login).GetNameField()->ChangeValue("bob");
+                   Controls(login).GetPasswordField()->ChangeValue("secret");
                    Save(login, "login-dialog-registered");
                    ClickButton(login, VelAuthentificationForShareListing::CancelId);
                });

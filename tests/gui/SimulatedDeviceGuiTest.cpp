@@ -4,6 +4,8 @@
 // its new address; one found by DNS-SD, configured while Vossel Support is
 // off.
 #include "ConfigurationWorld.h"
+#include "VelBoxConfigurationTestAccess.h"
+#include "VelBoxConfirmTestAccess.h"
 
 #include "configuration/VelBoxConfirm.h"
 #include "dialogs/VelBoxPreferences.h"
@@ -32,12 +34,12 @@ wxString ApplyWithPassword(VelBoxConfiguration* window, const wxString& password
     wxString outcome;
     wxTheApp->CallAfter([&] {
         VelBoxConfirm& dialog = *Confirm();
-        dialog.GetPasswordBox()->ChangeValue(password);
+        Controls(dialog).GetPasswordBox()->ChangeValue(password);
         ClickButton(&dialog, VelBoxConfirm::SendId);
-        EXPECT_TRUE(YieldUntil([&] { return dialog.GetCloseButton()->IsEnabled(); }, 15)) << "no answer";
-        outcome = dialog.GetStatusText()->GetLabel();
+        EXPECT_TRUE(YieldUntil([&] { return Controls(dialog).GetCloseButton()->IsEnabled(); }, 15)) << "no answer";
+        outcome = Controls(dialog).GetStatusText()->GetLabel();
         outcome.Replace("\n", " ");
-        ClickButton(&dialog, dialog.GetCloseButton()->IsEnabled() ? VelBoxConfirm::CloseId : VelBoxConfirm::CancelId);
+        ClickButton(&dialog, Controls(dialog).GetCloseButton()->IsEnabled() ? VelBoxConfirm::CloseId : VelBoxConfirm::CancelId);
     });
     ClickButton(window, VelBoxConfiguration::ApplyId);
     EXPECT_TRUE(YieldUntil([] { return Confirm() == nullptr; }));
@@ -64,7 +66,7 @@ TEST_F(ConfigurationTest, SimulatedLegacyDeviceIsConfiguredWithItsAdministration
     found->UserName = "bob";
     found->Password = "account pw";
 
-    Choose(Window()->GetManualRadio());
+    Choose(Controls(Window()).GetManualRadio());
     Type(IpField, "192.0.2.50");
     Type(GatewayField, "192.0.2.1");
     EXPECT_EQ("The network configuration could not be applied on " + found->DeviceName + ".",
@@ -104,7 +106,7 @@ TEST_F(ConfigurationTest, VosselOffSimulatedDeviceFoundByDnsSdIsConfiguredToo)
     ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 20)) << "the announcement did not come";
     EXPECT_EQ("Cellar", Window()->GetCurrentDevice()->DeviceName);
 
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
               ApplyWithPassword(Window(), "secret"));
     EXPECT_TRUE(YieldUntil([] { return !Devices().HasMac(SimulatedMac); }));
@@ -134,7 +136,7 @@ TEST_F(ConfigurationTest, TwoLookDevicesWithOneNameAndAnOddlyWrittenAnswer)
     EXPECT_EQ(target->DeviceName, Devices().FindByMac(otherMac)->DeviceName) << "one name";
 
     Click(RowOf(target));
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     EXPECT_EQ("New configuration applied. The disk will reappear in a few moments.",
               ApplyWithPassword(Window(), "secret"));
     EXPECT_TRUE(YieldUntil([&] { return !Devices().HasMac(oddMac); }));
@@ -150,19 +152,19 @@ TEST_F(ConfigurationTest, VosselOffNoAnswerTimesOutAndStopsTheReceiver)
 {
     ASSERT_FALSE(App().GetPreferences()->IsVosselEnabled());
     AnnounceNumbered(1, false);
-    Choose(Window()->GetDhcpRadio());
+    Choose(Controls(Window()).GetDhcpRadio());
     bool listened = false;
     wxString outcome;
     wxTheApp->CallAfter([&] {
         VelBoxConfirm& dialog = *Confirm();
-        dialog.GetPasswordBox()->ChangeValue("pw");
+        Controls(dialog).GetPasswordBox()->ChangeValue("pw");
         ClickButton(&dialog, VelBoxConfirm::SendId);
         EXPECT_TRUE(YieldUntil([] { return VelVossel::Instance().IsRunning(); }, 2));
         listened = VelVossel::Instance().IsRunning();
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(YieldUntil([&] { return dialog.GetCloseButton()->IsEnabled(); }, 15)) << "no time-out";
+        EXPECT_TRUE(YieldUntil([&] { return Controls(dialog).GetCloseButton()->IsEnabled(); }, 15)) << "no time-out";
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));
-        outcome = Unwrapped(dialog.GetStatusText()->GetLabel());
+        outcome = Unwrapped(Controls(dialog).GetStatusText()->GetLabel());
         ClickButton(&dialog, VelBoxConfirm::CloseId);
     });
     ClickButton(Window(), VelBoxConfiguration::ApplyId);

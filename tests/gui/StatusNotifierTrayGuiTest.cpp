@@ -1,6 +1,7 @@
 // The tray icon as a StatusNotifierItem, inside the application: when its
 // exported menu is built anew. Runs beside a panel on a private session bus
 // (tests/sni/with-panel), in a run of its own.
+#include "GuiPlaces.h"
 #include "GuiTest.h"
 
 #include "core/model/ShareListCode.h"
@@ -153,8 +154,8 @@ private:
 // exported anew at once, not after the interval between exports.
 TEST_F(StatusNotifierTray, AClickOnAnEntryOfADeviceThatWentDoesNothingAndTheMenuIsExportedAtOnce)
 {
-    std::vector<wxString> opened;
-    m_taskbar.SetBrowserForTests([&](const wxString& address) { opened.push_back(address); });
+    std::vector<wxString>& opened = GuiPlaces::WebPagesOpened();
+    opened.clear();
     AddDevice(0, 0);
     AddDevice(1, 0);
     m_taskbar.DevicesMayHaveChanged();
@@ -176,5 +177,4 @@ TEST_F(StatusNotifierTray, AClickOnAnEntryOfADeviceThatWentDoesNothingAndTheMenu
     m_taskbar.DevicesMayHaveChanged();
     EXPECT_EQ(exports + 1, m_taskbar.ExportCount()) << "the removal waits for the next export";
     EXPECT_EQ(1u + 6, m_taskbar.ExportedMenu()->GetMenuItemCount());
-    m_taskbar.SetBrowserForTests([](const wxString& address) { wxLaunchDefaultBrowser(address); });
 }

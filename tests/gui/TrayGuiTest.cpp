@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         m_taskbar = App().GetTaskbar();
-        m_taskbar->SetBrowserForTests([this](const wxString& address) { m_opened.push_back(address.utf8_string()); });
+        m_opened.clear();
         m_table = GuiPlaces::MountTable();
         GuiPlaces::EmptyMountTable();
     }
@@ -87,7 +87,6 @@ protected:
         App().GetDevices()->Clear();
         GuiPlaces::EmptyMountTable();
         GuiPlaces::RemovePrograms();
-        m_taskbar->SetBrowserForTests([](const wxString& address) { wxLaunchDefaultBrowser(address); });
     }
 
     VelDevice& AddDevice(const wxString& name, const wxString& ip, const wxString& model, int status,
@@ -128,7 +127,8 @@ protected:
 
     VelTaskbar* m_taskbar = nullptr;
     std::string m_table;
-    std::vector<std::string> m_opened;
+    // The web pages the application opened.
+    std::vector<wxString>& m_opened = GuiPlaces::WebPagesOpened();
 };
 } // namespace
 
@@ -225,7 +225,7 @@ TEST_F(TrayMenus, DeviceItemsOpenWebPagesFileManagersAndTheConfigurationWindow)
     {
         const auto menu = NewMenu();
         Choose(*menu, 0);
-        EXPECT_EQ(std::vector<std::string>{"http://127.0.0.2/"}, m_opened);
+        EXPECT_EQ(std::vector<wxString>{"http://127.0.0.2/"}, m_opened);
     }
     m_opened.clear();
     AddDevice("Old", "127.0.0.4", "Stordeck", 0, {});
@@ -236,7 +236,7 @@ TEST_F(TrayMenus, DeviceItemsOpenWebPagesFileManagersAndTheConfigurationWindow)
     const auto menu = NewMenu();
     Choose(Submenu(*menu, 1), 1);
     Choose(Submenu(*menu, 0), 1);
-    EXPECT_EQ((std::vector<std::string>{"http://127.0.0.4/", "http://127.0.0.2/"}), m_opened)
+    EXPECT_EQ((std::vector<wxString>{"http://127.0.0.4/", "http://127.0.0.2/"}), m_opened)
         << "each submenu opens its own device's page";
 
     Choose(Submenu(*menu, 1), 2);

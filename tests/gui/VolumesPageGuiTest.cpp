@@ -14,6 +14,9 @@
 
 // Last: Xlib defines macros (Status, None) that other headers use as names.
 #include "ScreenCapture.h"
+#include "VelBoxConfigurationTestAccess.h"
+#include "VelShareItemTestAccess.h"
+#include "VelShareOnListTestAccess.h"
 
 
 namespace
@@ -91,26 +94,26 @@ TEST_F(VolumesTest, ThePanelShowsEachShareListStatus)
     {
         SCOPED_TRACE(status.code);
         // As the dispatcher leaves them when it asks for a list again.
-        Window()->GetAuthButton()->Disable();
-        Window()->GetReloadButton()->Disable();
+        Controls(Window()).GetAuthButton()->Disable();
+        Controls(Window()).GetReloadButton()->Disable();
         device->ShareListStatus = status.code;
         device->UserName = status.account;
         Window()->RefreshCurrentDevice();
         Settle(50);
         EXPECT_EQ(status.code, VolumeList()->GetState());
         const wxString message = status.message;
-        EXPECT_EQ(!message.empty(), VolumeList()->GetMessage()->IsShown());
+        EXPECT_EQ(!message.empty(), Controls(VolumeList()).GetMessage()->IsShown());
         if (!message.empty())
         {
-            EXPECT_EQ(message, Unwrapped(VolumeList()->GetMessage()->GetLabel()));
+            EXPECT_EQ(message, Unwrapped(Controls(VolumeList()).GetMessage()->GetLabel()));
         }
-        EXPECT_EQ(status.error, VolumeList()->GetErrorIcon()->IsShown());
-        EXPECT_EQ(status.connect, VolumeList()->GetConnectButton()->IsShown());
-        EXPECT_EQ(status.spinner, VolumeList()->GetSpinner()->IsShown());
-        EXPECT_EQ(status.spinner, VolumeList()->GetSpinner()->IsTurning());
+        EXPECT_EQ(status.error, Controls(VolumeList()).GetErrorIcon()->IsShown());
+        EXPECT_EQ(status.connect, Controls(VolumeList()).GetConnectButton()->IsShown());
+        EXPECT_EQ(status.spinner, Controls(VolumeList()).GetSpinner()->IsShown());
+        EXPECT_EQ(status.spinner, Controls(VolumeList()).GetSpinner()->IsTurning());
         // While a list is asked for the buttons stay as they were.
-        EXPECT_EQ(!status.spinner, Window()->GetAuthButton()->IsEnabled());
-        EXPECT_EQ(!status.spinner, Window()->GetReloadButton()->IsEnabled());
+        EXPECT_EQ(!status.spinner, Controls(Window()).GetAuthButton()->IsEnabled());
+        EXPECT_EQ(!status.spinner, Controls(Window()).GetReloadButton()->IsEnabled());
     }
 }
 
@@ -122,15 +125,15 @@ TEST_F(VolumesTest, ReloadEmptiesTheListAndShowsTheNewStatus)
     ASSERT_TRUE(YieldUntil([&] { return device->ShareListStatus == ShareListUnavailable; }));
     Settle(50);
     EXPECT_FALSE(VolumeList()->HasRows()) << "the rows went with the device's volumes";
-    EXPECT_TRUE(Window()->GetAuthButton()->IsEnabled()) << "the model has no list: nothing runs";
-    EXPECT_TRUE(VolumeList()->GetConnectButton()->IsShown());
+    EXPECT_TRUE(Controls(Window()).GetAuthButton()->IsEnabled()) << "the model has no list: nothing runs";
+    EXPECT_TRUE(Controls(VolumeList()).GetConnectButton()->IsShown());
 }
 
 TEST_F(VolumesTest, TheReloadPictureFitsItsButton)
 {
     // The button keeps its fixed size; what it would need for the whole
     // picture, padding and border included, must not be more.
-    const wxBitmapButton* reload = Window()->GetReloadButton();
+    const wxBitmapButton* reload = Controls(Window()).GetReloadButton();
     const wxSize needed = reload->GetBestSize();
     EXPECT_EQ(wxSize(25, 25), reload->GetSize());
     EXPECT_LE(needed.x, 25 + 1) << "a wider button would cut the picture";
@@ -159,10 +162,10 @@ TEST_F(VolumesTest, RowsShowTheirProtocolAndMountState)
         VelShareItem* row = Row(i);
         EXPECT_EQ(expected[i].protocol, row->GetShare()->Protocol);
         EXPECT_EQ(expected[i].picture, row->GetPicture());
-        EXPECT_EQ(expected[i].autoMount, row->GetAutoMountBox()->IsEnabled());
+        EXPECT_EQ(expected[i].autoMount, Controls(row).GetAutoMountBox()->IsEnabled());
         EXPECT_EQ(static_cast<int>(i) * VelShareOnList::RowPitch, row->GetPosition().y);
         EXPECT_EQ(i % 2 ? *wxWHITE : LightBlue, row->IsSelected() ? LightBlue : row->BackgroundColour());
-        EXPECT_FALSE(row->GetProgress()->IsShown());
+        EXPECT_FALSE(Controls(row).GetProgress()->IsShown());
     }
     EXPECT_TRUE(Row(0)->IsSelected()) << "the first row is selected";
     EXPECT_EQ(Row(0), Window()->GetCurrentVolume());
@@ -197,16 +200,16 @@ TEST_F(VolumesTest, ARowFollowsItsMountFromStartToOutcome)
     Window()->Refresh();
     Settle(100);
     Row(0)->ShowMountState();
-    EXPECT_TRUE(Row(0)->GetProgress()->IsShown());
-    EXPECT_TRUE(Row(0)->GetProgress()->IsTurning());
+    EXPECT_TRUE(Controls(Row(0)).GetProgress()->IsShown());
+    EXPECT_TRUE(Controls(Row(0)).GetProgress()->IsTurning());
     EXPECT_EQ(IconNames::NotMountedPicture, Row(0)->GetPicture());
-    EXPECT_FALSE(Row(1)->GetProgress()->IsShown()) << "only the volume being mounted";
+    EXPECT_FALSE(Controls(Row(1)).GetProgress()->IsShown()) << "only the volume being mounted";
 
     MarkMounted("Docs");
     std::ofstream(gate).close();
     ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMounted; }));
     Row(0)->ShowMountState();
-    EXPECT_FALSE(Row(0)->GetProgress()->IsShown());
+    EXPECT_FALSE(Controls(Row(0)).GetProgress()->IsShown());
     EXPECT_EQ(IconNames::MountedPicture, Row(0)->GetPicture());
     ASSERT_TRUE(YieldUntil([&] { return m_tools.Calls().size() >= 2; })) << "the folder is opened";
     EXPECT_EQ("nautilus", m_tools.Calls().back().program);
@@ -223,7 +226,7 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
     VelShare* share = device->Shares->FindByName("Docs");
     share->MountState = ShareMounting;
     Window()->ShowAndRaise();
-    Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+    Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
     for (const bool selected : {false, true})
     {
         SCOPED_TRACE(selected ? "selected" : "at rest");
@@ -232,7 +235,7 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
         else
             Row(0)->Deselect();
         Row(0)->ShowMountState();
-        ASSERT_TRUE(Row(0)->GetProgress()->IsShown());
+        ASSERT_TRUE(Controls(Row(0)).GetProgress()->IsShown());
         Window()->Raise();
         if (UnderGnomeShellOnWayland())
         {
@@ -243,7 +246,7 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
         Settle(300);
         // The indicator's top right corner, where the picture is transparent
         // whatever the turn it is drawn at, and the row shows nothing else.
-        const KvProgressIndicator& spinner = *Row(0)->GetProgress();
+        const KvProgressIndicator& spinner = *Controls(Row(0)).GetProgress();
         const wxPoint corner = spinner.GetScreenPosition() + wxPoint(spinner.GetSize().x - 1, 0);
         EXPECT_EQ(Row(0)->BackgroundColour().GetAsString(wxC2S_HTML_SYNTAX),
                   ScreenColourAt(corner).GetAsString(wxC2S_HTML_SYNTAX));
@@ -257,12 +260,12 @@ TEST_F(VolumesTest, AFailedMountReplacesTheIndicatorByTheErrorBadge)
     VelDevice* device = AnnounceOffice();
     ListVolumes({{"Docs"}});
     m_tools.SetStatus("smbmount", 1);
-    Row(0)->GetAutoMountBox()->SetValue(true);
+    Controls(Row(0)).GetAutoMountBox()->SetValue(true);
     Row(0)->TakeAutoMount();
     VelShare* share = device->Shares->FindByName("Docs");
     ASSERT_TRUE(YieldUntil([&] { return share->MountState == ShareMountFailed; }));
     Row(0)->ShowMountState();
-    EXPECT_FALSE(Row(0)->GetProgress()->IsShown());
+    EXPECT_FALSE(Controls(Row(0)).GetProgress()->IsShown());
     EXPECT_EQ(IconNames::MountedPicture, Row(0)->GetPicture()) << "the drive with the error badge";
     EXPECT_TRUE(YieldUntil([] { return !Messages().empty(); })) << "the failure is told";
 }
@@ -321,7 +324,7 @@ TEST_F(VolumesTest, ProtocolChoicesAreStoredAndSurviveTheNextListing)
         EXPECT_EQ(choice.protocol, Row(1)->GetShare()->Protocol);
         EXPECT_EQ(choice.protocol, ReadSetting(key));
         EXPECT_EQ(choice.picture, Row(1)->GetPicture());
-        EXPECT_EQ(choice.autoMount, Row(1)->GetAutoMountBox()->IsEnabled());
+        EXPECT_EQ(choice.autoMount, Controls(Row(1)).GetAutoMountBox()->IsEnabled());
     }
     EXPECT_EQ("<absent>", ReadSetting(SettingsStore::ShareProtocolKey(Mac, "Docs"))) << "the other volume";
 
@@ -329,7 +332,7 @@ TEST_F(VolumesTest, ProtocolChoicesAreStoredAndSurviveTheNextListing)
     ASSERT_NE(nullptr, Row(1));
     EXPECT_EQ("ftp", Row(1)->GetShare()->Protocol) << "still in force after the device is listed again";
     EXPECT_EQ(IconNames::NetworkPicture, Row(1)->GetPicture());
-    EXPECT_FALSE(Row(1)->GetAutoMountBox()->IsEnabled());
+    EXPECT_FALSE(Controls(Row(1)).GetAutoMountBox()->IsEnabled());
 }
 
 TEST_F(VolumesTest, MenuMountAndUnmountAskTheDispatcher)
@@ -421,7 +424,7 @@ TEST_F(VolumesTest, ChoosingAfpThenSmbAgainRestoresTheDriveAndTheBox)
     Row(0)->OnVolumeMenu(VelMenuProtocol::SmbId);
     Settle(50);
     EXPECT_EQ(IconNames::NotMountedPicture, Row(0)->GetPicture());
-    EXPECT_TRUE(Row(0)->GetAutoMountBox()->IsEnabled());
+    EXPECT_TRUE(Controls(Row(0)).GetAutoMountBox()->IsEnabled());
 }
 
 TEST_F(VolumesTest, TheAutoMountBoxIsWrittenAtOnceAndMountsWithoutOpening)
@@ -431,11 +434,11 @@ TEST_F(VolumesTest, TheAutoMountBoxIsWrittenAtOnceAndMountsWithoutOpening)
     const wxString key = SettingsStore::AutoMountKey(Mac, "Media");
     PostedEvents posted;
 
-    Row(1)->GetAutoMountBox()->SetValue(true);
+    Controls(Row(1)).GetAutoMountBox()->SetValue(true);
     wxCommandEvent toggled(wxEVT_CHECKBOX, 0);
-    toggled.SetEventObject(Row(1)->GetAutoMountBox());
+    toggled.SetEventObject(Controls(Row(1)).GetAutoMountBox());
     toggled.SetInt(1);
-    Row(1)->GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
+    Controls(Row(1)).GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
     Settle(50);
     EXPECT_EQ("1", ReadSetting(key));
     EXPECT_TRUE(Row(1)->IsSelected()) << "the row is selected";
@@ -447,16 +450,16 @@ TEST_F(VolumesTest, TheAutoMountBoxIsWrittenAtOnceAndMountsWithoutOpening)
     EXPECT_EQ("smbmount", m_tools.Calls()[0].program);
 
     MarkMounted("Media");
-    Row(1)->GetAutoMountBox()->SetValue(false);
+    Controls(Row(1)).GetAutoMountBox()->SetValue(false);
     toggled.SetInt(0);
-    Row(1)->GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
+    Controls(Row(1)).GetAutoMountBox()->GetEventHandler()->ProcessEvent(toggled);
     Settle(100);
     EXPECT_EQ("0", ReadSetting(key));
     EXPECT_EQ(1u, posted.CountOf(MountRequest));
     EXPECT_EQ(0u, posted.CountOf(UnmountRequest)) << "unchecking leaves it mounted";
 
     ListVolumes({{"Docs"}, {"Media"}});
-    EXPECT_FALSE(Row(1)->GetAutoMountBox()->GetValue()) << "read back from the settings";
+    EXPECT_FALSE(Controls(Row(1)).GetAutoMountBox()->GetValue()) << "read back from the settings";
 }
 
 TEST_F(VolumesTest, TheCurrentDeviceGoingTakesItsVolumeRowsAlong)
@@ -499,8 +502,8 @@ TEST_F(VolumesTest, PictureOfTheVolumeMenu)
         ListVolumes({{"Docs"}, {"Media"}});
         EXPECT_TRUE(row->IsMenuOpen()) << "the row waits for its menu";
         EXPECT_FALSE(row->IsShown());
-        if (row->GetOpenMenu())
-            PopDown(*row->GetOpenMenu());
+        if (Controls(row).GetOpenMenu())
+            PopDown(*Controls(row).GetOpenMenu());
     });
     shooter.StartOnce(400);
     wxMouseEvent click(wxEVT_RIGHT_DOWN);

@@ -2,6 +2,7 @@
 
 #include "ConfigurationWorld.h"
 #include "GuiPlaces.h"
+#include "VelBoxConfigurationTestAccess.h"
 
 #include "configuration/VelShareItem.h"
 #include "configuration/VelShareOnList.h"
@@ -47,11 +48,9 @@ protected:
         m_mountTable = GuiPlaces::MountTable();
         GuiPlaces::EmptyMountTable();
         m_opened.clear();
-        VolumeList()->SetBrowserForTests([this](const wxString& address) { m_opened.push_back(address); });
     }
     void TearDown() override
     {
-        VolumeList()->SetBrowserForTests([](const wxString&) {});
         CloseMessages();
         ConfigurationTest::TearDown();
         // The next test starts with nothing stored for the device.
@@ -60,7 +59,7 @@ protected:
         GuiPlaces::RemovePrograms();
     }
 
-    static VelShareOnList* VolumeList() { return Window()->GetVolumeList(); }
+    static VelShareOnList* VolumeList() { return Controls(Window()).GetVolumeList(); }
 
     // The device "Office" (a model without a share list of its own), shown
     // on the Volumes page.
@@ -70,7 +69,7 @@ protected:
         spec.ip = Ip;
         VelDevice* device = Announce(spec);
         Window()->ShowAndRaise();
-        Window()->GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
+        Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::VolumesPage);
         return device;
     }
 
@@ -147,5 +146,6 @@ protected:
     ScopedPathPrefix m_path{m_tools.Folder()};
     std::string m_fileManager;
     std::string m_mountTable;
-    std::vector<wxString> m_opened;
+    // The web pages the application opened.
+    std::vector<wxString>& m_opened = GuiPlaces::WebPagesOpened();
 };

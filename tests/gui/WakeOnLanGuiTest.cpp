@@ -1,7 +1,9 @@
 // The Wake-on-LAN dialog and its result, driven through their handlers; the
 // magic packet is received for real on a loopback port of the test's own.
 #include "DesktopSession.h"
+#include "GuiPlaces.h"
 #include "GuiTest.h"
+#include "VelWakeOnLanTestAccess.h"
 
 #include "core/model/AnnouncedDevice.h"
 #include "core/model/VelEvent.h"
@@ -40,9 +42,8 @@ protected:
     {
         m_dialog = App().GetWakeOnLan();
         m_result = App().GetWakeOnLanMessage();
-        m_port = m_receiver.BindLoopback();
-        ASSERT_NE(0, m_port);
-        m_dialog->SetDestinationForTests("127.0.0.1", m_port);
+        ASSERT_EQ(GuiPlaces::WakeUpPort, m_receiver.BindLoopback(GuiPlaces::WakeUpPort))
+            << "the application's Wake-on-LAN packets go to that port";
         Remember(OfficeMac, "Office", "Torvik Quint");
         Remember("02:10:20:00:00:01", "Duo", "Torvik Duo"); // cannot be woken
         Remember(OnlineMac, "Online", "Tower Network");
@@ -53,7 +54,6 @@ protected:
     void TearDown() override
     {
         App().GetDevices()->Clear();
-        m_dialog->SetDestinationForTests("255.255.255.255", 7);
         m_dialog->Hide();
     }
 
@@ -88,13 +88,13 @@ protected:
         EXPECT_EQ(0, m_result->LastReturnCode());
     }
 
-    void Choose(const wxString& text) { m_dialog->DeviceBox()->SetValue(text); }
+    void Choose(const wxString& text) { Controls(m_dialog).DeviceBox()->SetValue(text); }
 
     void ClickWake()
     {
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(m_dialog->WakeButton());
-        m_dialog->WakeButton()->GetEventHandler()->ProcessEvent(click);
+        click.SetEventObject(Controls(m_dialog).WakeButton());
+        Controls(m_dialog).WakeButton()->GetEventHandler()->ProcessEvent(click);
     }
 
     static bool English() { return !GuiScenario::current.french; }
@@ -102,7 +102,6 @@ protected:
     VelWakeOnLan* m_dialog = nullptr;
     VelWakeOnLanMessage* m_result = nullptr;
     UdpSocket m_receiver;
-    unsigned short m_port = 0;
     bool m_shownModal = false;
     wxString m_headline;
     wxString m_detail;
@@ -113,11 +112,11 @@ TEST_F(WakeOnLan, ListsRememberedSleepersAndWakesTheChosenOne)
 {
     m_dialog->ResetAndShow();
     EXPECT_TRUE(m_dialog->IsShown());
-    EXPECT_EQ("00:00:00:00:00:00", m_dialog->DeviceBox()->GetValue()) << "the first opening";
-    ASSERT_EQ(1u, m_dialog->DeviceBox()->GetCount()) << "only remembered, wakeable devices not on the network";
-    EXPECT_EQ("Office (02:10:20:12:34:56)", m_dialog->DeviceBox()->GetString(0));
+    EXPECT_EQ("00:00:00:00:00:00", Controls(m_dialog).DeviceBox()->GetValue()) << "the first opening";
+    ASSERT_EQ(1u, Controls(m_dialog).DeviceBox()->GetCount()) << "only remembered, wakeable devices not on the network";
+    EXPECT_EQ("Office (02:10:20:12:34:56)", Controls(m_dialog).DeviceBox()->GetString(0));
 
-    Choose(m_dialog->DeviceBox()->GetString(0));
+    Choose(Controls(m_dialog).DeviceBox()->GetString(0));
     SendAndClose([&] { ClickWake(); }, WXK_RETURN);
     EXPECT_EQ(WakeUpPacket("\x02\x10\x20\x12\x34\x56"), m_receiver.Receive(2000));
     if (English())
@@ -131,8 +130,8 @@ TEST_F(WakeOnLan, ListsRememberedSleepersAndWakesTheChosenOne)
     // The typed text stays for the next opening; the list is rebuilt.
     m_dialog->Hide();
     m_dialog->ResetAndShow();
-    EXPECT_EQ("Office (02:10:20:12:34:56)", m_dialog->DeviceBox()->GetValue());
-    EXPECT_EQ(1u, m_dialog->DeviceBox()->GetCount());
+    EXPECT_EQ("Office (02:10:20:12:34:56)", Controls(m_dialog).DeviceBox()->GetValue());
+    EXPECT_EQ(1u, Controls(m_dialog).DeviceBox()->GetCount());
 }
 
 TEST_F(WakeOnLan, TypedNamesAndAddresses)
@@ -176,12 +175,12 @@ TEST_F(WakeOnLan, TabMovesBetweenTheTwoControlsAndEscapeHides)
     m_dialog->ResetAndShow();
     m_dialog->Raise();
     ASSERT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() != nullptr; }, 3));
-    m_dialog->DeviceBox()->SetFocus();
-    ASSERT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() != m_dialog->WakeButton(); }, 3));
+    Controls(m_dialog).DeviceBox()->SetFocus();
+    ASSERT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() != Controls(m_dialog).WakeButton(); }, 3));
     PressKey(m_dialog, WXK_TAB);
-    EXPECT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() == m_dialog->WakeButton(); }, 3));
+    EXPECT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() == Controls(m_dialog).WakeButton(); }, 3));
     PressKey(m_dialog, WXK_TAB);
-    EXPECT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() != m_dialog->WakeButton(); }, 3));
+    EXPECT_TRUE(YieldUntil([&] { return wxWindow::FindFocus() != Controls(m_dialog).WakeButton(); }, 3));
 
     PressKey(m_dialog, WXK_ESCAPE);
     EXPECT_FALSE(m_dialog->IsShown());
@@ -196,7 +195,7 @@ TEST_F(WakeOnLan, ANameWithBracketsWakesItsOwnMac)
     Remember(mac, "Office (main)", "Torvik Quint");
     m_dialog->ResetAndShow();
     const wxString entry = "Office (main) (02:10:20:ab:cd:ef)";
-    EXPECT_NE(wxNOT_FOUND, m_dialog->DeviceBox()->FindString(entry));
+    EXPECT_NE(wxNOT_FOUND, Controls(m_dialog).DeviceBox()->FindString(entry));
     Choose(entry);
     SendAndClose([&] { ClickWake(); }, WXK_RETURN);
     EXPECT_EQ(WakeUpPacket("\x02\x10\x20\xab\xcd\xef"), m_receiver.Receive(2000));

@@ -7,11 +7,18 @@
 
 // For the one source of a test program that runs the application, in place
 // of wxIMPLEMENT_APP_NO_MAIN: the toolkit makes the application with the
-// places AppPlaces() holds when it starts (the program's main sets them).
+// places AppPlaces() and the services AppServices() hold when it starts (the
+// program's main sets them).
 inline SystemPlaces& AppPlaces()
 {
     static SystemPlaces places;
     return places;
+}
+
+inline VelApp::Services& AppServices()
+{
+    static VelApp::Services services;
+    return services;
 }
 
 VelApp& wxGetApp()
@@ -24,7 +31,7 @@ namespace
 wxAppConsole* CreateAppWithPlaces()
 {
     wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Vantrel tests");
-    return new VelApp(AppPlaces());
+    return new VelApp(AppPlaces(), AppServices());
 }
 
 const wxAppInitializer appWithPlaces(&CreateAppWithPlaces);

@@ -29,10 +29,11 @@ public:
         return bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
 
-    // Binds a free port of 127.0.0.1; 0 when that fails.
-    unsigned short BindLoopback()
+    // Binds `port` of 127.0.0.1, or a free one; the port bound, 0 when that
+    // fails.
+    unsigned short BindLoopback(unsigned short port = 0)
     {
-        sockaddr_in address = Address("127.0.0.1", 0);
+        sockaddr_in address = Address("127.0.0.1", port);
         socklen_t length = sizeof address;
         if (bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
             getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)

@@ -487,7 +487,7 @@ TEST_F(VolumeJobsThreads, ShareBeingMountedIsNotMountedTwice)
 // and the tool's late end reports nothing more.
 TEST_F(VolumeJobsThreads, AMountPastItsTimeLimitFailsAndFreesItsShare)
 {
-    VolumeJobs::SetMountSecondsForTests(1);
+    m_places.mountLimit = std::chrono::seconds(1);
     m_tools.Add("smbmount", "sleep 3");
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(VolumeJobs::Start::Started, Jobs().StartMount(Request("bob", "pw", false)));
@@ -500,5 +500,4 @@ TEST_F(VolumeJobsThreads, AMountPastItsTimeLimitFailsAndFreesItsShare)
     ASSERT_TRUE(m_events.WaitFor(2));
     EXPECT_EQ(VolumeMounted, m_events.events[1]->Kind);
     EXPECT_FALSE(m_events.WaitFor(3, 3)) << "the late tool's end reported nothing";
-    VolumeJobs::SetMountSecondsForTests(0);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 // Where work on volumes finds what the system offers: the mount table, the
 // kernel method's tools when PATH has none, the file managers known by
-// their paths, and the desktop's default handler. The defaults are the
-// system's; tests pass places of their own.
+// their paths, and the desktop's default handler; and how long a mount may
+// take. The defaults are the system's; tests pass places of their own.
 struct SystemPlaces
 {
     std::string mountTable = "/etc/mtab";
@@ -18,4 +19,6 @@ struct SystemPlaces
     std::vector<std::string> fileManagers = {"/usr/bin/konqueror", "/usr/bin/nautilus"};
     // Run with "open" and the location where no file manager is present.
     std::string defaultHandler = "gio";
+    // How long a mount may run before it is given up.
+    std::chrono::seconds mountLimit{60};
 };

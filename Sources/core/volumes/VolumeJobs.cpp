@@ -27,7 +27,6 @@ const char* const MountTool = "smbmount";
 const char* const UnmountTool = "smbumount";
 
 std::atomic<int> method{MountMethod::Cifs};
-std::atomic<int> mountSeconds{VolumeJobs::MountSeconds};
 
 // The tool found on PATH (an administrator's replacement), else the
 // program's own from its private folder (or the one `places` name).
@@ -61,6 +60,7 @@ struct MountJob
     std::string folder;
     ToolRunner::Command command;
     bool openAfter = false;
+    std::chrono::seconds limit{0};
     // The share's one mount in flight.
     InFlight::Claim claim;
 };
@@ -99,7 +99,7 @@ void RunMount(MountJob& job)
     auto status = std::make_shared<int>(ToolRunner::NotStarted);
     const ToolRunner::Command command = job.command;
     const bool ended = TimedCall::Run([command, status] { *status = ToolRunner::Run(command); },
-                                      VolumeJobs::MountLimit());
+                                      job.limit);
     job.claim.reset();
     if (ended && *status == 0)
         VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter, FromUtf8(job.mac)).Post();
@@ -142,16 +142,6 @@ bool VolumeJobs::IsMounted(const MountTable& table, const wxString& ip, const wx
                        NativeText::From(VolumePlace::MountFolder(device, share)));
 }
 
-void VolumeJobs::SetMountSecondsForTests(int seconds)
-{
-    mountSeconds = seconds > 0 ? seconds : MountSeconds;
-}
-
-std::chrono::seconds VolumeJobs::MountLimit()
-{
-    return std::chrono::seconds(mountSeconds.load());
-}
-
 VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again) const
 {
     const wxString address = VolumePlace::SmbAddress(request.Ip, request.Share);
@@ -167,6 +157,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
     job.addressText = address.utf8_string();
     job.folderText = folder.utf8_string();
     job.openAfter = request.OpenAfter;
+    job.limit = m_places.mountLimit;
     if (!SmbName::IsServer(request.Ip) || !SmbName::IsShare(request.Share))
     {
         // The name would steer the tool (mount.cifs splits its options at
@@ -179,7 +170,7 @@ VolumeJobs::Start VolumeJobs::StartMount(const MountStruct& request, bool again)
         return Start::AlreadyMounted;
     if (UsesGio())
     {
-        GioVolumes::StartMount(request, std::move(job.claim), again, MountLimit());
+        GioVolumes::StartMount(request, std::move(job.claim), again, m_places.mountLimit);
         return Start::Started;
     }
     if (request.IsGuest())

@@ -5,7 +5,6 @@
 
 #include <wx/string.h>
 
-#include <chrono>
 #include <string>
 
 class MountStruct;
@@ -49,8 +48,8 @@ public:
     // only into the tool's environment as PASSWD. An IP or share name that
     // SmbName refuses runs nothing and is reported as MountFailed; a share
     // being mounted is not mounted a second time. A mount still running
-    // after MountSeconds is reported as MountFailed and its share is free
-    // again; whatever it does later is ignored.
+    // after the places' mount limit is reported as MountFailed and its share
+    // is free again; whatever it does later is ignored.
     //
     // `again`: the volume was mounted when its device went away and the
     // device is back. A user-space mount that the gone server left is
@@ -76,12 +75,6 @@ public:
     // Opens a folder or a location ("smb://IP") in the first file manager
     // present, or with the default handler.
     void OpenFolder(const std::string& location) const;
-
-    // How long a mount may run before it is given up.
-    static constexpr int MountSeconds = 60;
-    // Shortens that limit for the tests; 0 restores it.
-    static void SetMountSecondsForTests(int seconds);
-    static std::chrono::seconds MountLimit();
 
 private:
     SystemPlaces m_places;

@@ -52,14 +52,9 @@ public:
     void Confirm();
     void Cancel();
 
-    wxRadioButton* GetGuestChoice() const { return m_guest; }
-    wxRadioButton* GetRegisteredChoice() const { return m_registered; }
-    wxTextCtrl* GetNameField() const { return m_name; }
-    wxTextCtrl* GetPasswordField() const { return m_password; }
-    wxCheckBox* GetRememberBox() const { return m_remember; }
-    wxStaticText* GetExplanation() const { return m_explanation; }
-
 private:
+    friend class VelAuthentificationForShareListingTestAccess;
+
     // Every field, from the device's record: nothing of an earlier run for
     // another device stays.
     void Fill(const VelDevice& device);

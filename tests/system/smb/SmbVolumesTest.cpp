@@ -450,23 +450,20 @@ TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenIt
 
 // A mount the stalled server never answers ends on our side at its time
 // limit: it fails, once, and the volume can be mounted again at once, while
-// gvfs's late answer is ignored.
+// gvfs's late answer is ignored. Run where the application was made with a
+// short mount limit (the scenario smb-gio-short-mounts).
 TEST_F(SmbVolumes, AMountThatDoesNotFinishFailsOnOurSideAndFreesTheVolume)
 {
+    ASSERT_EQ(std::chrono::seconds(3), App().Places().mountLimit) << "run in the scenario smb-gio-short-mounts";
     ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
     if (StateOf(GuestMac, "Public") != ShareNotMounted)
         VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
     ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 30));
     Settle(500);
-    VolumeJobs::SetMountSecondsForTests(3);
     {
         struct GoOn
         {
-            ~GoOn()
-            {
-                OrderServer("continue");
-                VolumeJobs::SetMountSecondsForTests(0);
-            }
+            ~GoOn() { OrderServer("continue"); }
         } goOn;
         AnswerTimes answers;
         OrderServer("stop");
