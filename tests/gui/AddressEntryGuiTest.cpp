@@ -96,7 +96,7 @@ protected:
         frame->Raise();
         if (!YieldUntil([&] { return entry->IsShownOnScreen(); }))
             return false;
-        if (UnderGnomeShellOnWayland() && !ActivateOnScreen(frame))
+        if (UnderDrivenWaylandSession() && !ActivateOnScreen(frame))
             return false;
         entry->SetFocus();
         if (OnX11Display())
@@ -249,8 +249,8 @@ TEST_F(AddressEntry, TheNetworkPageEntryHandsItsVerdictToItsOwner)
     EXPECT_EQ("10.1.1", entry->GetValue()) << "without an owner the verdict goes nowhere";
 }
 
-// Real keystrokes from the X server (XTest) or GNOME Shell, through the
-// toolkit's own key handling and the text control's own editing.
+// Real keystrokes from the X server (XTest), GNOME Shell or wtype (sway),
+// through the toolkit's own key handling and the text control's own editing.
 TEST_F(AddressEntry, RealKeystrokesAreFilteredOnTheirWayToTheControl)
 {
     SKIP_WITHOUT_REAL_INPUT();

@@ -5,8 +5,10 @@
 // the screen can be read; a real GNOME Shell on Wayland
 // (tests/tools/with-gnome-shell, in --unsafe-mode), where the shell's own
 // virtual keyboard presses keys and its Screenshot service reads the screen;
-// or another Wayland compositor (sway), where the tests that need either
-// are skipped.
+// or sway (tests/tools/with-sway), where wtype presses keys through the
+// Wayland virtual keyboard, grim reads the screen and swaymsg tells where
+// the windows are. Under another Wayland compositor the tests that need
+// either are skipped.
 #include "GuiTest.h"
 
 #include <wx/image.h>
@@ -14,8 +16,11 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 inline bool OnX11Display()
 {
@@ -27,10 +32,22 @@ inline bool UnderGnomeShellOnWayland()
     return !OnX11Display() && WindowManager() == "gnome-shell";
 }
 
+inline bool UnderSwayOnWayland()
+{
+    return !OnX11Display() && WindowManager() == "sway";
+}
+
+// A Wayland session whose compositor presses keys, takes pictures of its
+// screen and tells where its windows are.
+inline bool UnderDrivenWaylandSession()
+{
+    return UnderGnomeShellOnWayland() || UnderSwayOnWayland();
+}
+
 // Real key presses and pictures of the screen can be had here.
 inline bool RealInputAvailable()
 {
-    return OnX11Display() || UnderGnomeShellOnWayland();
+    return OnX11Display() || UnderDrivenWaylandSession();
 }
 
 #define SKIP_WITHOUT_REAL_INPUT()                                                                                     \
@@ -137,11 +154,51 @@ inline void ShellKeyEvents(const std::string& events)
               "const k = global.vantrelKeyboard;" +
               events + "true");
 }
+
+constexpr int WtypeSettleMilliseconds = 100;
+
+// wtype's arguments for a press of `key` with Control and Shift of
+// `modifiers` held. Its keymap has one symbol a key: Shift+Tab is given the
+// symbol a keyboard's keymap gives it (ISO_Left_Tab), which GTK looks for.
+inline std::string WtypeKeyPress(int key, int modifiers)
+{
+    std::string arguments;
+    if (modifiers & wxMOD_CONTROL)
+        arguments += " -M ctrl";
+    if (modifiers & wxMOD_SHIFT)
+        arguments += " -M shift";
+    const unsigned isoLeftTab = 0xfe20;
+    const unsigned keysym = key == WXK_TAB && (modifiers & wxMOD_SHIFT) ? isoLeftTab : KeySym(key);
+    arguments += wxString::Format(" -k 0x%x", keysym).ToStdString();
+    if (modifiers & wxMOD_SHIFT)
+        arguments += " -m shift";
+    if (modifiers & wxMOD_CONTROL)
+        arguments += " -m ctrl";
+    return arguments;
+}
+
+// The key presses `arguments` tell, from a virtual keyboard of wtype's own
+// that goes as wtype ends. GTK finds no key binding (Tab, Home, Control+V)
+// for the last key of the keymap wtype makes of the keys it is given: one
+// more key, let go of without being pressed (which reaches no window), comes
+// last in it. Sway takes the keyboard from the window and gives it back for
+// each new keyboard, which the program hears as a focus loss and a focus
+// gain: it handles them, and the keys, before the next keyboard comes.
+inline void Wtype(const std::string& arguments)
+{
+    Output("wtype" + arguments + " -p VoidSymbol 2>&1");
+    Settle(WtypeSettleMilliseconds);
+}
 } // namespace DesktopSessionDetail
 
 // A real press of `key` with `modifiers` (wxMOD_SHIFT, wxMOD_CONTROL).
 inline void PressKey(int key, int modifiers = wxMOD_NONE)
 {
+    if (UnderSwayOnWayland())
+    {
+        DesktopSessionDetail::Wtype(DesktopSessionDetail::WtypeKeyPress(key, modifiers));
+        return;
+    }
     if (!UnderGnomeShellOnWayland())
     {
         wxUIActionSimulator().Char(key, modifiers);
@@ -157,7 +214,8 @@ inline void PressKey(int key, int modifiers = wxMOD_NONE)
 // GNOME Shell a menu the key opens needs it: the shell lets a popup take
 // the keyboard only for the last key pressed or let go of, and once Shift
 // is let go of, GTK asks for the popup with a later event's serial, and the
-// menu is refused and closes at once. On X the modifiers go with the key.
+// menu is refused and closes at once. On X and under sway the modifiers go
+// with the key (wtype lets go of them as it ends).
 inline void PressKeyHoldingModifiers(int key, int modifiers)
 {
     if (!UnderGnomeShellOnWayland())
@@ -176,9 +234,18 @@ inline void ReleaseModifiers(int modifiers)
         DesktopSessionDetail::ShellKeyEvents(DesktopSessionDetail::ShellModifierEvents(modifiers, false));
 }
 
-// Real key presses typing `text` (plain ASCII).
+// Real key presses typing `text` (plain ASCII); under sway from one
+// keyboard, as a person types, with no focus loss between the keys.
 inline void TypeKeys(const std::string& text)
 {
+    if (UnderSwayOnWayland())
+    {
+        std::string keys;
+        for (char c : text)
+            keys += DesktopSessionDetail::WtypeKeyPress(static_cast<unsigned char>(c), wxMOD_NONE);
+        DesktopSessionDetail::Wtype(keys);
+        return;
+    }
     for (char c : text)
         PressKey(static_cast<unsigned char>(c));
 }
@@ -210,16 +277,101 @@ inline wxRect ShellFocusedFrame(wxString* title = nullptr)
     return wxRect(x, y, width, height);
 }
 
+namespace DesktopSessionDetail
+{
+// A client area of `clientSize` at the bottom of `around`, in its middle:
+// anything above it (a title bar GTK draws) is not the program's.
+inline wxRect ClientAreaAtTheBottom(const wxRect& around, const wxSize& clientSize)
+{
+    if (around.IsEmpty())
+        return around;
+    return wxRect(around.x + (around.width - clientSize.x) / 2, around.GetBottom() + 1 - clientSize.y, clientSize.x,
+                  clientSize.y);
+}
+} // namespace DesktopSessionDetail
+
 // Where the shell shows a client area of `clientSize` in that frame: where
 // GTK draws the title bar itself (client-side decorations) it lies above
 // the client area, inside the frame.
 inline wxRect ShellFocusedClientArea(const wxSize& clientSize)
 {
-    const wxRect frame = ShellFocusedFrame();
-    if (frame.IsEmpty())
-        return frame;
-    return wxRect(frame.x + (frame.width - clientSize.x) / 2, frame.GetBottom() + 1 - clientSize.y, clientSize.x,
-                  clientSize.y);
+    return DesktopSessionDetail::ClientAreaAtTheBottom(ShellFocusedFrame(), clientSize);
+}
+
+// A window as sway's tree describes it, in the screen's pixels: its frame,
+// with the title bar and the borders sway draws, and its content inside.
+struct SwayWindow
+{
+    long id = 0;
+    bool focused = false;
+    wxString title;
+    wxRect frame;
+    wxRect content;
+};
+
+namespace DesktopSessionDetail
+{
+inline wxRect SwayRect(const nlohmann::json& rect)
+{
+    return wxRect(rect.value("x", 0), rect.value("y", 0), rect.value("width", 0), rect.value("height", 0));
+}
+
+// The windows of `node` and of the containers below it, tiled or floating
+// (only windows have a process).
+inline void CollectSwayWindows(const nlohmann::json& node, std::vector<SwayWindow>& windows)
+{
+    if (node.contains("pid") && node.contains("rect") && node.contains("window_rect"))
+    {
+        SwayWindow window;
+        window.id = node.value("id", 0L);
+        window.focused = node.value("focused", false);
+        if (node.contains("name") && node["name"].is_string())
+            window.title = wxString::FromUTF8(node["name"].get<std::string>());
+        window.frame = SwayRect(node["rect"]);
+        const wxRect inside = SwayRect(node["window_rect"]);
+        window.content = wxRect(window.frame.GetPosition() + inside.GetPosition(), inside.GetSize());
+        windows.push_back(window);
+    }
+    for (const char* children : {"nodes", "floating_nodes"})
+    {
+        if (node.contains(children) && node[children].is_array())
+        {
+            for (const nlohmann::json& child : node[children])
+                CollectSwayWindows(child, windows);
+        }
+    }
+}
+} // namespace DesktopSessionDetail
+
+// Every window sway shows, from its tree (swaymsg -t get_tree).
+inline std::vector<SwayWindow> SwayWindows()
+{
+    const nlohmann::json tree =
+        nlohmann::json::parse(DesktopSessionDetail::Output("swaymsg -t get_tree 2>/dev/null"), nullptr, false);
+    std::vector<SwayWindow> windows;
+    if (tree.is_object())
+        DesktopSessionDetail::CollectSwayWindows(tree, windows);
+    return windows;
+}
+
+// The window sway has given the keyboard to; an empty one when none has it.
+inline SwayWindow SwayFocusedWindow()
+{
+    for (const SwayWindow& window : SwayWindows())
+    {
+        if (window.focused)
+            return window;
+    }
+    return SwayWindow();
+}
+
+// Where the window that has the keyboard shows a client area of
+// `clientSize`, in the screen's pixels (the compositor's).
+inline wxRect FocusedClientArea(const wxSize& clientSize)
+{
+    if (UnderSwayOnWayland())
+        return DesktopSessionDetail::ClientAreaAtTheBottom(SwayFocusedWindow().content, clientSize);
+    return ShellFocusedClientArea(clientSize);
 }
 
 // Gives `window` the keyboard as the user does by choosing it.
@@ -235,21 +387,32 @@ inline bool ActivateOnScreen(wxTopLevelWindow* window)
                   "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_title() == t)"
                   ".forEach(w => imports.ui.main.activateWindow(w)); true");
     }
+    if (UnderSwayOnWayland())
+    {
+        for (const SwayWindow& shown : SwayWindows())
+        {
+            if (shown.title == window->GetTitle())
+                DesktopSessionDetail::Output(wxString::Format("swaymsg '[con_id=%ld] focus' 2>&1", shown.id).ToStdString());
+        }
+    }
     return YieldUntil([window] { return window->IsActive(); });
 }
 
-// A picture of `area` of the screen, in the shell's pixels, through its
-// Screenshot service (written to the folder both share).
-inline wxImage ShellScreenshot(const wxRect& area)
+namespace DesktopSessionDetail
+{
+// A file for a new picture in the folder the session and the tests share;
+// "" outside a session.
+inline wxString NewPictureFile()
 {
     wxString folder;
     if (!wxGetEnv("VANTREL_SESSION_FOLDER", &folder))
-        return wxImage();
-    const wxString file = wxString::Format("%s/shot-%ld.png", folder, static_cast<long>(wxGetUTCTimeMillis().GetLo()));
-    DesktopSessionDetail::ShellCall("org.gnome.Shell.Screenshot.ScreenshotArea",
-                                    wxString::Format("%d %d %d %d false %s", area.x, area.y, area.width, area.height,
-                                                     file)
-                                        .ToStdString());
+        return wxString();
+    return wxString::Format("%s/shot-%ld.png", folder, static_cast<long>(wxGetUTCTimeMillis().GetLo()));
+}
+
+// The picture written to `file`, which goes.
+inline wxImage TakenPicture(const wxString& file)
+{
     wxImage picture;
     if (wxFileExists(file))
     {
@@ -257,6 +420,46 @@ inline wxImage ShellScreenshot(const wxRect& area)
         wxRemoveFile(file);
     }
     return picture;
+}
+} // namespace DesktopSessionDetail
+
+// A picture of `area` of the screen, in the shell's pixels, through its
+// Screenshot service (written to the folder both share).
+inline wxImage ShellScreenshot(const wxRect& area)
+{
+    const wxString file = DesktopSessionDetail::NewPictureFile();
+    if (file.empty())
+        return wxImage();
+    DesktopSessionDetail::ShellCall("org.gnome.Shell.Screenshot.ScreenshotArea",
+                                    wxString::Format("%d %d %d %d false %s", area.x, area.y, area.width, area.height,
+                                                     file)
+                                        .ToStdString());
+    return DesktopSessionDetail::TakenPicture(file);
+}
+
+// A picture of `area` of sway's screen, in its pixels, taken by grim.
+inline wxImage SwayScreenshot(const wxRect& area)
+{
+    const wxString file = DesktopSessionDetail::NewPictureFile();
+    if (file.empty() || area.IsEmpty())
+        return wxImage();
+    DesktopSessionDetail::Output(wxString::Format("grim -g '%d,%d %dx%d' %s 2>&1", area.x, area.y, area.width,
+                                                  area.height, DesktopSessionDetail::Quoted(file.ToStdString()))
+                                     .ToStdString());
+    return DesktopSessionDetail::TakenPicture(file);
+}
+
+// A picture of `area` of the screen, in the compositor's pixels.
+inline wxImage CompositorScreenshot(const wxRect& area)
+{
+    return UnderSwayOnWayland() ? SwayScreenshot(area) : ShellScreenshot(area);
+}
+
+// A picture of the window that has the keyboard as the compositor shows
+// it: with the title bar GTK draws (GNOME Shell) or sway draws.
+inline wxImage FocusedWindowPicture()
+{
+    return UnderSwayOnWayland() ? SwayScreenshot(SwayFocusedWindow().frame) : ShellScreenshot(ShellFocusedFrame());
 }
 
 // Under GNOME Shell on Wayland, as the shell sees it: the window that has
@@ -271,19 +474,41 @@ inline void ExpectWholeInTheShell(wxWindow* window)
     EXPECT_GT(frame.height, window->GetClientSize().GetHeight()) << window->GetLabel();
 }
 
+// Under sway, as sway sees it: the window that has the keyboard, its
+// content as wide as its client area and at least as tall, inside a frame
+// with sway's title bar above.
+inline void ExpectWholeInSway(wxWindow* window)
+{
+    const SwayWindow shown = SwayFocusedWindow();
+    EXPECT_EQ(window->GetLabel(), shown.title) << "the window does not have the keyboard";
+    EXPECT_EQ(window->GetClientSize().GetWidth(), shown.content.width) << window->GetLabel();
+    EXPECT_GE(shown.content.height, window->GetClientSize().GetHeight()) << window->GetLabel();
+    EXPECT_GT(shown.content.y, shown.frame.y) << window->GetLabel() << " has no title bar";
+}
+
+// The window that has the keyboard is whole as the compositor shows it.
+inline void ExpectWholeOnScreen(wxWindow* window)
+{
+    if (UnderSwayOnWayland())
+        ExpectWholeInSway(window);
+    else
+        ExpectWholeInTheShell(window);
+}
+
 // A shown window as it is on the screen, once it has been drawn; its
-// controls must all lie inside it. Under GNOME Shell on Wayland the picture
-// is the shell's, with the title bar GTK draws, and the window is whole
-// there; on another Wayland compositor no picture is taken.
+// controls must all lie inside it. Under GNOME Shell or sway on Wayland the
+// picture is the compositor's, with the title bar GTK or sway draws, and
+// the window is whole there; on another Wayland compositor no picture is
+// taken.
 inline void SaveScreenshot(wxWindow* window, const wxString& name)
 {
     window->Update();
     Settle(300);
     ExpectControlsInsideClientArea(window);
-    if (UnderGnomeShellOnWayland())
+    if (UnderDrivenWaylandSession())
     {
-        ExpectWholeInTheShell(window);
-        const wxImage picture = ShellScreenshot(ShellFocusedFrame());
+        ExpectWholeOnScreen(window);
+        const wxImage picture = FocusedWindowPicture();
         EXPECT_TRUE(picture.IsOk()) << name;
         if (picture.IsOk())
             SavePicture(wxBitmap(picture), name);

@@ -1,8 +1,8 @@
 // The configuration window used from the keyboard alone: real key presses
-// from the X server (XTest), or under GNOME Shell on Wayland from the
-// shell's own virtual keyboard, through the toolkit's own key handling and
-// GTK's own Tab traversal. Only giving the window the input focus uses the
-// pointer (on X) or the shell.
+// from the X server (XTest), or on Wayland from GNOME Shell's own virtual
+// keyboard or from wtype's under sway, through the toolkit's own key
+// handling and GTK's own Tab traversal. Only giving the window the input
+// focus uses the pointer (on X) or the compositor.
 #include "VolumesWorld.h"
 
 #include "configuration/VelShareItem.h"
@@ -44,7 +44,7 @@ protected:
         Controls(Window()).GetNotebook()->ChangeSelection(VelBoxConfiguration::NetworkPage);
         ASSERT_EQ(Devices().FindByMac("02:00:00:00:00:32"), Window()->GetCurrentDevice());
         ASSERT_TRUE(YieldUntil([] { return Window()->IsShownOnScreen(); }));
-        if (UnderGnomeShellOnWayland())
+        if (UnderDrivenWaylandSession())
         {
             ASSERT_TRUE(ActivateOnScreen(Window())) << "the window has no input focus";
             Settle(200);

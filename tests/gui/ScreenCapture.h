@@ -1,8 +1,8 @@
 #pragma once
 
 // What the screen shows, read from the screen itself (the toolkit's screen
-// context keeps an old copy): from the X server, or from GNOME Shell on
-// Wayland (DesktopSession.h). For the test programs linked with X11;
+// context keeps an old copy): from the X server, or from GNOME Shell or
+// sway on Wayland (DesktopSession.h). For the test programs linked with X11;
 // included after every other header, since Xlib defines macros (Status,
 // None) that those use as names.
 #include "DesktopSession.h"
@@ -27,17 +27,18 @@ inline wxTopLevelWindow* ActiveWindow()
 }
 
 // The screen's pixels in `area`, given where the program places it; under
-// GNOME Shell on Wayland the area lies in the window that has the keyboard.
+// GNOME Shell or sway on Wayland the area lies in the window that has the
+// keyboard.
 inline wxImage CaptureScreen(const wxRect& area)
 {
-    if (UnderGnomeShellOnWayland())
+    if (UnderDrivenWaylandSession())
     {
         wxTopLevelWindow* window = ActiveWindow();
         if (!window)
             return wxImage();
-        const wxRect client = ShellFocusedClientArea(window->GetClientSize());
-        return ShellScreenshot(wxRect(area.GetPosition() + client.GetPosition() - window->ClientToScreen(wxPoint(0, 0)),
-                                      area.GetSize()));
+        const wxRect client = FocusedClientArea(window->GetClientSize());
+        return CompositorScreenshot(wxRect(
+            area.GetPosition() + client.GetPosition() - window->ClientToScreen(wxPoint(0, 0)), area.GetSize()));
     }
     if (!OnX11Display())
         return wxImage();
@@ -62,16 +63,16 @@ inline wxImage CaptureScreen(const wxRect& area)
 
 // The window as the screen shows it, once it has painted itself: every
 // pixel of the screen, so twice as wide and high as the window's logical
-// size on a screen scaled to 200 %. Under GNOME Shell on Wayland, the
-// window's whole frame, with the title bar GTK draws.
+// size on a screen scaled to 200 %. Under GNOME Shell or sway on Wayland,
+// the window's whole frame, with the title bar GTK or sway draws.
 inline wxImage Capture(wxWindow* window)
 {
     window->Raise();
     window->Refresh();
     window->Update();
     Settle(300);
-    if (UnderGnomeShellOnWayland())
-        return ShellScreenshot(ShellFocusedFrame());
+    if (UnderDrivenWaylandSession())
+        return FocusedWindowPicture();
     const wxRect area = window->GetScreenRect();
     const double scale = window->GetContentScaleFactor();
     return CaptureScreen(wxRect(wxRound(area.x * scale), wxRound(area.y * scale), wxRound(area.width * scale),

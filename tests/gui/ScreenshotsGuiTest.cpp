@@ -37,8 +37,8 @@ void Save(wxWindow* window, const wxString& name)
 {
     const wxImage picture = Capture(window);
     ExpectControlsInsideClientArea(window);
-    if (UnderGnomeShellOnWayland())
-        ExpectWholeInTheShell(window);
+    if (UnderDrivenWaylandSession())
+        ExpectWholeOnScreen(window);
     else if (!OnX11Display())
         return;
     ASSERT_TRUE(picture.IsOk()) << name;

@@ -237,7 +237,7 @@ TEST_F(VolumesTest, TheMountIndicatorShowsTheRowColourAroundItsPicture)
         Row(0)->ShowMountState();
         ASSERT_TRUE(Controls(Row(0)).GetProgress()->IsShown());
         Window()->Raise();
-        if (UnderGnomeShellOnWayland())
+        if (UnderDrivenWaylandSession())
         {
             ASSERT_TRUE(ActivateOnScreen(Window()));
         }
