@@ -327,9 +327,13 @@ inline void CollectSwayWindows(const nlohmann::json& node, std::vector<SwayWindo
         window.focused = node.value("focused", false);
         if (node.contains("name") && node["name"].is_string())
             window.title = wxString::FromUTF8(node["name"].get<std::string>());
-        window.frame = SwayRect(node["rect"]);
+        const wxRect area = SwayRect(node["rect"]);
         const wxRect inside = SwayRect(node["window_rect"]);
-        window.content = wxRect(window.frame.GetPosition() + inside.GetPosition(), inside.GetSize());
+        window.content = wxRect(area.GetPosition() + inside.GetPosition(), inside.GetSize());
+        // A floating window's title bar lies above its area, where its
+        // decoration's rectangle says; a tiled window's, inside it.
+        const bool floating = node.value("type", "") == "floating_con";
+        window.frame = floating && node.contains("deco_rect") ? area.Union(SwayRect(node["deco_rect"])) : area;
         windows.push_back(window);
     }
     for (const char* children : {"nodes", "floating_nodes"})
