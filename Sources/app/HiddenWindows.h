@@ -60,8 +60,6 @@ public:
 
     // Null while the window has not been asked for.
     VelBoxConfiguration* ExistingConfiguration() const { return m_configuration.get(); }
-    VelBoxPreferences* ExistingPreferences() const { return m_preferences.get(); }
-    VelWakeOnLan* ExistingWakeOnLan() const { return m_wakeOnLan.get(); }
     VelWakeOnLanMessage* ExistingWakeOnLanMessage() const { return m_wakeOnLanMessage.get(); }
 
     // The Wake-on-LAN result dialog, then the Wake-on-LAN dialog.

@@ -298,7 +298,13 @@ TEST_F(ConfigurationTest, AfterRevertClosingAsksNothing)
     Settle(200);
     Window()->Close();
     EXPECT_FALSE(Window()->IsShown());
-    EXPECT_FALSE(Window()->GetUnsaved()->IsShown());
+    std::string edited;
+    for (VelDevice* device : devices)
+    {
+        if (RowOf(device)->Pending().IsModified(*device))
+            edited += " " + device->DeviceName.utf8_string();
+    }
+    EXPECT_FALSE(Window()->GetUnsaved()->IsShown()) << "rows edited:" << edited;
 }
 
 // A row becomes current before it is loaded; an entry that hears only then
