@@ -155,8 +155,6 @@ inline void ShellKeyEvents(const std::string& events)
               events + "true");
 }
 
-constexpr int WtypeSettleMilliseconds = 100;
-
 // wtype's arguments for a press of `key` with Control and Shift of
 // `modifiers` held. Its keymap has one symbol a key: Shift+Tab is given the
 // symbol a keyboard's keymap gives it (ISO_Left_Tab), which GTK looks for.
@@ -186,6 +184,7 @@ inline std::string WtypeKeyPress(int key, int modifiers)
 // gain: it handles them, and the keys, before the next keyboard comes.
 inline void Wtype(const std::string& arguments)
 {
+    constexpr int WtypeSettleMilliseconds = 100;
     Output("wtype" + arguments + " -p VoidSymbol 2>&1");
     Settle(WtypeSettleMilliseconds);
 }
@@ -396,7 +395,8 @@ inline bool ActivateOnScreen(wxTopLevelWindow* window)
         for (const SwayWindow& shown : SwayWindows())
         {
             if (shown.title == window->GetTitle())
-                DesktopSessionDetail::Output(wxString::Format("swaymsg '[con_id=%ld] focus' 2>&1", shown.id).ToStdString());
+                DesktopSessionDetail::Output(
+                    wxString::Format("swaymsg '[con_id=%ld] focus' 2>&1", shown.id).ToStdString());
         }
     }
     return YieldUntil([window] { return window->IsActive(); });
