@@ -113,18 +113,20 @@ ApplicationService::Claim ApplicationService::ClaimName()
     static const GDBusInterfaceVTable table = {&ApplicationService::OnMethodCall, nullptr, nullptr, {}};
     for (int index = 0; Node()->interfaces[index]; ++index)
     {
-        const unsigned id = g_dbus_connection_register_object(m_connection, ApplicationAddress::ObjectPath, Node()->interfaces[index],
+        GDBusInterfaceInfo* interface = Node()->interfaces[index];
+        const unsigned id = g_dbus_connection_register_object(m_connection, ApplicationAddress::ObjectPath, interface,
                                                               &table, this, nullptr, nullptr);
         if (id != 0)
             m_registrations.push_back(id);
     }
     GVariant* result = g_dbus_connection_call_sync(
         m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", ApplicationAddress::BusName, 4u /* DBUS_NAME_FLAG_DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, ClaimTimeoutMs, nullptr, &error);
+        g_variant_new("(su)", ApplicationAddress::BusName, 4u /* DBUS_NAME_FLAG_DO_NOT_QUEUE */),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, ClaimTimeoutMs, nullptr, &error);
     if (!result)
     {
-        std::fprintf(stderr, "Vantrel: the session bus did not give the name %s: %s\n", ApplicationAddress::BusName, error->message);
+        std::fprintf(stderr, "Vantrel: the session bus did not give the name %s: %s\n", ApplicationAddress::BusName,
+                     error->message);
         g_error_free(error);
         Unexport();
         return Claim::Unavailable;
@@ -170,7 +172,8 @@ void ApplicationService::OnMethodCall(GDBusConnection*, const char*, const char*
 
 void ApplicationService::Handle(GDBusMethodInvocation* invocation)
 {
-    if (std::strcmp(g_dbus_method_invocation_get_interface_name(invocation), ApplicationAddress::CommandsInterface) == 0)
+    const char* interface = g_dbus_method_invocation_get_interface_name(invocation);
+    if (std::strcmp(interface, ApplicationAddress::CommandsInterface) == 0)
         HandleCommand(invocation);
     else
         HandleApplication(invocation);

@@ -2,6 +2,7 @@
 
 #include "core/bus/CommandErrors.h"
 #include "core/launch/ApplicationAddress.h"
+#include "core/launch/ProgramCall.h"
 #include "core/launch/SessionBus.h"
 
 #include <gio/gio.h>
@@ -58,10 +59,7 @@ ExitStatus Failed(GError* error)
 ExitStatus BusClient::Activate(GDBusConnection* connection)
 {
     GError* error = nullptr;
-    GVariant* result = g_dbus_connection_call_sync(
-        connection, ApplicationAddress::BusName, ApplicationAddress::ObjectPath, "org.freedesktop.Application",
-        "Activate", g_variant_new("(a{sv})", nullptr), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, ActivateTimeoutMs,
-        nullptr, &error);
+    GVariant* result = ProgramCall::Activate(connection, ActivateTimeoutMs, &error);
     if (!result)
         return Failed(error);
     g_variant_unref(result);
@@ -160,11 +158,8 @@ ExitStatus BusClient::CallCommand(GDBusConnection* connection, const CommandRequ
         break;
     }
     GError* error = nullptr;
-    GVariant* result = g_dbus_connection_call_sync(connection, ApplicationAddress::BusName,
-                                                   ApplicationAddress::ObjectPath,
-                                                   ApplicationAddress::CommandsInterface, method, parameters,
-                                                   G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                   CallTimeoutMs(request.action), nullptr, &error);
+    GVariant* result = ProgramCall::Call(connection, ApplicationAddress::CommandsInterface, method, parameters,
+                                         G_VARIANT_TYPE("(s)"), CallTimeoutMs(request.action), &error);
     if (!result)
         return Failed(error);
     const char* output = nullptr;

@@ -1,6 +1,7 @@
 #include "core/launch/QuickLaunch.h"
 
 #include "core/launch/ApplicationAddress.h"
+#include "core/launch/ProgramCall.h"
 #include "core/launch/SessionBus.h"
 
 #include <gio/gio.h>
@@ -12,14 +13,6 @@ namespace
 // Short: a program that does not answer at once is left to the full
 // program, whose waits are the documented ones.
 constexpr int CallTimeoutMs = 2000;
-
-GVariant* CallProgram(GDBusConnection* connection, const char* interface, const char* method,
-                      GVariant* parameters, const GVariantType* replyType)
-{
-    return g_dbus_connection_call_sync(connection, ApplicationAddress::BusName, ApplicationAddress::ObjectPath,
-                                       interface, method, parameters, replyType, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                       CallTimeoutMs, nullptr, nullptr);
-}
 } // namespace
 
 QuickLaunch::Request QuickLaunch::RequestOf(const std::vector<std::string>& arguments, bool loginStart)
@@ -49,8 +42,7 @@ bool QuickLaunch::Answer(Request request)
 
 bool QuickLaunch::Activate(GDBusConnection* connection)
 {
-    GVariant* result = CallProgram(connection, "org.freedesktop.Application", "Activate",
-                                   g_variant_new("(a{sv})", nullptr), nullptr);
+    GVariant* result = ProgramCall::Activate(connection, CallTimeoutMs, nullptr);
     if (!result)
         return false;
     g_variant_unref(result);
@@ -59,8 +51,9 @@ bool QuickLaunch::Activate(GDBusConnection* connection)
 
 bool QuickLaunch::List(GDBusConnection* connection, bool json)
 {
-    GVariant* result = CallProgram(connection, ApplicationAddress::CommandsInterface, "List",
-                                   g_variant_new("(b)", gboolean(json)), G_VARIANT_TYPE("(s)"));
+    GVariant* result = ProgramCall::Call(connection, ApplicationAddress::CommandsInterface, "List",
+                                         g_variant_new("(b)", gboolean(json)), G_VARIANT_TYPE("(s)"), CallTimeoutMs,
+                                         nullptr);
     if (!result)
         return false;
     const char* output = nullptr;
