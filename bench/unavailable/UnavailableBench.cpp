@@ -74,10 +74,13 @@ bool MountPublic()
     return RunUntil([] { return PublicState() == ShareMounted; }, 60);
 }
 
-// Whether the volume is chosen in the tray menu at the moment the server
-// stops, as a user would: the hint the program learns of it by.
-void ChooseFromTray()
+// The server stops, and the volume is then chosen in the tray menu, as a
+// user would: the hint the program learns of it by. The order goes through
+// a pipe: a choice made at once could be served before the stop.
+void StopServerAndChoose()
 {
+    Order("stop");
+    RunUntil([] { return false; }, 0.3);
     VelEvent::VolumeMounted("Public", "Guesthouse", true, GuestVolume::Mac).Post();
 }
 
@@ -113,8 +116,7 @@ bool GoAndComeBack(Figures& figures)
     if (!MountPublic())
         return false;
     auto start = Clock::now();
-    Order("stop");
-    ChooseFromTray();
+    StopServerAndChoose();
     if (!RunUntil([] { return PublicState() == ShareUnavailable; }, 30))
         return false;
     figures.stalledShown.push_back(Seconds(start));
@@ -207,8 +209,7 @@ int main(int argc, char** argv)
     if (ok && MountPublic())
     {
         figures.menuNone = MenuAnswerMs(50);
-        Order("stop");
-        ChooseFromTray();
+        StopServerAndChoose();
         RunUntil([] { return PublicState() == ShareUnavailable; }, 30);
         figures.menuStalled = MenuAnswerMs(50);
         // (d): the stalled volume's unmount under way as well.

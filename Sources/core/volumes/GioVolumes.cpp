@@ -62,7 +62,7 @@ struct MountJob
     GRef<GMountOperation> operation;
     GRef<GCancellable> cancellable{g_cancellable_new()};
     guint timeout = 0;
-    bool again = false;     // a stale mount of the volume goes first
+    GRef<GMount> kept;      // a mount the gone server left, while it is checked
     bool abandoned = false; // failed at its time limit: its answers are ignored
 };
 
@@ -422,8 +422,8 @@ void CheckFolder(MountJob* job)
         g_idle_add(OnFolderChecked, new Checked{job, false});
 }
 
-// The stale mount a gone server left is out of the way (or would not go,
-// and the new mount finds it in place): the folder is checked next.
+// The mount a gone server left is out of the way (or would not go, and the
+// new mount finds it in place): the folder is checked next.
 void OnStaleUnmounted(GObject* source, GAsyncResult* result, gpointer data)
 {
     auto* job = static_cast<MountJob*>(data);
@@ -432,6 +432,54 @@ void OnStaleUnmounted(GObject* source, GAsyncResult* result, gpointer data)
         return;
     Forget(job->ip, job->share);
     CheckFolder(job);
+}
+
+// The kept mount's folder was read (or not) on its worker.
+gboolean OnKeptMountChecked(gpointer data)
+{
+    std::unique_ptr<Checked> checked(static_cast<Checked*>(data));
+    MountJob* job = checked->job;
+    if (EndedIfAbandoned(job))
+        return G_SOURCE_REMOVE;
+    GRef<GMount> kept(job->kept.release());
+    if (g_cancellable_is_cancelled(job->cancellable.get()))
+    {
+        Fail(job);
+        return G_SOURCE_REMOVE;
+    }
+    if (checked->ready)
+    {
+        const HeldMount held = Describe(kept.get());
+        Remember(held);
+        PlaceLink(job, held.path);
+        End(job);
+        return G_SOURCE_REMOVE;
+    }
+    g_mount_unmount_with_operation(kept.get(), G_MOUNT_UNMOUNT_FORCE, nullptr, job->cancellable.get(),
+                                   OnStaleUnmounted, job);
+    return G_SOURCE_REMOVE;
+}
+
+// A mount the gone server left serves through its folder again as soon as
+// gvfs has connected it anew, where a new mount at the same place would
+// serve only once gvfsd-fuse has given up the old one's daemon, a second
+// or more later: it is kept if its folder answers within the limit, and
+// unmounted if not. The folder is read as the user's programs read it
+// (asking gvfs from here could reach a daemon that has gone, which GIO may
+// go on naming for this mount). Without gvfsd-fuse there is no folder to
+// serve through: the mount is made anew.
+void CheckKeptMount(MountJob* job, GRef<GMount> mount)
+{
+    const std::string path = Describe(mount.get()).path;
+    job->kept = std::move(mount);
+    const bool started = !path.empty() && WorkerThread::Start([job, path] {
+        // The first call after the server's return may find gvfs's
+        // connection broken and fail; gvfs connects again for the next.
+        const bool answered = VolumeChecks::FolderAnswers(path, VolumeChecks::Limit, 2);
+        g_idle_add(OnKeptMountChecked, new Checked{job, answered});
+    });
+    if (!started)
+        g_idle_add(OnKeptMountChecked, new Checked{job, false});
 }
 
 // The folder's link goes on a worker, and the unmount is reported once it
@@ -566,17 +614,15 @@ void GioVolumes::StartMount(const MountStruct& request, InFlight::Claim claim, b
 {
     auto* job = new MountJob(request);
     job->claim = std::move(claim);
-    job->again = again;
     Shared().running.insert(job);
     job->file.reset(g_file_new_for_uri(SmbName::Location(request.Ip, request.Share).c_str()));
     job->operation.reset(g_mount_operation_new());
     g_signal_connect(job->operation.get(), "ask-password", G_CALLBACK(OnAskPassword), job);
     g_signal_connect(job->operation.get(), "ask-question", G_CALLBACK(OnAskQuestion), job);
     job->timeout = g_timeout_add_seconds(static_cast<guint>(limit.count()), OnMountTooLong, job);
-    GRef<GMount> stale(again ? FindMount(request.Ip, request.Share) : nullptr);
-    if (stale)
-        g_mount_unmount_with_operation(stale.get(), G_MOUNT_UNMOUNT_FORCE, nullptr, job->cancellable.get(),
-                                       OnStaleUnmounted, job);
+    GRef<GMount> kept(again ? FindMount(request.Ip, request.Share) : nullptr);
+    if (kept)
+        CheckKeptMount(job, std::move(kept));
     else
         CheckFolder(job);
 }

@@ -44,8 +44,9 @@ public:
     // answering gvfs's question once and never letting it save the
     // password. `claim` is the share's one mount in flight; the request's
     // names have been checked. `again`: a mount of the volume that the
-    // session still holds is unmounted first (its server went away), and
-    // the folder's link follows the new one. A mount still running after
+    // session still holds (its server went away) is kept if it answers
+    // within VolumeChecks::Limit; if not, it is unmounted first and the
+    // folder's link follows the new one. A mount still running after
     // `limit` fails at once, is cancelled, and its late answer is ignored.
     static void StartMount(const MountStruct& request, InFlight::Claim claim, bool again,
                            std::chrono::seconds limit);

@@ -36,10 +36,14 @@ bool ReadsFolder(const std::string& folder)
 }
 } // namespace
 
-bool VolumeChecks::FolderAnswers(const std::string& folder, std::chrono::milliseconds limit)
+bool VolumeChecks::FolderAnswers(const std::string& folder, std::chrono::milliseconds limit, int tries)
 {
     auto read = std::make_shared<bool>(false);
-    return TimedCall::Run([folder, read] { *read = ReadsFolder(folder); }, limit) && *read;
+    const auto asked = [folder, read, tries] {
+        for (int asks = 0; asks < tries && !*read; ++asks)
+            *read = ReadsFolder(folder);
+    };
+    return TimedCall::Run(asked, limit) && *read;
 }
 
 bool VolumeChecks::StartPathCheck(const wxString& device, const wxString& share, const wxString& mac)

@@ -28,6 +28,7 @@ public:
     static bool StartProbe(const wxString& mac, const wxString& ip);
 
     // The folder check itself, on the calling thread: true when the folder
-    // was read within `limit`. (The port check is AddressProbe's.)
-    static bool FolderAnswers(const std::string& folder, std::chrono::milliseconds limit);
+    // was read within `limit`, asked up to `tries` times in it. (The port
+    // check is AddressProbe's.)
+    static bool FolderAnswers(const std::string& folder, std::chrono::milliseconds limit, int tries = 1);
 };

@@ -52,10 +52,10 @@ public:
     // is free again; whatever it does later is ignored.
     //
     // `again`: the volume was mounted when its device went away and the
-    // device is back. A user-space mount that the gone server left is
-    // unmounted first and the folder's link follows the new mount; a kernel
-    // mount still in the table is kept (the kernel reconnects it), and
-    // reported AlreadyMounted.
+    // device is back. A user-space mount that the gone server left is kept
+    // if it answers again, else unmounted first, and the folder's link
+    // follows the mount; a kernel mount still in the table is kept (the
+    // kernel reconnects it), and reported AlreadyMounted.
     Start StartMount(const MountStruct& request, bool again = false) const;
     // Runs `smbumount FOLDER` (or unmounts the GIO mount and removes the
     // folder's link). False when the thread was refused.

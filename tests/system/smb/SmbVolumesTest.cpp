@@ -11,6 +11,7 @@
 #include "gui/GuiPlaces.h"
 #include "core/volumes/GioVolumes.h"
 #include "core/volumes/MountLink.h"
+#include "core/volumes/SmbName.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
 #include "dialogs/VelMessage.h"
@@ -19,6 +20,7 @@
 #include "support/ScopedPathPrefix.h"
 #include "tray/VelTaskbar.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -182,6 +184,59 @@ private:
     std::atomic<long> m_worst{0};
     std::thread m_thread;
 };
+
+// How many of the session's mounts went away while it lives, as the
+// session's volume monitor tells.
+class MountRemovals
+{
+public:
+    MountRemovals()
+        : m_monitor(g_volume_monitor_get()),
+          m_handler(g_signal_connect(m_monitor, "mount-removed", G_CALLBACK(OnRemoved), &m_count))
+    {
+    }
+    ~MountRemovals()
+    {
+        g_signal_handler_disconnect(m_monitor, m_handler);
+        g_object_unref(m_monitor);
+    }
+    MountRemovals(const MountRemovals&) = delete;
+    MountRemovals& operator=(const MountRemovals&) = delete;
+    int Count() const { return m_count; }
+
+private:
+    static void OnRemoved(GVolumeMonitor*, GMount*, gpointer count) { ++*static_cast<int*>(count); }
+
+    GVolumeMonitor* m_monitor;
+    gulong m_handler;
+    int m_count = 0;
+};
+
+// The session's mounts of the guest volume.
+int GuestMounts()
+{
+    int count = 0;
+    GList* mounts = g_volume_monitor_get_mounts(g_volume_monitor_get());
+    for (GList* node = mounts; node; node = node->next)
+    {
+        GFile* root = g_mount_get_root(G_MOUNT(node->data));
+        char* uri = g_file_get_uri(root);
+        count += SmbName::SameVolume(uri, "192.0.2.2", "Public") ? 1 : 0;
+        g_free(uri);
+        g_object_unref(root);
+    }
+    g_list_free_full(mounts, g_object_unref);
+    return count;
+}
+
+bool MountGuestVolume()
+{
+    if (!YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60))
+        return false;
+    if (StateOf(GuestMac, "Public") != ShareMounted)
+        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
+    return YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60);
+}
 
 // The file manager and the default handler record what they are given.
 class SmbVolumes : public testing::Test
@@ -412,14 +467,11 @@ TEST_F(SmbVolumes, AStalledServerLeavesTheProgramAnsweringAndTheVolumeShownUnava
 // The server is killed and the device's announcement withdrawn (a power
 // loss): the volume shows as unavailable, its device's row stays for it, and
 // the program answers throughout. Once the device is announced again, the
-// volume is mounted again at the same folder without a click: a stale mount
-// the gone server left gives way, and the folder's link follows.
+// volume is mounted again at the same folder without a click: the mount the
+// gone server left answers again (gvfs connects it anew), and is kept.
 TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenItIsBack)
 {
-    ASSERT_TRUE(YieldUntil([] { return Share(GuestMac, "Public") != nullptr; }, 60)) << "the guest device is listed";
-    if (StateOf(GuestMac, "Public") != ShareMounted)
-        VelEvent::MountRequest("Public", "Guesthouse", false, GuestMac).Post();
-    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 60));
+    ASSERT_TRUE(MountGuestVolume());
     const std::string folder = Folder("Guesthouse", "Public");
     ASSERT_EQ("served by smbd\n", Contents(folder + "/hello.txt"));
     {
@@ -433,6 +485,7 @@ TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenIt
         EXPECT_LT(answers.WorstMs(), AnswerBoundMs) << "the user-interface thread answered late";
     }
     CloseMessages();
+    MountRemovals removals;
     OrderServer("start");
     OrderServer("announce");
     ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") != ShareUnavailable; }, 60))
@@ -445,6 +498,43 @@ TEST_F(SmbVolumes, AVolumeWhoseDeviceWentIsServedAgainThroughTheSameFolderWhenIt
         << "served through the same folder";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
     EXPECT_LT(seconds, 5.0) << "mounted again " << seconds << " s after the announcement";
+    EXPECT_EQ(0, Messages()) << "no failure was reported";
+    EXPECT_EQ(0, removals.Count()) << "the mount that answered again was kept";
+    EXPECT_EQ(1, GuestMounts());
+}
+
+// The device is back while its server is stalled: the mount the gone server
+// left does not answer, and gives way at the check's limit; once the server
+// goes on, the volume is mounted anew and served through the same folder.
+TEST_F(SmbVolumes, AMountLeftByTheGoneServerThatDoesNotAnswerGivesWayToANewOne)
+{
+    ASSERT_TRUE(MountGuestVolume());
+    const std::string folder = Folder("Guesthouse", "Public");
+    OrderServer("kill");
+    OrderServer("withdraw");
+    ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareUnavailable; }, 10))
+        << "state " << StateOf(GuestMac, "Public");
+    MountRemovals removals;
+    {
+        struct GoOn
+        {
+            ~GoOn() { OrderServer("continue"); }
+        } goOn;
+        OrderServer("start");
+        OrderServer("stop");
+        OrderServer("announce");
+        ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") != ShareUnavailable; }, 60))
+            << "the device is announced again";
+        // The check's limit passes; gvfs unmounts once the server goes on.
+        Settle(3000);
+    }
+    EXPECT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareMounted; }, 30))
+        << "state " << StateOf(GuestMac, "Public");
+    EXPECT_TRUE(IsLink(folder));
+    EXPECT_TRUE(YieldUntil([&] { return Contents(folder + "/hello.txt") == "served by smbd\n"; }, 10))
+        << "served through the same folder";
+    EXPECT_EQ(1, removals.Count()) << "the mount that did not answer was unmounted";
+    EXPECT_EQ(1, GuestMounts());
     EXPECT_EQ(0, Messages()) << "no failure was reported";
 }
 
