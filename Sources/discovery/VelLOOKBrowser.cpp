@@ -114,9 +114,15 @@ void VelLOOKBrowser::OnAnswer(wxThreadEvent& event)
         Diagnostics::Print("LOOK answer", "LOOK answer without a valid MAC and IP address ignored");
         return;
     }
-    if (Knows(device->Record.mac))
+    VelLOOKDevice* known = Find(device->Record.mac);
+    if (known && known->Record.network.ip == device->Record.network.ip)
         return;
-    m_devices.push_back(*device);
+    // Another address: the device may have moved, which the application
+    // decides (it asks the old address). Each address is told once.
+    if (known)
+        *known = *device;
+    else
+        m_devices.push_back(*device);
     device->FoundEvent().Post();
 }
 
@@ -134,8 +140,9 @@ void VelLOOKBrowser::StartSendTimer()
     m_sendTimer.StartOnce(FirstSendDelayMs + extraSeconds(m_random) * 1000);
 }
 
-bool VelLOOKBrowser::Knows(const wxString& mac) const
+VelLOOKDevice* VelLOOKBrowser::Find(const wxString& mac)
 {
-    return std::any_of(m_devices.begin(), m_devices.end(),
-                       [&mac](const VelLOOKDevice& device) { return device.Record.mac == mac; });
+    const auto found = std::find_if(m_devices.begin(), m_devices.end(),
+                                    [&mac](const VelLOOKDevice& device) { return device.Record.mac == mac; });
+    return found == m_devices.end() ? nullptr : &*found;
 }

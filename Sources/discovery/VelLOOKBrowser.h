@@ -13,8 +13,10 @@ class VelVossel;
 // Finds devices of the previous generation: broadcasts the LOOK request
 // 31 to 40 s after LOOK discovery starts (and again after every error notice
 // the Vossel receiver hands over), collects the configuration answers the
-// receiver hands over, and reports each new device as LegacyDeviceFound and,
-// when discovery stops, each known device as LegacyDeviceLost (see
+// receiver hands over, and reports each new device as LegacyDeviceFound
+// (and a known device answering from another address again, for the
+// application to decide whether it moved) and, when discovery stops, each
+// known device as LegacyDeviceLost (see
 // VelLOOKDevice for what the events carry). Everything runs on the
 // user-interface thread.
 class VelLOOKBrowser : public wxEvtHandler
@@ -63,7 +65,7 @@ private:
     void OnAnswer(wxThreadEvent& event);
     void OnRestart(wxThreadEvent& event);
     void StartSendTimer();
-    bool Knows(const wxString& mac) const;
+    VelLOOKDevice* Find(const wxString& mac);
 
     VelVossel& m_receiver;
     std::vector<VelLOOKDevice> m_devices;

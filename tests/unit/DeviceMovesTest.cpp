@@ -6,6 +6,7 @@
 
 #include "core/model/ListedShare.h"
 #include "core/model/ShareListParser.h"
+#include "discovery/VelLOOKDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,13 @@ VelEvent OfficeFrom(const wxString& ip, const wxString& instance = "Office")
     return Resolved(instance, Txt("Torvik Duo", W::OfficeMac, ip));
 }
 
+// The Office answering LOOK discovery from `ip`.
+VelEvent OfficeLookAnswerFrom(const wxString& ip)
+{
+    return VelLOOKDevice::FromAnswer("CONF/00-11-22-33-44-55/false/" + ip + "/255.0.0.0/127.0.0.1/127.0.0.53/")
+        ->FoundEvent();
+}
+
 VelEvent Probed(const VelEvent& announcement, const wxString& probed, bool answered)
 {
     return VelEvent::AddressProbed(announcement.Name, announcement.Record, probed, answered);
@@ -51,25 +59,31 @@ std::vector<ListedShare> Shares(const std::vector<wxString>& names)
 }
 } // namespace
 
-// Whether the device moved depends on whether its address still answers.
+// Whether the device moved depends on whether its address still answers,
+// whichever discovery tells of the other address.
 TEST(DeviceMoves, TheRecordTakesTheNewAddressOnlyWhenTheOldOneNoLongerAnswers)
 {
     const struct
     {
         const char* name;
+        bool byLook;
         bool oldAnswers;
         const char* address; // where the record ends
         size_t listings;
         bool reported;
     } cases[] = {
-        {"moved", false, "127.0.0.20", 1, false},
-        {"second port or forgery", true, "127.0.0.2", 0, true},
+        {"moved", false, false, "127.0.0.20", 1, false},
+        {"second port or forgery", false, true, "127.0.0.2", 0, true},
+        {"moved, told by LOOK", true, false, "127.0.0.20", 1, false},
+        {"second port or forgery, told by LOOK", true, true, "127.0.0.2", 0, true},
     };
     for (const auto& c : cases)
     {
         W world;
         world.clock = std::chrono::steady_clock::now();
-        const VelEvent announcement = OfficeFrom("127.0.0.20", "Office (2)");
+        world.windows.vosselEnabled = true;
+        const VelEvent announcement =
+            c.byLook ? OfficeLookAnswerFrom("127.0.0.20") : OfficeFrom("127.0.0.20", "Office (2)");
         world.dispatcher.Dispatch(announcement);
         ASSERT_EQ(1u, world.probes.size()) << c.name;
         EXPECT_EQ(W::OfficeMac, world.probes[0].first) << c.name;

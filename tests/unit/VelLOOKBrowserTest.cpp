@@ -113,13 +113,30 @@ TEST(VelLOOKDevice, FoundEventCarriesAWholeCopy)
 TEST_F(BrowserTest, SameMacWithDashesOrColonsIsOneDevice)
 {
     Answer(OfficeAnswer);
-    Answer("CONF/00:11:22:33:44:55/true/192.168.1.77/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0");
+    Answer("CONF/00:11:22:33:44:55/true/192.168.1.9/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0");
     ASSERT_EQ(1u, browser.Devices().size());
-    EXPECT_EQ("192.168.1.9", browser.Devices()[0].Record.network.ip); // the first answer is kept as it was
+    EXPECT_FALSE(browser.Devices()[0].Record.network.dhcp) << "the first answer is kept as it was";
     EXPECT_EQ(1u, listener.CountOf(LegacyDeviceFound));
     const VelEvent* found = listener.Find(LegacyDeviceFound);
     ASSERT_TRUE(found);
     EXPECT_EQ("00:11:22:33:44:55", found->Text);
+}
+
+// Another address for a known device is told once, for the application to
+// decide whether the device moved; the device stays one record.
+TEST_F(BrowserTest, AKnownDeviceAnsweringFromAnotherAddressIsToldOnce)
+{
+    Answer(OfficeAnswer);
+    const wxString moved = "CONF/00:11:22:33:44:55/true/192.168.1.77/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0";
+    Answer(moved);
+    Answer(moved);
+    ASSERT_EQ(1u, browser.Devices().size());
+    EXPECT_EQ("192.168.1.77", browser.Devices()[0].Record.network.ip);
+    ASSERT_EQ(2u, listener.CountOf(LegacyDeviceFound));
+    const auto told = VelLOOKDevice::FromEvent(*listener.events.back());
+    ASSERT_TRUE(told);
+    EXPECT_EQ("192.168.1.77", told->Record.network.ip);
+    EXPECT_EQ("00:11:22:33:44:55", told->Record.mac);
 }
 
 TEST_F(BrowserTest, RefusedAnswersAddNothing)

@@ -225,15 +225,9 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     const AnnouncedDevice& record = event.Record;
     const wxString& mac = record.mac;
     WakeUpAnswered(mac);
-    // A device is its MAC address: a later announcement of it (renamed, or
-    // from LOOK discovery) changes nothing, unless it names another address
-    // where the device may have moved, or the device's volumes went
-    // unavailable and it is back.
     if (VelDevice* known = m_devices.FindByMac(mac))
     {
-        ConsiderMove(*known, event.Name, record);
-        if (VolumeAvailability::HasUnavailable(*known))
-            DeviceBack(*known);
+        KnownDeviceAnnounced(*known, event.Name, record);
         return;
     }
     if (!HasRoomForDevice())
@@ -264,7 +258,12 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     m_windows.ClearNoDeviceYet();
     const AnnouncedDevice& record = event.Record;
     WakeUpAnswered(record.mac);
-    if (m_devices.HasMac(record.mac) || !HasRoomForDevice())
+    if (VelDevice* known = m_devices.FindByMac(record.mac))
+    {
+        KnownDeviceAnnounced(*known, event.Detail, record);
+        return;
+    }
+    if (!HasRoomForDevice())
         return;
 
     auto device = std::make_unique<VelDevice>();
@@ -279,6 +278,18 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     DeviceChoices(settings, m_credentials).LoadAccount(*device, false);
     m_devices.Append(device.release());
     AnnounceNewDevice(record.mac, settings);
+}
+
+// A device is its MAC address: a later announcement of it (renamed, or
+// from the other kind of discovery) changes nothing, unless it names
+// another address where the device may have moved, or the device's volumes
+// went unavailable and it is back.
+void EventDispatcher::KnownDeviceAnnounced(VelDevice& device, const wxString& instance,
+                                           const AnnouncedDevice& announced)
+{
+    ConsiderMove(device, instance, announced);
+    if (VolumeAvailability::HasUnavailable(device))
+        DeviceBack(device);
 }
 
 bool EventDispatcher::HasRoomForDevice() const

@@ -190,6 +190,7 @@ private:
     // failure code and leaves the shares as they were.)
     void FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed);
 
+    void KnownDeviceAnnounced(VelDevice& device, const wxString& instance, const AnnouncedDevice& announced);
     bool HasRoomForDevice() const;
     void AnnounceNewDevice(const wxString& mac, SettingsStore& settings);
     void StartMount(VelDevice& device, const wxString& share, bool openAfter, bool again = false);
