@@ -304,7 +304,10 @@ TEST_F(ConfigurationTest, AfterRevertClosingAsksNothing)
         if (RowOf(device)->Pending().IsModified(*device))
             edited += " " + device->DeviceName.utf8_string();
     }
-    EXPECT_FALSE(Window()->GetUnsaved()->IsShown()) << "rows edited:" << edited;
+    // What closing found to ask about. (Whether the question IsShown()
+    // cannot tell: under a window manager, GTK may mark it shown again on
+    // the late map event of an earlier test's question.)
+    EXPECT_EQ(0, Window()->GetUnsaved()->GetModifiedCount()) << "rows edited:" << edited;
 }
 
 // A row becomes current before it is loaded; an entry that hears only then
