@@ -207,6 +207,44 @@ TEST(DeviceMoves, AResumeWithoutNetworkWaitsForTheNetwork)
     EXPECT_EQ(1u, world.listings.size());
 }
 
+// A refresh the program makes that finds no answer (the network may be
+// coming back still) keeps the list and the rows as they were; a refused
+// login, or a list the user asked for that could not be fetched, is shown.
+TEST(DeviceMoves, ARefreshThatFindsNoAnswerKeepsTheList)
+{
+    const struct
+    {
+        const char* name;
+        bool askedByUser;
+        int answer;
+        bool kept;
+    } cases[] = {
+        {"refresh, no answer", false, ShareListRequestFailed, true},
+        {"refresh, no challenge", false, ShareListChallengeFailed, true},
+        {"refresh, login refused", false, ShareListSidFailed, false},
+        {"asked by the user, no answer", true, ShareListRequestFailed, false},
+    };
+    for (const auto& c : cases)
+    {
+        W world;
+        world.clock = std::chrono::steady_clock::now();
+        if (c.askedByUser)
+            world.dispatcher.Dispatch(VelEvent::ShareListRefresh(W::OfficeMac));
+        else
+        {
+            world.dispatcher.Dispatch(VelEvent::SystemResumed());
+            *world.clock += RefreshCoalescer::SettleDelay;
+            world.dispatcher.Dispatch(VelEvent::RefreshDue());
+        }
+        ASSERT_EQ(1u, world.listings.size()) << c.name;
+        world.windows.calls.clear();
+        world.dispatcher.Dispatch(VelEvent::ShareListReceived(W::OfficeMac, c.answer, {}));
+        EXPECT_EQ(c.kept ? ShareListParsed : c.answer, world.Office().ShareListStatus) << c.name;
+        EXPECT_EQ((std::vector<wxString>{"Docs", "Media"}), world.ShareNames(world.Office())) << c.name;
+        EXPECT_EQ(c.kept, world.windows.calls.empty()) << c.name;
+    }
+}
+
 // The same answer leaves the records and the rows alone; another answer
 // fills the list again.
 TEST(DeviceMoves, AShareListThatDidNotChangeMovesNothingOnTheScreen)

@@ -172,7 +172,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     }
 }
 
-void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
+void EventDispatcher::RequestShareList(VelDevice& device, Listing listing)
 {
     const wxScopedCharBuffer model = device.Model.utf8_str();
     if (!DeviceModels::CanListShares(model))
@@ -181,7 +181,11 @@ void EventDispatcher::RequestShareList(VelDevice& device, bool quiet)
         m_windows.RefreshCurrentDevice();
         return;
     }
-    if (!quiet)
+    if (listing == Listing::Refresh && device.ShareListStatus == ShareListParsed)
+        m_refreshedLists.insert(device.MacAddress);
+    else
+        m_refreshedLists.erase(device.MacAddress);
+    if (listing == Listing::Shown)
     {
         device.ShareListStatus = ShareListRequested;
         m_windows.RefreshCurrentDevice();
@@ -247,7 +251,7 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
 
     VelDevice& added = *device;
     m_devices.Append(device.release());
-    ListWhenAllowed(added, false);
+    ListWhenAllowed(added, Listing::Shown);
     AnnounceNewDevice(mac, settings);
 }
 
@@ -351,7 +355,7 @@ void EventDispatcher::DeviceBack(VelDevice& device)
         m_mountsAgain.emplace(device.MacAddress, share);
         StartMount(device, share, false, true);
     }
-    RequestShareList(device, true);
+    RequestShareList(device, Listing::Refresh);
 }
 
 void EventDispatcher::ProbeVolumes()
@@ -440,8 +444,16 @@ void EventDispatcher::OnDeviceForgotten(const VelEvent& event)
 
 void EventDispatcher::OnShareListReceived(const VelEvent& event)
 {
+    const bool refreshed = m_refreshedLists.erase(event.Text) > 0;
     VelDevice* device = m_devices.FindByMac(event.Text);
     if (!device)
+        return;
+    // A refresh the program made (after a resume, a network change, a move)
+    // that found no answer leaves the list the device had: its network may
+    // be coming back still, and whether the device is gone is told by its
+    // announcement and by the probes of its volumes.
+    const bool unanswered = event.GetId() == ShareListRequestFailed || event.GetId() == ShareListChallengeFailed;
+    if (refreshed && unanswered && device->ShareListStatus == ShareListParsed)
         return;
     // The same shares as before: nothing moves on the screen, only the
     // mount states are read again.
@@ -518,7 +530,7 @@ void EventDispatcher::OnDeviceSelected(const VelEvent& event)
         return;
     m_windows.RefreshVolumeList();
     m_windows.DisableListingButtons();
-    RequestShareList(*device, false);
+    RequestShareList(*device, Listing::Shown);
 }
 
 // The account is the one of the device the login dialog was opened for,
@@ -539,7 +551,7 @@ void EventDispatcher::OnCredentialsChanged(const VelEvent& event)
         return;
     }
     device->Shares->Clear();
-    RequestShareList(*device, false);
+    RequestShareList(*device, Listing::Shown);
 }
 
 // Choices for a volume of a device that went away are not stored.
@@ -570,7 +582,7 @@ void EventDispatcher::OnAutoMountChosen(const VelEvent& event)
 void EventDispatcher::OnShareListRefresh(const VelEvent& event)
 {
     if (VelDevice* device = m_devices.FindByMac(event.Text))
-        RequestShareList(*device, true);
+        RequestShareList(*device, Listing::Quiet);
 }
 
 void EventDispatcher::OnShowConfiguration()
@@ -935,15 +947,15 @@ bool EventDispatcher::SameShares(const VelListShare& held, const std::vector<Lis
     return !node && index == held.GetCount();
 }
 
-void EventDispatcher::ListWhenAllowed(VelDevice& device, bool quiet)
+void EventDispatcher::ListWhenAllowed(VelDevice& device, Listing listing)
 {
     const RefreshCoalescer::Clock::time_point now = m_services.now();
     if (m_refresh.MayList(device.MacAddress, now))
     {
-        RequestShareList(device, quiet);
+        RequestShareList(device, listing);
         return;
     }
-    if (!quiet)
+    if (listing == Listing::Shown)
     {
         device.ShareListStatus = ShareListRequested;
         m_windows.RefreshCurrentDevice();
@@ -986,14 +998,14 @@ void EventDispatcher::OnRefreshDue()
         if (m_windows.IsVosselEnabled())
             m_services.sendLookRequest();
         for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
-            ListWhenAllowed(*node->GetData(), true);
+            ListWhenAllowed(*node->GetData(), Listing::Refresh);
         OnMountsChanged();
         ProbeVolumes();
     }
     for (const wxString& mac : batch.devices)
     {
         if (VelDevice* device = m_devices.FindByMac(mac))
-            ListWhenAllowed(*device, true);
+            ListWhenAllowed(*device, Listing::Refresh);
     }
     ArmRefresh(rearm);
 }
@@ -1046,7 +1058,7 @@ void EventDispatcher::MoveDevice(VelDevice& device, const AnnouncedDevice& annou
     m_windows.DeviceMoved(device.MacAddress, before);
     if (ReadMountStates(device))
         m_windows.RefreshVolumeList();
-    ListWhenAllowed(device, true);
+    ListWhenAllowed(device, Listing::Refresh);
 }
 
 // The dialog sent the packet and says that the device is awaited; its

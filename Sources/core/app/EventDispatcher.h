@@ -107,9 +107,16 @@ public:
 
     void Dispatch(const VelEvent& event);
 
-    // Asks for a device's share list when its model has one (status 902,
-    // unless `quiet`), else marks it 908.
-    void RequestShareList(VelDevice& device, bool quiet);
+    // How a share list asked for shows while it comes, and fails.
+    enum class Listing
+    {
+        Shown,   // the device's status says "listing" (902) meanwhile
+        Quiet,   // the rows stay as they are until the answer
+        Refresh, // quiet, and an unanswered request keeps the list it had
+    };
+    // Asks for a device's share list when its model has one, else marks it
+    // 908.
+    void RequestShareList(VelDevice& device, Listing listing);
 
     // Probe now: every device with mounted volumes is asked, on workers,
     // whether its SMB port and its volumes' paths still answer, so that
@@ -170,7 +177,7 @@ private:
     // Share lists asked for by the program itself (a new record, a device
     // that moved, a refresh): at most one per device in
     // RefreshCoalescer::MinDeviceInterval, the others put off.
-    void ListWhenAllowed(VelDevice& device, bool quiet);
+    void ListWhenAllowed(VelDevice& device, Listing listing);
     void ArmRefresh(std::optional<RefreshCoalescer::Duration> delay);
     // Another announcement of a known MAC address with another address.
     void ConsiderMove(const VelDevice& device, const wxString& instance, const AnnouncedDevice& announced);
@@ -232,6 +239,9 @@ private:
     RefreshCoalescer m_refresh;
     // Devices whose address is being probed.
     std::set<wxString> m_probing;
+    // Devices whose list is refreshed over the one they had (a Refresh),
+    // until the answer.
+    std::set<wxString> m_refreshedLists;
     // Rival announcements reported already (MAC address, address).
     std::set<std::pair<wxString, wxString>> m_reportedRivals;
     // The device a Wake-on-LAN packet went to, until it is announced or
