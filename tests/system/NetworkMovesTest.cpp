@@ -20,6 +20,7 @@
 #include "core/model/VelListDevice.h"
 #include "core/wake/MagicPacket.h"
 #include "discovery/VelAvahi.h"
+#include "discovery/VelLOOKBrowser.h"
 #include "discovery/VelVossel.h"
 
 #include <gio/gio.h>
@@ -29,6 +30,7 @@
 #include <clocale>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -288,6 +290,53 @@ TEST_F(NetworkMoves, ADeviceThatMovedKeepsItsOneRowAndIsListedAtItsNewAddress)
     EXPECT_TRUE(moved);
     EXPECT_EQ(1u, devices.GetCount());
     EXPECT_EQ("Mover", Device(mac)->DeviceName);
+    EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(),
+                             "NotifyConfiguration(" + std::string(mac) + ",0)"))
+        << "one row";
+    EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(),
+                             "DeviceMoved(" + std::string(mac) + "," + oldIp + ")"));
+}
+
+// A device of the previous generation, known from its answer to the LOOK
+// request, moves: its old address goes away, and it answers the next LOOK
+// request from its new one. The record follows it, in its one row.
+TEST_F(NetworkMoves, ALegacyDeviceThatMovedIsFollowedThroughItsLookAnswer)
+{
+    const char* mac = "02:10:20:77:00:06";
+    const std::string oldIp = SimulatedDevice::DeviceIp();
+    const std::string newIp = "192.0.2.3";
+    const std::string link = DeviceInterface();
+    windows.vosselEnabled = true;
+    VelVossel receiver;
+    VelLOOKBrowser look(receiver);
+    look.StartLooking();
+    auto before = std::make_unique<SimulatedDevice>(
+        std::vector<std::string>{"--no-dnssd", "--http", "--mac", mac, "--ip", oldIp});
+    ASSERT_TRUE(before->IsReady());
+    look.SendLookRequest();
+    ASSERT_TRUE(WaitUntil([&] { return Device(mac) != nullptr; }, 10)) << "found by its LOOK answer";
+    ASSERT_EQ(oldIp, Device(mac)->Network.ip.utf8_string());
+
+    int status = -1;
+    OnDeviceSide("ip addr add " + newIp + "/32 dev " + link, &status);
+    ASSERT_EQ(0, status);
+    before.reset();
+    OnDeviceSide("ip addr del " + oldIp + "/24 dev " + link, &status);
+    SimulatedDevice after({"--no-dnssd", "--http", "--mac", mac, "--ip", newIp});
+    const bool ready = after.IsReady();
+    if (ready)
+        look.SendLookRequest();
+    const bool moved =
+        ready && WaitUntil([&] { return Device(mac) && Device(mac)->Network.ip == newIp; }, 15);
+    // The other tests use the device's address.
+    OnDeviceSide("ip addr add " + oldIp + "/24 dev " + link);
+    OnDeviceSide("ip route replace default dev " + link);
+    after.Withdraw();
+    OnDeviceSide("ip addr del " + newIp + "/32 dev " + link);
+    receiver.RequestStop(true);
+    look.StopLooking();
+    ASSERT_EQ(0, status);
+    EXPECT_TRUE(moved);
     EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(),
                              "NotifyConfiguration(" + std::string(mac) + ",0)"))
         << "one row";
