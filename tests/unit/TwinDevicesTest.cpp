@@ -128,6 +128,29 @@ const Case cases[] = {
          EXPECT_EQ(ShareNotMounted, Twins::StateOf(t.Twin(), "Docs"));
          EXPECT_EQ(ShareMounted, Twins::StateOf(t.world.Office(), "Docs"));
      }},
+    {"the twin's volume is not mounted in the folder the first device's mounted volume of its name holds",
+     [](Twins& t) { Twins::SetState(t.world.Office(), "Docs", ShareMounted); },
+     [] { return VelEvent::MountRequest("Docs", "Office", false, TwinMac); }, AtOnce,
+     [](Twins& t) {
+         EXPECT_TRUE(t.tools.CallsOf("smbmount").empty());
+         EXPECT_EQ(ShareNotMounted, Twins::StateOf(t.Twin(), "Docs"));
+         EXPECT_EQ(ShareMounted, Twins::StateOf(t.world.Office(), "Docs"));
+         EXPECT_EQ("ShowMessage(The volume Docs could not be mounted. Its folder " +
+                       VolumePlace::MountFolder("Office", "Docs").utf8_string() +
+                       " is in use by a volume of another device of the same name.)",
+                   t.world.windows.calls.back());
+     }},
+    {"nor in the folder of an unavailable volume, to be mounted again there",
+     [](Twins& t) { Twins::SetState(t.world.Office(), "Docs", ShareUnavailable); },
+     [] { return VelEvent::MountRequest("Docs", "Office", false, TwinMac); }, AtOnce,
+     [](Twins& t) {
+         EXPECT_TRUE(t.tools.CallsOf("smbmount").empty());
+         EXPECT_EQ(ShareNotMounted, Twins::StateOf(t.Twin(), "Docs"));
+     }},
+    {"a volume of another name mounted on the first device leaves the twin's folder free",
+     [](Twins& t) { Twins::SetState(t.world.Office(), "Media", ShareMounted); },
+     [] { return VelEvent::MountRequest("Docs", "Office", false, TwinMac); }, Arrived(VolumeMounted),
+     [](Twins& t) { EXPECT_EQ(ShareMounted, Twins::StateOf(t.Twin(), "Docs")); }},
     {"FtpOpenRequest opens the twin's address", Nothing,
      [] { return VelEvent::FtpOpenRequest("Docs", "Office", TwinMac); },
      [](Twins& t) { return !t.tools.CallsOf("konqueror").empty(); },

@@ -14,6 +14,7 @@
 #include "core/model/VelListDevice.h"
 #include "core/volumes/VolumeChecks.h"
 #include "core/volumes/VolumeJobs.h"
+#include "core/volumes/VolumePlace.h"
 #include "core/base/AddressProbe.h"
 #include "core/model/VolumeAvailability.h"
 #include "core/base/AddressText.h"
@@ -725,6 +726,18 @@ void EventDispatcher::OnMountRequest(const VelEvent& event)
 
 void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool openAfter, bool again)
 {
+    const wxString folder = VolumePlace::MountFolder(device.DeviceName, share);
+    if (FolderHeldByAnotherDevice(device, folder))
+    {
+        Report(VolumeOutcome::Kind::MountFailed, device.MacAddress, share);
+        // TRANSLATORS: after "The volume %s could not be mounted."; %s is
+        // the volume's folder
+        m_windows.ShowMessage(VolumeNotMounted(share) + " " +
+                              wxString::Format(_("Its folder %s is in use by a volume of another device of the same "
+                                                 "name."),
+                                               folder));
+        return;
+    }
     WithPassword(device, [this, share, openAfter, again](VelDevice& ready) {
         MountStruct request;
         request.Device = ready.DeviceName;
@@ -751,6 +764,29 @@ void EventDispatcher::StartMount(VelDevice& device, const wxString& share, bool 
             break;
         }
     });
+}
+
+// Two devices of one name have the same folders for volumes of one name
+// (~/kelvo_mount/<name>/<volume>): a folder that one device's volume holds
+// (mounted, being mounted, or unavailable and to be mounted again) is not
+// given to the other's, whose files the first volume's folder would show.
+bool EventDispatcher::FolderHeldByAnotherDevice(const VelDevice& device, const wxString& folder) const
+{
+    for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
+    {
+        const VelDevice& other = *node->GetData();
+        if (other.MacAddress == device.MacAddress)
+            continue;
+        for (auto shares = other.Shares->GetFirst(); shares; shares = shares->GetNext())
+        {
+            const VelShare& held = *shares->GetData();
+            const bool holds = held.MountState == ShareMounted || held.MountState == ShareMounting ||
+                               held.MountState == ShareUnavailable;
+            if (holds && VolumePlace::MountFolder(other.DeviceName, held.ShareName) == folder)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Shown until the job reports how it went (VolumeMounted, MountFailed or

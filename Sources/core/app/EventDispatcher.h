@@ -201,6 +201,7 @@ private:
     bool HasRoomForDevice() const;
     void AnnounceNewDevice(const wxString& mac, SettingsStore& settings);
     void StartMount(VelDevice& device, const wxString& share, bool openAfter, bool again = false);
+    bool FolderHeldByAnotherDevice(const VelDevice& device, const wxString& folder) const;
     void MarkMounting(VelDevice& device, const wxString& shareName);
     void WithPassword(VelDevice& device, std::function<void(VelDevice&)> next);
     // A share that is no longer mounted: ShareNotMounted after an unmount,
