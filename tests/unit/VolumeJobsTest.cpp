@@ -3,6 +3,8 @@
 #include "support/ScopedPathPrefix.h"
 #include "support/TempHome.h"
 
+#include "core/volumes/MountLink.h"
+#include "core/volumes/MountMethod.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/SystemPlaces.h"
 #include "core/volumes/UnmountStruct.h"
@@ -13,10 +15,13 @@
 
 #include <wx/filename.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -403,6 +408,55 @@ TEST_F(FileManagerThreads, AMountedFolderThatCannotBeReadOpensNothingAndIsReport
     EXPECT_EQ("02:10:20:00:00:01", event.Name);
     EXPECT_EQ(0, event.GetId());
     EXPECT_TRUE(m_tools.Calls().empty());
+}
+
+// With gvfs, a volume's folder that is a link of Vantrel's into gvfsd-fuse's
+// folder whose target cannot be reached (gvfsd-fuse failing on it, or the
+// mount gone) is a volume that does not answer: nothing is opened, by the
+// folder or by the location. A folder that is no link (no gvfsd-fuse) opens
+// by the location.
+TEST_F(FileManagerThreads, WithGvfsALinkOfOursLeadingNowhereOpensNothingAndNoLinkOpensTheLocation)
+{
+    struct UserSpaceMounts
+    {
+        explicit UserSpaceMounts(const std::string& runtime) : before(VolumeJobs::Method())
+        {
+            const char* kept = std::getenv("XDG_RUNTIME_DIR");
+            if (kept)
+                runtimeBefore = std::make_unique<std::string>(kept);
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            VolumeJobs::UseMethod(MountMethod::Gio);
+        }
+        ~UserSpaceMounts()
+        {
+            VolumeJobs::UseMethod(before);
+            if (runtimeBefore)
+                ::setenv("XDG_RUNTIME_DIR", runtimeBefore->c_str(), 1);
+            else
+                ::unsetenv("XDG_RUNTIME_DIR");
+        }
+        MountMethod::Kind before;
+        std::unique_ptr<std::string> runtimeBefore;
+    } gio(Utf8(m_home.File("run")));
+    const std::string opener = m_tools.Add("opener");
+    m_places.fileManagers = {m_tools.Folder() + "/none", m_tools.Folder() + "/none"};
+    m_places.defaultHandler = opener;
+    const wxString folder = VolumePlace::MountFolder("Office", "My Share");
+    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(folder).GetPath(), 0700, wxPATH_MKDIR_FULL));
+    const std::string gone = MountLink::FuseRoot() + "/smb-share:server=192.168.1.20,share=my share";
+    ASSERT_EQ(0, ::symlink(gone.c_str(), Utf8(folder).c_str()));
+
+    ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
+    ASSERT_TRUE(m_events.WaitFor(1));
+    EXPECT_EQ(VolumeChecked, m_events.events[0]->Kind);
+    EXPECT_EQ(0, m_events.events[0]->GetId());
+    EXPECT_TRUE(m_tools.Calls().empty());
+
+    ASSERT_EQ(0, ::unlink(Utf8(folder).c_str()));
+    ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
+    ASSERT_TRUE(WaitForCalls(1));
+    EXPECT_EQ((std::vector<std::string>{"open", "smb://192.168.1.20/My%20Share"}), m_tools.Calls()[0].arguments);
+    EXPECT_EQ(1u, m_events.events.size()) << "nothing more reported";
 }
 
 // Neither known file manager (Dolphin, Thunar, Caja, Nemo desktops): the

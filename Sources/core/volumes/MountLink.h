@@ -33,11 +33,10 @@ public:
     // Where the link points when `folder` is a link of ours whose target is
     // a folder now; empty otherwise.
     static std::string LiveTarget(const std::string& folder);
+    // Whether `folder` is a link of ours (`recorded` as for Remove).
+    static bool IsOurs(const std::string& folder, const std::string& recorded = {});
 
     // Where gvfsd-fuse gives mounts their local paths: "gvfs" in the user's
     // runtime folder ($XDG_RUNTIME_DIR, else the cache folder).
     static std::string FuseRoot();
-
-private:
-    static bool IsOurs(const std::string& folder, const std::string& recorded = {});
 };

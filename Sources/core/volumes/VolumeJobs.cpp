@@ -48,6 +48,13 @@ bool UsesGio()
     return method == MountMethod::Gio;
 }
 
+// What a volume's folder is, as found on a worker.
+struct FolderLink
+{
+    bool ours = false;      // a link of Vantrel's
+    std::string liveTarget; // where it leads, when that answers as a folder
+};
+
 // Texts cross to the worker as UTF-8 bytes (for the events it posts) or
 // native bytes (for the system), never as wxStrings shared with this thread.
 struct MountJob
@@ -239,16 +246,23 @@ bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, c
         // Following the link, and reading the folder, reach into the mount,
         // which a stalled server may keep from answering: the file manager
         // would hang on it, and the volume is unavailable.
-        auto target = std::make_shared<std::string>();
-        const bool linked =
-            TimedCall::Run([folder, target] { *target = MountLink::LiveTarget(folder); }, VolumeChecks::Limit);
-        const bool local = linked && !(gio && target->empty());
-        if (!linked || (local && !VolumeChecks::FolderAnswers(folder, VolumeChecks::Limit)))
+        auto found = std::make_shared<FolderLink>();
+        const bool looked = TimedCall::Run(
+            [folder, found] { *found = {MountLink::IsOurs(folder), MountLink::LiveTarget(folder)}; },
+            VolumeChecks::Limit);
+        // With gvfs, a folder that is no link of ours means that the mount
+        // has no local path (no gvfsd-fuse): the volume opens by its
+        // location. A link of ours whose target cannot be reached is a
+        // volume that does not answer.
+        const bool byLocation = looked && gio && !found->ours;
+        const bool answers = looked && !byLocation && (!gio || !found->liveTarget.empty()) &&
+                             VolumeChecks::FolderAnswers(folder, VolumeChecks::Limit);
+        if (!byLocation && !answers)
         {
             VelEvent::VolumeChecked(FromUtf8(shareText), FromUtf8(deviceText), FromUtf8(macText), false).Post();
             return;
         }
-        FileManagers(places).OpenFolder(local ? folder : location);
+        FileManagers(places).OpenFolder(byLocation ? location : folder);
     });
 }
 
