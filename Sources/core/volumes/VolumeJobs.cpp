@@ -248,7 +248,10 @@ bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, c
         // would hang on it, and the volume is unavailable.
         auto found = std::make_shared<FolderLink>();
         const bool looked = TimedCall::Run(
-            [folder, found] { *found = {MountLink::IsOurs(folder), MountLink::LiveTarget(folder)}; },
+            [folder, found] {
+                found->liveTarget = MountLink::LiveTarget(folder);
+                found->ours = !found->liveTarget.empty() || MountLink::IsOurs(folder);
+            },
             VolumeChecks::Limit);
         // With gvfs, a folder that is no link of ours means that the mount
         // has no local path (no gvfsd-fuse): the volume opens by its
