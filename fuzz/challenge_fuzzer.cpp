@@ -2,8 +2,8 @@
 // answer (cut to its first tag, parsed, searched for the session) and the
 // "Set-Cookie" value turned into the share list request's "Cookie".
 // Input: the "Set-Cookie" value, a line break, then the challenge answer body.
-#include "listing/ChallengeLogin.h"
-#include "listing/VelShareListing.h"
+#include "core/listing/ChallengeLogin.h"
+#include "core/listing/VelShareListing.h"
 
 #include <cstdint>
 #include <cstdlib>

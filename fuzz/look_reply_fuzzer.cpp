@@ -3,7 +3,7 @@
 #include "core/model/RecordParser.h"
 #include "core/base/AddressText.h"
 #include "core/base/Utf8Text.h"
-#include "discovery/VelLOOKDevice.h"
+#include "core/discovery/VelLOOKDevice.h"
 
 #include <cstdint>
 #include <cstdlib>

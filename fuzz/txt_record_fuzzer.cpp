@@ -4,7 +4,7 @@
 #include "core/base/AddressText.h"
 #include "core/model/AnnouncedDevice.h"
 #include "core/model/RecordParser.h"
-#include "discovery/GenericAvahi.h"
+#include "core/discovery/GenericAvahi.h"
 #include "core/base/Utf8Text.h"
 
 #include <avahi-common/strlst.h>

@@ -1,6 +1,6 @@
 // A datagram on the Vossel ports: classification of answers (port 4446) and
 // of error notices (port 4445).
-#include "discovery/VelVossel.h"
+#include "core/discovery/VelVossel.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,16 +1,16 @@
 #include "app/AppWindows.h"
 
-#include "configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelBoxConfiguration.h"
 #include "app/HiddenWindows.h"
 #include "core/model/VelEvent.h"
-#include "configuration/VelBox.h"
-#include "configuration/VelBoxConfirm.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "dialogs/VelMessage.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "dialogs/VelWakeOnLanMessage.h"
-#include "listing/ui/VelAuthentificationForShareListing.h"
-#include "tray/VelTaskbar.h"
+#include "ui/configuration/VelBox.h"
+#include "ui/configuration/VelBoxConfirm.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "ui/controls/VelMessage.h"
+#include "ui/dialogs/VelWakeOnLan.h"
+#include "ui/dialogs/VelWakeOnLanMessage.h"
+#include "ui/login/VelAuthentificationForShareListing.h"
+#include "ui/tray/VelTaskbar.h"
 
 
 namespace

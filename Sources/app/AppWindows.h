@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/DispatcherWindows.h"
+#include "core/engine/DispatcherWindows.h"
 
 #include <functional>
 

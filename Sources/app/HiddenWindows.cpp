@@ -1,14 +1,14 @@
 #include "app/HiddenWindows.h"
 
-#include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelDeviceOnList.h"
+#include "ui/configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelDeviceOnList.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "dialogs/VelWakeOnLanMessage.h"
-#include "discovery/VelVossel.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "ui/dialogs/VelWakeOnLan.h"
+#include "ui/dialogs/VelWakeOnLanMessage.h"
+#include "core/discovery/VelVossel.h"
 
 #include <wx/button.h>
 

@@ -3,7 +3,7 @@
 // handler runs in an event loop, until standard input closes.
 //   bench_dnssd_resolved
 #include "core/model/VelEvent.h"
-#include "discovery/VelAvahi.h"
+#include "core/discovery/VelAvahi.h"
 
 #include <wx/evtloop.h>
 #include <wx/init.h>

@@ -1,7 +1,7 @@
 // Times challenge-login listings of the account bob against a device at the
 // given address and prints the median time of one listing in milliseconds.
 //   bench_listing <ip> <runs>
-#include "listing/VelShareListingLinux1.h"
+#include "core/listing/VelShareListingLinux1.h"
 
 #include <wx/init.h>
 

@@ -11,11 +11,11 @@
 //    as a burst of announcements arrives: how many rebuilds the changes
 //    cost, and the longest the interface thread stayed busy.
 #include "LargeDeviceList.h"
-#include "configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelBoxConfiguration.h"
 #include "core/base/AssertReporter.h"
 #include "core/model/VelListDevice.h"
-#include "tray/DbusMenuMirror.h"
-#include "tray/VelTaskbar.h"
+#include "ui/tray/DbusMenuMirror.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

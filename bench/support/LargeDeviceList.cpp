@@ -1,7 +1,7 @@
 #include "LargeDeviceList.h"
 
 #include "core/model/VelListDevice.h"
-#include "tray/VelTaskbar.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <wx/menu.h>
 

@@ -4,10 +4,10 @@
 // share-list refreshes of one device with its menu opened and closed in
 // between, against the same refreshes without the menu.
 #include "LargeDeviceList.h"
-#include "configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelBoxConfiguration.h"
 #include "core/base/AssertReporter.h"
 #include "core/model/VelListDevice.h"
-#include "tray/VelTaskbar.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

@@ -20,7 +20,7 @@
 #include "core/model/VelListDevice.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
-#include "tray/VelTaskbar.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <wx/app.h>
 #include <wx/ffile.h>

@@ -5,12 +5,12 @@
 #include "VolumesWorld.h"
 #include "VelBoxConfigurationTestAccess.h"
 
-#include "configuration/VelBox.h"
-#include "configuration/VelBoxConfirm.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "dialogs/VelWakeOnLanMessage.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "listing/ui/VelAuthentificationForShareListing.h"
+#include "ui/configuration/VelBox.h"
+#include "ui/configuration/VelBoxConfirm.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "ui/dialogs/VelWakeOnLanMessage.h"
+#include "ui/dialogs/VelWakeOnLan.h"
+#include "ui/login/VelAuthentificationForShareListing.h"
 
 #include <nlohmann/json.hpp>
 

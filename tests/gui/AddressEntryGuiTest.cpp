@@ -3,10 +3,10 @@
 #include "DesktopSession.h"
 #include "GuiTest.h"
 
-#include "dialogs/IPTextCtrl.h"
-#include "dialogs/IPValidator.h"
-#include "configuration/NetworkFieldOwner.h"
-#include "configuration/VelIPTextCtrl.h"
+#include "ui/controls/IPTextCtrl.h"
+#include "ui/controls/IPValidator.h"
+#include "ui/configuration/NetworkFieldOwner.h"
+#include "ui/configuration/VelIPTextCtrl.h"
 
 #include <wx/clipbrd.h>
 #include <wx/frame.h>

@@ -4,13 +4,13 @@
 #include "VelBoxConfigurationTestAccess.h"
 #include "support/Announcements.h"
 
-#include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelDeviceOnList.h"
-#include "configuration/VelElement.h"
+#include "ui/configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelDeviceOnList.h"
+#include "ui/configuration/VelElement.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "configuration/VelIPTextCtrl.h"
+#include "ui/configuration/VelIPTextCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "VelBoxConfigurationTestAccess.h"
 #include "VelDeviceOnListTestAccess.h"
 
-#include "dialogs/Images.h"
+#include "ui/controls/Images.h"
 
 #include <wx/dcmemory.h>
 #include <wx/hyperlink.h>

@@ -5,7 +5,7 @@
 // focus uses the pointer (on X) or the compositor.
 #include "VolumesWorld.h"
 
-#include "configuration/VelShareItem.h"
+#include "ui/configuration/VelShareItem.h"
 
 #include <gtest/gtest.h>
 

@@ -6,18 +6,18 @@
 #include "VelBoxConfigurationTestAccess.h"
 #include "support/Announcements.h"
 
-#include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelDeviceOnList.h"
-#include "configuration/VelElement.h"
-#include "configuration/VelShareOnList.h"
+#include "ui/configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelDeviceOnList.h"
+#include "ui/configuration/VelElement.h"
+#include "ui/configuration/VelShareOnList.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "dialogs/VelWakeOnLanMessage.h"
-#include "discovery/VelVossel.h"
-#include "tray/VelTaskbar.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "ui/dialogs/VelWakeOnLan.h"
+#include "ui/dialogs/VelWakeOnLanMessage.h"
+#include "core/discovery/VelVossel.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "VelShareOnListTestAccess.h"
 
 #include "core/credentials/CredentialStore.h"
-#include "core/app/DispatcherWindows.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "listing/ui/VelAuthentificationForShareListing.h"
+#include "core/engine/DispatcherWindows.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "ui/login/VelAuthentificationForShareListing.h"
 #include "support/SimulatedDevice.h"
 
 #include <wx/checkbox.h>

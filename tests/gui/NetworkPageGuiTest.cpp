@@ -4,7 +4,7 @@
 #include "VelBoxTestAccess.h"
 #include "VelBoxConfigurationTestAccess.h"
 
-#include "configuration/VelBox.h"
+#include "ui/configuration/VelBox.h"
 
 #include <wx/stattext.h>
 

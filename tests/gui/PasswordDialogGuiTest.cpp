@@ -4,8 +4,8 @@
 #include "VelBoxConfigurationTestAccess.h"
 #include "VelBoxConfirmTestAccess.h"
 
-#include "dialogs/KvProgressIndicator.h"
-#include "configuration/VelBoxConfirm.h"
+#include "ui/controls/KvProgressIndicator.h"
+#include "ui/configuration/VelBoxConfirm.h"
 #include "support/UdpSocket.h"
 
 #include <wx/frame.h>

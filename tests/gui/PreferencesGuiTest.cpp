@@ -5,9 +5,9 @@
 
 #include "core/settings/LoginStart.h"
 #include "core/settings/SettingsStore.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "discovery/VelLOOKBrowser.h"
-#include "discovery/VelVossel.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "core/discovery/VelLOOKBrowser.h"
+#include "core/discovery/VelVossel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "ConfigurationWorld.h"
 #include "VelBoxConfigurationTestAccess.h"
 
-#include "configuration/VelBox.h"
-#include "configuration/VelBoxConfirm.h"
-#include "listing/ui/VelAuthentificationForShareListing.h"
+#include "ui/configuration/VelBox.h"
+#include "ui/configuration/VelBoxConfirm.h"
+#include "ui/login/VelAuthentificationForShareListing.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/InstallPaths.h"
-#include "dialogs/PictureRenderings.h"
+#include "ui/controls/PictureRenderings.h"
 
 #include <wx/image.h>
 #include <wx/utils.h>

@@ -4,8 +4,8 @@
 #include "GuiTest.h"
 #include "RenderingFiles.h"
 
-#include "configuration/VelElement.h"
-#include "dialogs/Images.h"
+#include "ui/configuration/VelElement.h"
+#include "ui/controls/Images.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "RenderingFiles.h"
 #include "VolumesWorld.h"
 
-#include "configuration/VelElement.h"
-#include "dialogs/KvProgressIndicator.h"
+#include "ui/configuration/VelElement.h"
+#include "ui/controls/KvProgressIndicator.h"
 
 #include <algorithm>
 #include <cmath>

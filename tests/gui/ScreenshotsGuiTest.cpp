@@ -3,11 +3,11 @@
 // build tree's "screenshots"), for a person to look at.
 #include "VolumesWorld.h"
 
-#include "configuration/VelBox.h"
-#include "dialogs/KvProgressIndicator.h"
-#include "configuration/VelBoxConfirm.h"
-#include "dialogs/VelMessage.h"
-#include "listing/ui/VelAuthentificationForShareListing.h"
+#include "ui/configuration/VelBox.h"
+#include "ui/controls/KvProgressIndicator.h"
+#include "ui/configuration/VelBoxConfirm.h"
+#include "ui/controls/VelMessage.h"
+#include "ui/login/VelAuthentificationForShareListing.h"
 
 #include <wx/checkbox.h>
 #include <wx/filename.h>

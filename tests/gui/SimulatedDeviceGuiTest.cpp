@@ -7,10 +7,10 @@
 #include "VelBoxConfigurationTestAccess.h"
 #include "VelBoxConfirmTestAccess.h"
 
-#include "configuration/VelBoxConfirm.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "discovery/VelLOOKBrowser.h"
-#include "discovery/VelVossel.h"
+#include "ui/configuration/VelBoxConfirm.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "core/discovery/VelLOOKBrowser.h"
+#include "core/discovery/VelVossel.h"
 #include "support/SimulatedDevice.h"
 
 #include <wx/stattext.h>

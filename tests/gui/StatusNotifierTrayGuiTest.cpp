@@ -6,7 +6,7 @@
 
 #include "core/model/ShareListCode.h"
 #include "core/model/VelListDevice.h"
-#include "tray/VelTaskbar.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // its own.
 #include "GuiTest.h"
 
-#include "tray/VelTaskbar.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/volumes/VolumePlace.h"
 #include "support/EventSink.h"
 #include "support/FakeTools.h"
-#include "tray/VelTaskbar.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <gtest/gtest.h>
 

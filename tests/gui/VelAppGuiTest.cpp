@@ -1,14 +1,14 @@
 #include "GuiTest.h"
 
-#include "configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelBoxConfiguration.h"
 #include "core/model/VelListDevice.h"
-#include "dialogs/Images.h"
-#include "dialogs/VelBoxPreferences.h"
-#include "dialogs/VelMessage.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "dialogs/VelWakeOnLanMessage.h"
-#include "discovery/VelLOOKBrowser.h"
-#include "tray/VelTaskbar.h"
+#include "ui/controls/Images.h"
+#include "ui/dialogs/VelBoxPreferences.h"
+#include "ui/controls/VelMessage.h"
+#include "ui/dialogs/VelWakeOnLan.h"
+#include "ui/dialogs/VelWakeOnLanMessage.h"
+#include "core/discovery/VelLOOKBrowser.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <gtest/gtest.h>
 

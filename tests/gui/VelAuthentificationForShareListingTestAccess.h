@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "listing/ui/VelAuthentificationForShareListing.h"
+#include "ui/login/VelAuthentificationForShareListing.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "configuration/VelBoxConfiguration.h"
-#include "configuration/VelIPTextCtrl.h"
-#include "configuration/VelShareOnList.h"
+#include "ui/configuration/VelBoxConfiguration.h"
+#include "ui/configuration/VelIPTextCtrl.h"
+#include "ui/configuration/VelShareOnList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

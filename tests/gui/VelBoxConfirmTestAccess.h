@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "configuration/VelBoxConfirm.h"
-#include "dialogs/KvProgressIndicator.h"
+#include "ui/configuration/VelBoxConfirm.h"
+#include "ui/controls/KvProgressIndicator.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "dialogs/VelBoxPreferences.h"
+#include "ui/dialogs/VelBoxPreferences.h"
 
 #include <wx/checkbox.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "configuration/VelBox.h"
+#include "ui/configuration/VelBox.h"
 
 #include <wx/stattext.h>
 

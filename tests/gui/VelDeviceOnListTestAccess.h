@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "configuration/VelDeviceOnList.h"
+#include "ui/configuration/VelDeviceOnList.h"
 
 #include <wx/stattext.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "configuration/VelShareItem.h"
-#include "configuration/VelMenuProtocol.h"
-#include "dialogs/KvProgressIndicator.h"
+#include "ui/configuration/VelShareItem.h"
+#include "ui/configuration/VelMenuProtocol.h"
+#include "ui/controls/KvProgressIndicator.h"
 
 #include <wx/checkbox.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "configuration/VelShareOnList.h"
-#include "dialogs/KvProgressIndicator.h"
+#include "ui/configuration/VelShareOnList.h"
+#include "ui/controls/KvProgressIndicator.h"
 
 #include <wx/button.h>
 #include <wx/statbmp.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestAccess.h"
-#include "dialogs/VelWakeOnLan.h"
+#include "ui/dialogs/VelWakeOnLan.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

@@ -3,8 +3,8 @@
 // the auto-mount box do, and the mount state a row shows.
 #include "VolumesWorld.h"
 
-#include "dialogs/KvProgressIndicator.h"
-#include "configuration/VelMenuProtocol.h"
+#include "ui/controls/KvProgressIndicator.h"
+#include "ui/configuration/VelMenuProtocol.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>

@@ -4,13 +4,13 @@
 #include "GuiPlaces.h"
 #include "VelBoxConfigurationTestAccess.h"
 
-#include "configuration/VelShareItem.h"
-#include "configuration/VelShareOnList.h"
+#include "ui/configuration/VelShareItem.h"
+#include "ui/configuration/VelShareOnList.h"
 #include "core/model/ListedShare.h"
 #include "core/settings/SettingsStore.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
-#include "dialogs/VelMessage.h"
+#include "ui/controls/VelMessage.h"
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
 

@@ -9,8 +9,8 @@
 #include "core/model/VelEvent.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/VelListDevice.h"
-#include "dialogs/VelWakeOnLan.h"
-#include "dialogs/VelWakeOnLanMessage.h"
+#include "ui/dialogs/VelWakeOnLan.h"
+#include "ui/dialogs/VelWakeOnLanMessage.h"
 #include "support/UdpSocket.h"
 #include "support/WakeUpPacket.h"
 

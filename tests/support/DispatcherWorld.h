@@ -3,14 +3,14 @@
 #include "support/FakeWindows.h"
 #include "support/TempHome.h"
 
-#include "core/app/EventDispatcher.h"
+#include "core/engine/EventDispatcher.h"
 #include "core/credentials/MemoryCredentialStore.h"
 #include "core/volumes/SystemPlaces.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "discovery/VosselCommand.h"
-#include "listing/ListingRequest.h"
+#include "core/netsettings/VosselCommand.h"
+#include "core/listing/ListingRequest.h"
 
 #include <fstream>
 #include <optional>

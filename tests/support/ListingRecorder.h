@@ -5,10 +5,10 @@
 #include "support/FakeWindows.h"
 
 #include "core/credentials/CredentialStore.h"
-#include "core/app/EventDispatcher.h"
+#include "core/engine/EventDispatcher.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "listing/ListingRequest.h"
+#include "core/listing/ListingRequest.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // DNS-SD browsing while the application side's avahi-daemon is stopped and
 // started again (app-avahi), as at login, on upgrades or restarts.
 #include "support/SimulatedDevice.h"
-#include "discovery/VelAvahi.h"
+#include "core/discovery/VelAvahi.h"
 #include "support/EventSink.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // with kelvosim, the application side's daemon sees it over mDNS on the
 // test network, and VelAvahi reports it.
 #include "support/SimulatedDevice.h"
-#include "discovery/GenericAvahi.h"
-#include "discovery/VelAvahi.h"
+#include "core/discovery/GenericAvahi.h"
+#include "core/discovery/VelAvahi.h"
 #include "support/EventSink.h"
 #include "support/NetworkSettingsPrinter.h"
 

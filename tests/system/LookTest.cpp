@@ -2,8 +2,8 @@
 // simulated devices on the device side answer, the receiver hands the
 // answers to the browser.
 #include "support/SimulatedDevice.h"
-#include "discovery/VelLOOKBrowser.h"
-#include "discovery/VelVossel.h"
+#include "core/discovery/VelLOOKBrowser.h"
+#include "core/discovery/VelVossel.h"
 #include "support/EventSink.h"
 
 #include <gtest/gtest.h>

@@ -12,16 +12,16 @@
 #include "support/TempHome.h"
 #include "support/UdpSocket.h"
 
-#include "core/app/EventDispatcher.h"
-#include "core/app/SystemChangeWatch.h"
+#include "core/engine/EventDispatcher.h"
+#include "core/engine/SystemChangeWatch.h"
 #include "core/base/UdpBroadcast.h"
 #include "core/credentials/MemoryCredentialStore.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelListDevice.h"
 #include "core/wake/MagicPacket.h"
-#include "discovery/VelAvahi.h"
-#include "discovery/VelLOOKBrowser.h"
-#include "discovery/VelVossel.h"
+#include "core/discovery/VelAvahi.h"
+#include "core/discovery/VelLOOKBrowser.h"
+#include "core/discovery/VelVossel.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

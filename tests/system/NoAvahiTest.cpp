@@ -1,5 +1,5 @@
 // Run by netns-run --no-avahi: a system bus, and no Avahi daemon on it.
-#include "discovery/VelAvahi.h"
+#include "core/discovery/VelAvahi.h"
 #include "support/EventSink.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Vossel receiver while nothing happens: its thread sleeps (no periodic
 // wake-up) and still wakes at once for a stop request.
-#include "discovery/VelVossel.h"
+#include "core/discovery/VelVossel.h"
 #include "support/EventSink.h"
 
 #include <gtest/gtest.h>

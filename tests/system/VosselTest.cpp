@@ -2,8 +2,8 @@
 // network, fed with real datagrams.
 #include "support/SimulatedDevice.h"
 #include "support/UdpSocket.h"
-#include "discovery/VelVossel.h"
-#include "discovery/VosselCommand.h"
+#include "core/discovery/VelVossel.h"
+#include "core/netsettings/VosselCommand.h"
 #include "support/EventSink.h"
 
 #include <gtest/gtest.h>

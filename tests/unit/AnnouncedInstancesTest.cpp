@@ -1,4 +1,4 @@
-#include "discovery/AnnouncedInstances.h"
+#include "core/discovery/AnnouncedInstances.h"
 
 #include <gtest/gtest.h>
 

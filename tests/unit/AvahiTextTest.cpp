@@ -1,7 +1,7 @@
 #include "support/EventSink.h"
 #include "core/model/AnnouncedDevice.h"
-#include "discovery/GenericAvahi.h"
-#include "discovery/VelAvahi.h"
+#include "core/discovery/GenericAvahi.h"
+#include "core/discovery/VelAvahi.h"
 
 #include <gtest/gtest.h>
 

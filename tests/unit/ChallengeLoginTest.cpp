@@ -1,4 +1,4 @@
-#include "listing/ChallengeLogin.h"
+#include "core/listing/ChallengeLogin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "listing/ChallengeLogin.h"
-#include "listing/CryptSalt.h"
+#include "core/listing/ChallengeLogin.h"
+#include "core/listing/CryptSalt.h"
 
 #include <gtest/gtest.h>
 

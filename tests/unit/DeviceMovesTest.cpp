@@ -6,7 +6,7 @@
 
 #include "core/model/ListedShare.h"
 #include "core/model/ShareListParser.h"
-#include "discovery/VelLOOKDevice.h"
+#include "core/discovery/VelLOOKDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/NetworkSettingsPrinter.h"
 
 #include "core/volumes/VolumePlace.h"
-#include "discovery/VelLOOKDevice.h"
-#include "listing/ShareListingJob.h"
+#include "core/discovery/VelLOOKDevice.h"
+#include "core/listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
 

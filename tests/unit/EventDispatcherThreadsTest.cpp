@@ -4,7 +4,7 @@
 #include "support/ScopedPathPrefix.h"
 
 #include "core/volumes/VolumePlace.h"
-#include "listing/ShareListingJob.h"
+#include "core/listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
 

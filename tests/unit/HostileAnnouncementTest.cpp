@@ -7,8 +7,8 @@
 #include "support/EventSink.h"
 
 #include "core/base/Diagnostics.h"
-#include "discovery/VelAvahi.h"
-#include "discovery/VelLOOKDevice.h"
+#include "core/discovery/VelAvahi.h"
+#include "core/discovery/VelLOOKDevice.h"
 
 #include <gtest/gtest.h>
 

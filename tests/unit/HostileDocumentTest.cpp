@@ -6,9 +6,9 @@
 #include "support/HostileDocuments.h"
 
 #include "core/model/ShareListParser.h"
-#include "listing/ChallengeLogin.h"
-#include "listing/ShareListingJob.h"
-#include "listing/VelShareListing.h"
+#include "core/listing/ChallengeLogin.h"
+#include "core/listing/ShareListingJob.h"
+#include "core/listing/VelShareListing.h"
 
 #include <gtest/gtest.h>
 

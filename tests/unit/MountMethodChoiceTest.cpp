@@ -1,4 +1,4 @@
-#include "core/app/MountMethodChoice.h"
+#include "core/engine/MountMethodChoice.h"
 #include "core/volumes/VolumeJobs.h"
 #include "support/EventSink.h"
 

@@ -1,4 +1,4 @@
-#include "core/desktop/NotificationLimit.h"
+#include "core/notices/NotificationLimit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // When the program looks at the network again after the system said it
 // changed: bursts make one refresh, nothing runs without a network, and no
 // device is listed twice within the interval.
-#include "core/app/RefreshCoalescer.h"
+#include "core/engine/RefreshCoalescer.h"
 
 #include <gtest/gtest.h>
 

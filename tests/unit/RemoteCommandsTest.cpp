@@ -1,4 +1,4 @@
-#include "core/app/RemoteCommands.h"
+#include "core/engine/RemoteCommands.h"
 #include "core/model/ShareListCode.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"

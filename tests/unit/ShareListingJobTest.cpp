@@ -1,7 +1,7 @@
 #include "support/EventSink.h"
 
 #include "core/model/DeviceModels.h"
-#include "listing/ShareListingJob.h"
+#include "core/listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/EventSink.h"
 #include "support/NetworkSettingsPrinter.h"
-#include "discovery/VelLOOKBrowser.h"
-#include "discovery/VelVossel.h"
+#include "core/discovery/VelLOOKBrowser.h"
+#include "core/discovery/VelVossel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "listing/VelShareListing.h"
+#include "core/listing/VelShareListing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "discovery/VelVossel.h"
+#include "core/discovery/VelVossel.h"
 
 #include <gtest/gtest.h>
 

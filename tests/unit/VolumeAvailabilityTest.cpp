@@ -11,7 +11,7 @@
 #include "core/model/VolumeAvailability.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
-#include "listing/ShareListingJob.h"
+#include "core/listing/ShareListingJob.h"
 
 #include <gtest/gtest.h>
 

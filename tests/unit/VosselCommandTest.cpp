@@ -1,4 +1,4 @@
-#include "discovery/VosselCommand.h"
+#include "core/netsettings/VosselCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include "support/FakeWindows.h"
 #include "support/TempHome.h"
 
-#include "core/app/EventDispatcher.h"
+#include "core/engine/EventDispatcher.h"
 #include "core/credentials/MemoryCredentialStore.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelEvent.h"
 #include "core/model/VelListDevice.h"
-#include "discovery/VelAvahi.h"
+#include "core/discovery/VelAvahi.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "support/HostileDocuments.h"
 
 #include "core/model/DeviceModels.h"
-#include "listing/ShareListingJob.h"
-#include "listing/VelShareListing.h"
+#include "core/listing/ShareListingJob.h"
+#include "core/listing/VelShareListing.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -14,11 +14,11 @@
 #include "core/volumes/SmbName.h"
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
-#include "dialogs/VelMessage.h"
+#include "ui/controls/VelMessage.h"
 #include "support/Announcements.h"
 #include "support/FakeTools.h"
 #include "support/ScopedPathPrefix.h"
-#include "tray/VelTaskbar.h"
+#include "ui/tray/VelTaskbar.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "core/listing/VelShareListing.h"
+#include "core/listing/VelShareListingLinux1.h"

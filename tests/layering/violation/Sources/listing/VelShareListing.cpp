@@ -1,2 +1,0 @@
-#include "listing/VelShareListing.h"
-#include "listing/VelShareListingLinux1.h"
