@@ -2,6 +2,7 @@
 // VelLOOKDevice::FromAnswer, and the copy that LegacyDeviceFound carries.
 #include "core/model/RecordParser.h"
 #include "core/base/AddressText.h"
+#include "core/base/MacAddress.h"
 #include "core/base/Utf8Text.h"
 #include "core/discovery/VelLOOKDevice.h"
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!device)
         return 0;
     // Whatever came in, the record can name a device safely.
-    Check(AddressText::IsMac(device->Record.mac));
+    Check(MacAddress::Parse(device->Record.mac) && MacAddress::Normalised(device->Record.mac) == device->Record.mac);
     Check(AddressText::IsIPv4(device->Record.network.ip));
     Check(device->Name == device->Record.network.ip);
     for (int id = MaskField; id < AddressFieldCount; ++id)

@@ -2,6 +2,7 @@
 // decoding -> RecordParser::ParseTxtItems -> AnnouncedDevice. Input: first
 // byte = item separator, the rest = the items (any bytes, NUL included).
 #include "core/base/AddressText.h"
+#include "core/base/MacAddress.h"
 #include "core/model/AnnouncedDevice.h"
 #include "core/model/RecordParser.h"
 #include "core/discovery/GenericAvahi.h"
@@ -61,7 +62,7 @@ void Expect(const std::string& item, RecordSlots& expected)
         if (key == known.key)
         {
             const wxString value = decoded.AfterFirst('=');
-            expected[known.slot] = known.slot == SlotMac ? RecordParser::NormalizeMac(value) : value;
+            expected[known.slot] = known.slot == SlotMac ? MacAddress::Normalised(value) : value;
         }
     }
 }
@@ -97,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Whatever came in, a record that is made can name a device safely.
     const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromTxtItems(decoded);
     if (record)
-        Check(AddressText::IsMac(record->mac) && AddressText::IsIPv4(record->network.ip));
+        Check(MacAddress::Parse(record->mac) && MacAddress::Normalised(record->mac) == record->mac && AddressText::IsIPv4(record->network.ip));
     return 0;
 }

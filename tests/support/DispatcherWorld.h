@@ -143,6 +143,7 @@ struct DispatcherWorld
     int lookRequests = 0;
     // The addresses probed: the device's MAC address and the address.
     std::vector<std::pair<wxString, wxString>> probes;
+    std::vector<AddressQuestion> questions;
     // The dispatcher's time; the real one while unset.
     std::optional<RefreshCoalescer::Clock::time_point> clock;
     // "probe MAC IP" and "check SHARE", as the dispatcher asked whether a
@@ -178,6 +179,7 @@ private:
         services.probeAddress = [this](const wxString&, const AnnouncedDevice& announced, const wxString& ip) {
             probes.emplace_back(announced.mac, ip);
         };
+        services.askAboutAddress = [this](const AddressQuestion& question) { questions.push_back(question); };
         services.now = [this] { return clock.value_or(RefreshCoalescer::Clock::now()); };
         services.probeDevice = [this](const wxString& mac, const wxString& ip) {
             checks.push_back("probe " + mac.utf8_string() + " " + ip.utf8_string());

@@ -2,22 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(AddressText, MacAddresses)
-{
-    struct Case
-    {
-        const char* text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"00:11:22:33:44:55", true},  {"aa:BB:cc:DD:ee:FF", true}, {"00-11-22-33-44-55", false},
-        {"00:11:22:33:44", false},    {"00:11:22:33:44:55:", false}, {"0:011:22:33:44:55", false},
-        {"00:11:22:33:44:5g", false}, {"", false},                 {"../../x/11:22:33:44", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.valid, AddressText::IsMac(c.text)) << c.text;
-}
-
 TEST(AddressText, IPv4Addresses)
 {
     struct Case
@@ -52,20 +36,4 @@ TEST(AddressText, CanonicalIPv4)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.canonical, AddressText::CanonicalIPv4(c.text)) << c.text;
-}
-
-TEST(AddressText, SameMac)
-{
-    const struct
-    {
-        const char* one;
-        const char* other;
-        bool same;
-    } cases[] = {
-        {"66:77:88:99:AA:BB", "66:77:88:99:AA:BB", true},  {"66:77:88:99:AA:BB", "66-77-88-99-aa-bb", true},
-        {"66:77:88:99:aa:bb", "66:77:88:99:AA:BB", true},  {"66:77:88:99:AA:BB", "66:77:88:99:AA:BC", false},
-        {"66:77:88:99:AA:BB", "", false},                   {"66:77:88:99:AA:BB", "667788:99:AA:BB", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.same, AddressText::SameMac(c.one, c.other)) << c.one << " " << c.other;
 }

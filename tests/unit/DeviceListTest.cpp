@@ -40,12 +40,16 @@ TEST(DeviceList, LookupsFindEachDeviceByItsMacEvenUnderOneName)
     VelListDevice devices;
     devices.Append(NewDevice("Office", "00:00:00:00:00:01", "10.0.0.1"));
     devices.Append(NewDevice("Office", "00:00:00:00:00:02", "10.0.0.2"));
-    devices.Append(NewDevice("Cellar", "00:00:00:00:00:03", "10.0.0.3"));
+    devices.Append(NewDevice("Cellar", "00:00:00:0A:0B:03", "10.0.0.3"));
 
-    EXPECT_TRUE(devices.HasMac("00:00:00:00:00:03"));
-    EXPECT_FALSE(devices.HasMac("00-00-00-00-00-03"));
+    // Any spelling of a MAC address names its device, and only its device.
+    EXPECT_TRUE(devices.HasMac("00:00:00:0A:0B:03"));
+    EXPECT_TRUE(devices.HasMac("00-00-00-0a-0b-03"));
+    EXPECT_TRUE(devices.HasMac("00:00:00:0a:0B:03"));
+    EXPECT_FALSE(devices.HasMac("00:00:00:0A:0B:04"));
+    EXPECT_FALSE(devices.HasMac("Cellar"));
     EXPECT_EQ("10.0.0.2", devices.IpForMac("00:00:00:00:00:02"));
-    EXPECT_EQ("Cellar", devices.NameForMac("00:00:00:00:00:03"));
+    EXPECT_EQ("Cellar", devices.NameForMac("00:00:00:0A:0B:03"));
     EXPECT_EQ("", devices.IpForMac("ff:ff:ff:ff:ff:ff"));
     EXPECT_EQ("", devices.NameForMac("ff:ff:ff:ff:ff:ff"));
     EXPECT_EQ(nullptr, VelListDevice().FindByMac("00:00:00:00:00:01"));

@@ -45,9 +45,9 @@ VelEvent OfficeLookAnswerFrom(const wxString& ip)
         ->FoundEvent();
 }
 
-VelEvent Probed(const VelEvent& announcement, const wxString& probed, bool answered)
+VelEvent Probed(const VelEvent& announcement, const wxString& probed, int found)
 {
-    return VelEvent::AddressProbed(announcement.Name, announcement.Record, probed, answered);
+    return VelEvent::AddressProbed(announcement.Name, announcement.Record, probed, found);
 }
 
 std::vector<ListedShare> Shares(const std::vector<wxString>& names)
@@ -59,29 +59,38 @@ std::vector<ListedShare> Shares(const std::vector<wxString>& names)
 }
 } // namespace
 
-// Whether the device moved depends on whether its address still answers,
-// whichever discovery tells of the other address.
-TEST(DeviceMoves, TheRecordTakesTheNewAddressOnlyWhenTheOldOneNoLongerAnswers)
+// Whether the device moved, and whether its account goes with it, depends on
+// what answers at each address, whichever discovery tells of the other one:
+// the saved account follows only evidence (the new address's neighbour entry
+// carries the MAC) or the user's word, never a bare claim.
+TEST(DeviceMoves, TheAccountFollowsTheDeviceOnlyOnEvidence)
 {
     const struct
     {
         const char* name;
         bool byLook;
-        bool oldAnswers;
+        int found; // what the probe found
         const char* address; // where the record ends
-        size_t listings;
-        bool reported;
+        bool confirmed;      // the account went there
+        bool asked;
+        bool reported; // as a rival
     } cases[] = {
-        {"moved", false, false, "127.0.0.20", 1, false},
-        {"second port or forgery", false, true, "127.0.0.2", 0, true},
-        {"moved, told by LOOK", true, false, "127.0.0.20", 1, false},
-        {"second port or forgery, told by LOOK", true, true, "127.0.0.2", 0, true},
+        {"moved on the same link", false, ProbeShowsMac, "127.0.0.20", true, false, false},
+        {"moved, nothing shows it", false, 0, "127.0.0.20", false, true, false},
+        {"something answers at the old address", false, ProbeAnswered, "127.0.0.2", true, false, true},
+        {"old address taken by another host, the device's interface at the new one", false,
+         ProbeAnswered | ProbeShowsMac, "127.0.0.20", true, false, false},
+        {"moved on the same link, told by LOOK", true, ProbeShowsMac, "127.0.0.20", true, false, false},
+        {"moved, nothing shows it, told by LOOK", true, 0, "127.0.0.20", false, true, false},
+        {"something answers at the old address, told by LOOK", true, ProbeAnswered, "127.0.0.2", true, false, true},
     };
     for (const auto& c : cases)
     {
         W world;
         world.clock = std::chrono::steady_clock::now();
         world.windows.vosselEnabled = true;
+        world.Office().UserName = "anna";
+        world.Office().Password = "secret";
         const VelEvent announcement =
             c.byLook ? OfficeLookAnswerFrom("127.0.0.20") : OfficeFrom("127.0.0.20", "Office (2)");
         world.dispatcher.Dispatch(announcement);
@@ -91,27 +100,39 @@ TEST(DeviceMoves, TheRecordTakesTheNewAddressOnlyWhenTheOldOneNoLongerAnswers)
         EXPECT_EQ("127.0.0.2", world.Office().Network.ip) << c.name << ": nothing changes before the answer";
 
         testing::internal::CaptureStderr();
-        world.dispatcher.Dispatch(Probed(announcement, "127.0.0.2", c.oldAnswers));
-        // The same rival again: reported once.
+        world.dispatcher.Dispatch(Probed(announcement, "127.0.0.2", c.found));
+        // The same announcement again: reported and asked about once.
         world.dispatcher.Dispatch(announcement);
-        if (!world.probes.empty() && world.probes.size() == 2)
-            world.dispatcher.Dispatch(Probed(announcement, world.probes[1].second, c.oldAnswers));
+        if (world.probes.size() == 2)
+            world.dispatcher.Dispatch(Probed(announcement, world.probes[1].second, c.found));
         const std::string diagnostic = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(2u, world.devices.GetCount()) << c.name << ": one record per device";
         EXPECT_EQ(c.address, world.Office().Network.ip) << c.name;
         EXPECT_EQ("Office", world.Office().DeviceName) << c.name << ": the record keeps its name";
-        ASSERT_EQ(c.listings, world.listings.size()) << c.name;
-        if (c.listings)
+        EXPECT_EQ(!c.confirmed, world.Office().Unconfirmed) << c.name;
+        const bool moved = wxString(c.address) != "127.0.0.2";
+        ASSERT_EQ(moved ? 1u : 0u, world.listings.size()) << c.name;
+        if (moved)
         {
             EXPECT_EQ(c.address, world.listings[0].ip) << c.name << ": listed at the new address";
+            EXPECT_EQ(c.confirmed ? "secret" : "", world.listings[0].password)
+                << c.name << ": the saved password goes only where the device is shown to be";
+            EXPECT_EQ(c.confirmed ? "anna" : "", world.listings[0].user) << c.name;
             EXPECT_EQ(ShareListParsed, world.Office().ShareListStatus) << c.name << ": quietly";
             EXPECT_EQ(1u, CountCalls(world, "DeviceMoved(00:11:22:33:44:55,127.0.0.2)")) << c.name;
         }
         EXPECT_EQ(0u, CountCalls(world, "NotifyConfiguration(00:11:22:33:44:55,0)")) << c.name << ": no second row";
+        ASSERT_EQ(c.asked ? 1u : 0u, world.questions.size()) << c.name;
+        if (c.asked)
+        {
+            EXPECT_EQ("127.0.0.2", world.questions[0].trustedAddress) << c.name;
+            EXPECT_EQ("127.0.0.20", world.questions[0].newAddress) << c.name;
+            EXPECT_EQ("Office", world.questions[0].deviceName) << c.name;
+        }
         const size_t reports = std::count(diagnostic.begin(), diagnostic.end(), '\n');
-        EXPECT_EQ(c.reported ? 1u : 0u, reports) << c.name << ": " << diagnostic;
-        if (c.reported)
+        EXPECT_EQ(c.reported || c.asked ? 1u : 0u, reports) << c.name << ": " << diagnostic;
+        if (reports)
         {
             EXPECT_NE(std::string::npos, diagnostic.find("127.0.0.20")) << diagnostic;
         }

@@ -50,7 +50,7 @@ TEST(RecordParser, TxtRecordCases)
         {"item without equals sign", {"NAME", "IP=1.2.3.4"}, {{SlotIp, "1.2.3.4"}}},
         {"value holding an equals sign", {"NAME=a=b"}, {{SlotName, "a=b"}}},
         {"empty value", {"IP=", "DNS=8.8.8.8"}, {{SlotDns, "8.8.8.8"}}},
-        {"MAC already with colons", {"MAC=aa:bb:cc:dd:ee:ff"}, {{SlotMac, "aa:bb:cc:dd:ee:ff"}}},
+        {"MAC already with colons, in the one written form", {"MAC=aa:bb:cc:dd:ee:ff"}, {{SlotMac, "AA:BB:CC:DD:EE:FF"}}},
         {"keys are case sensitive", {"name=x", "Mac=1", "IP=1.1.1.1"}, {{SlotIp, "1.1.1.1"}}},
         {"unknown keys ignored", {"COLOR=blue", "NAME=SK"}, {{SlotName, "SK"}}},
         {"a repeated key keeps the last value", {"IP=1.1.1.1", "IP=2.2.2.2"}, {{SlotIp, "2.2.2.2"}}},

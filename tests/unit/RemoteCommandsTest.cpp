@@ -209,7 +209,7 @@ TEST(RemoteCommands, WakeFindsKnownRememberedOrWrittenMacAddresses)
     for (const char* device : {"Office", "Sleeper", "02-10-20-00-5b-0a", "Nobody"})
         world.Run(Action::Wake, device, {}, world.start + 1s);
     ASSERT_EQ(world.answers.size(), 4u);
-    EXPECT_EQ(world.woken, (std::vector<wxString>{OfficeMac, "02:10:20:00:5b:09", "02:10:20:00:5b:0a"}));
+    EXPECT_EQ(world.woken, (std::vector<wxString>{"02:10:20:00:5B:02", "02:10:20:00:5B:09", "02:10:20:00:5B:0A"}));
     EXPECT_EQ(world.answers[3].status, ExitUnknownDevice);
 }
 

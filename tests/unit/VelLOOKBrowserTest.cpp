@@ -90,13 +90,13 @@ TEST(VelLOOKDevice, FoundEventCarriesAWholeCopy)
     const VelEvent event = original->FoundEvent();
     original.reset();
     EXPECT_EQ(LegacyDeviceFound, event.Kind);
-    EXPECT_EQ("aa:bb:cc:dd:ee:ff", event.Text);
+    EXPECT_EQ("AA:BB:CC:DD:EE:FF", event.Text);
     EXPECT_EQ("10.1.2.3", event.Detail);
     EXPECT_TRUE(event.Name.empty()) << "the answer is not carried as text";
 
     const auto copy = VelLOOKDevice::FromEvent(event);
     ASSERT_TRUE(copy);
-    EXPECT_EQ("aa:bb:cc:dd:ee:ff", copy->Record.mac);
+    EXPECT_EQ("AA:BB:CC:DD:EE:FF", copy->Record.mac);
     EXPECT_TRUE(copy->Record.network.dhcp);
     EXPECT_EQ("10.1.2.3", copy->Record.network.ip);
     EXPECT_EQ("10.1.2.3", copy->Name);

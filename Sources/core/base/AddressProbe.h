@@ -15,4 +15,15 @@ public:
 
     // `ip` is dotted-decimal IPv4; anything else does not answer.
     static bool Answers(const std::string& ip, int port = WebPort, std::chrono::milliseconds limit = Limit);
+
+    // What came back from a connection attempt: a host that refuses it is
+    // there all the same (a device whose web server restarts, a host that
+    // holds the address); only silence means nobody is.
+    enum class Reply
+    {
+        Accepted,
+        Refused,
+        Silent,
+    };
+    static Reply Contact(const std::string& ip, int port = WebPort, std::chrono::milliseconds limit = Limit);
 };

@@ -8,10 +8,6 @@
 class AddressText
 {
 public:
-    // Six two-digit hexadecimal groups joined by ":" (as the program keys
-    // devices; callers turn "-" into ":" first).
-    static bool IsMac(const wxString& text);
-
     // Dotted-decimal IPv4 in canonical form: four decimal numbers from 0 to
     // 255, written without leading zeros, nothing else. A part such as
     // "010" is refused: the system's resolver reads it as octal (8), so the
@@ -23,8 +19,4 @@ public:
     // reads it: "192.168.001.010" is "192.168.1.10"); empty when the text is
     // no such address.
     static wxString CanonicalIPv4(const wxString& text);
-
-    // Whether two MAC address texts name the same address, whatever their
-    // separators ("-" or ":") and the case of their letters.
-    static bool SameMac(const wxString& one, const wxString& other);
 };

@@ -1,6 +1,6 @@
 #include "core/command/DeviceQuery.h"
 
-#include "core/base/AddressText.h"
+#include "core/base/MacAddress.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelListDevice.h"
 #include "core/model/VelListShare.h"
@@ -47,7 +47,7 @@ VelDevice* DeviceQuery::Find(const wxString& text) const
     for (auto node = m_devices.GetFirst(); node; node = node->GetNext())
     {
         VelDevice* device = node->GetData();
-        if (AddressText::SameMac(device->MacAddress, text))
+        if (MacAddress::Same(device->MacAddress, text))
             return device;
         if (!byName && device->DeviceName == text)
             byName = device;

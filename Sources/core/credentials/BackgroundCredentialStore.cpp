@@ -1,9 +1,29 @@
 #include "core/credentials/BackgroundCredentialStore.h"
 
-#include "core/model/RecordParser.h"
+#include "core/base/MacAddress.h"
 #include "core/model/VelEvent.h"
 
 #include <cstdio>
+
+namespace
+{
+// Older versions kept a password under the MAC address as the device spelt
+// it: found there, it moves under the one written form.
+bool AdoptOtherSpelling(CredentialStore& store, const wxString& mac, const wxString& user, wxString& password)
+{
+    wxString dashed = mac;
+    dashed.Replace(":", "-");
+    for (const wxString& spelling : {mac.Lower(), dashed, dashed.Lower()})
+    {
+        if (!store.Lookup(spelling, user, password))
+            continue;
+        if (store.Store(mac, user, password))
+            store.Erase(spelling, user);
+        return true;
+    }
+    return false;
+}
+} // namespace
 
 BackgroundCredentialStore::BackgroundCredentialStore(KeyringWorker::Factory makeStore,
                                                      std::chrono::milliseconds lookupBound)
@@ -15,14 +35,9 @@ BackgroundCredentialStore::BackgroundCredentialStore(KeyringWorker::Factory make
 
 BackgroundCredentialStore::~BackgroundCredentialStore() = default;
 
-wxString BackgroundCredentialStore::NormalisedMac(const wxString& mac)
-{
-    return RecordParser::NormalizeMac(mac).Upper();
-}
-
 BackgroundCredentialStore::Account BackgroundCredentialStore::AccountOf(const wxString& mac, const wxString& user)
 {
-    return {NormalisedMac(mac), user};
+    return {MacAddress::Normalised(mac), user};
 }
 
 void BackgroundCredentialStore::Ask(std::function<KeyringWorker::UiCall(CredentialStore&)> call)
@@ -85,7 +100,7 @@ void BackgroundCredentialStore::WhenLookedUp(const wxString& mac, const wxString
         return;
     Ask([this, account, mac = DeepCopy(account.first), user = DeepCopy(user)](CredentialStore& store) {
         wxString password;
-        const bool found = store.Lookup(mac, user, password);
+        const bool found = store.Lookup(mac, user, password) || AdoptOtherSpelling(store, mac, user, password);
         return KeyringWorker::UiCall([this, account, found, password] { Answered(account, found, password); });
     });
     m_worker.At(std::chrono::steady_clock::now() + m_lookupBound, [this, account] { GiveUp(account); });

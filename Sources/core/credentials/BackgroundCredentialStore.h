@@ -49,9 +49,6 @@ public:
     void Keep(const wxString& mac, const wxString& user, const wxString& password,
               std::function<void()> kept) override;
 
-    // "02-aa-..." and "02:AA:..." alike become "02:AA:...".
-    static wxString NormalisedMac(const wxString& mac);
-
 private:
     using Account = std::pair<wxString, wxString>; // normalised MAC, user
     static Account AccountOf(const wxString& mac, const wxString& user);

@@ -2,10 +2,12 @@
 
 #include "core/credentials/CredentialStore.h"
 #include "core/base/Diagnostics.h"
+#include "core/engine/AccountAddressRule.h"
 #include "core/engine/DelayedEvent.h"
 #include "core/engine/DispatcherWindows.h"
 #include "core/volumes/MountStruct.h"
 #include "core/volumes/MountTable.h"
+#include "core/settings/AccountAddress.h"
 #include "core/settings/DeviceChoices.h"
 #include "core/settings/SettingsStore.h"
 #include "core/model/ShareListParser.h"
@@ -16,8 +18,10 @@
 #include "core/volumes/VolumeJobs.h"
 #include "core/volumes/VolumePlace.h"
 #include "core/base/AddressProbe.h"
+#include "core/base/NeighbourTable.h"
 #include "core/model/VolumeAvailability.h"
 #include "core/base/AddressText.h"
+#include "core/base/MacAddress.h"
 #include "core/base/SecretText.h"
 #include "core/base/WorkerThread.h"
 #include "core/model/DeviceModels.h"
@@ -34,6 +38,22 @@
 
 namespace
 {
+// Whether something answers at the record's address `probed`, and whether
+// the announced address is the device's own interface: a TCP contact fills
+// the kernel's neighbour entry for it, which then names the hardware that
+// answered. Blocks for up to twice AddressProbe::Limit.
+int AddressEvidence(const std::string& probed, const std::string& announcedIp, const std::string& mac)
+{
+    int found = 0;
+    if (!probed.empty() && AddressProbe::Contact(probed) != AddressProbe::Reply::Silent)
+        found |= ProbeAnswered;
+    AddressProbe::Contact(announcedIp);
+    const std::optional<std::string> link = NeighbourTable::LinkAddressOf(announcedIp);
+    if (link && MacAddress::Same(wxString::FromUTF8(*link), wxString::FromUTF8(mac)))
+        found |= ProbeShowsMac;
+    return found;
+}
+
 // The real services where the caller left one out.
 EventDispatcher::Services Completed(EventDispatcher::Services services)
 {
@@ -64,18 +84,20 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
     if (!services.probeAddress)
         services.probeAddress = [](const wxString& instance, const AnnouncedDevice& announced, const wxString& ip) {
             // The worker gets copies that share no buffer with the records.
-            const VelEvent question = VelEvent::AddressProbed(instance, announced, ip, false);
-            const std::string address = ip.utf8_string();
-            if (!WorkerThread::Start([question, address] {
+            const VelEvent question = VelEvent::AddressProbed(instance, announced, ip, 0);
+            const std::string probed = ip.utf8_string();
+            const std::string announcedIp = announced.network.ip.utf8_string();
+            const std::string mac = announced.mac.utf8_string();
+            if (!WorkerThread::Start([question, probed, announcedIp, mac] {
                     VelEvent answer = question;
-                    answer.SetId(AddressProbe::Answers(address) ? 1 : 0);
+                    answer.SetId(AddressEvidence(probed, announcedIp, mac));
                     answer.Post();
                 }))
             {
-                // Unable to ask: the device is taken to answer, and nothing
-                // changes.
+                // Unable to ask: the device is taken to answer where it is,
+                // and nothing changes.
                 VelEvent unasked = question;
-                unasked.SetId(1);
+                unasked.SetId(ProbeAnswered);
                 unasked.Post();
             }
         };
@@ -85,6 +107,8 @@ EventDispatcher::Services Completed(EventDispatcher::Services services)
         services.volumeOutcome = [](const VolumeOutcome&) {};
     if (!services.deviceAnnounced)
         services.deviceAnnounced = [](const wxString&) {};
+    if (!services.askAboutAddress)
+        services.askAboutAddress = [](const AddressQuestion&) {};
     if (!services.probeDevice)
         services.probeDevice = [](const wxString& mac, const wxString& ip) { VolumeChecks::StartProbe(mac, ip); };
     if (!services.checkVolume)
@@ -164,6 +188,7 @@ void EventDispatcher::Dispatch(const VelEvent& event)
     case NetworkChanged: OnNetworkChanged(event); break;
     case RefreshDue: OnRefreshDue(); break;
     case AddressProbed: OnAddressProbed(event); break;
+    case AddressAnswered: OnAddressAnswered(event); break;
     case WakeUpSent: OnWakeUpSent(event); break;
     case WakeUpTimedOut: OnWakeUpTimedOut(event); break;
     case VolumeChecked: OnVolumeChecked(event); break;
@@ -248,7 +273,8 @@ void EventDispatcher::OnDeviceResolved(const VelEvent& event)
     device->ModelFamily = DeviceModels::ModelClass(record.model, device->ModelFamily);
 
     SettingsStore settings;
-    DeviceChoices(settings, m_credentials).LoadAnnouncedDevice(*device);
+    if (AccountMayGo(*device, event.Name, record, settings))
+        DeviceChoices(settings, m_credentials).LoadAnnouncedDevice(*device);
 
     VelDevice& added = *device;
     m_devices.Append(device.release());
@@ -280,7 +306,8 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
     device->Model = DeviceModels::LegacyModel;
 
     SettingsStore settings;
-    DeviceChoices(settings, m_credentials).LoadAccount(*device, false);
+    if (AccountMayGo(*device, event.Detail, record, settings))
+        DeviceChoices(settings, m_credentials).LoadAccount(*device, false);
     m_devices.Append(device.release());
     AnnounceNewDevice(record.mac, settings);
 }
@@ -292,9 +319,25 @@ void EventDispatcher::OnLegacyDeviceFound(const VelEvent& event)
 void EventDispatcher::KnownDeviceAnnounced(VelDevice& device, const wxString& instance,
                                            const AnnouncedDevice& announced)
 {
-    ConsiderMove(device, instance, announced);
-    if (VolumeAvailability::HasUnavailable(device))
+    if (announced.network.ip != device.Network.ip)
+        ConsiderMove(device, instance, announced);
+    else if (VolumeAvailability::HasUnavailable(device) && !device.Unconfirmed)
         DeviceBack(device);
+}
+
+// A new record takes its saved account only at the address the account was
+// last used with (or, with none on record yet, at this first one); anywhere
+// else it is shown unconfirmed, and what is at the address looked into.
+bool EventDispatcher::AccountMayGo(VelDevice& device, const wxString& instance, const AnnouncedDevice& announced,
+                                   SettingsStore& settings)
+{
+    settings.AdoptDeviceGroup(device.MacAddress);
+    AccountAddress addresses(settings);
+    if (addresses.TrustOrAdopt(device.MacAddress, device.Network.ip))
+        return true;
+    device.Unconfirmed = true;
+    StartProbe(instance, announced, addresses.TrustedFor(device.MacAddress));
+    return false;
 }
 
 bool EventDispatcher::HasRoomForDevice() const
@@ -446,6 +489,7 @@ void EventDispatcher::OnDeviceForgotten(const VelEvent& event)
 void EventDispatcher::OnShareListReceived(const VelEvent& event)
 {
     const bool refreshed = m_refreshedLists.erase(event.Text) > 0;
+    const bool accountArrived = m_accountArrived.erase(event.Text) > 0;
     VelDevice* device = m_devices.FindByMac(event.Text);
     if (!device)
         return;
@@ -458,7 +502,8 @@ void EventDispatcher::OnShareListReceived(const VelEvent& event)
         return;
     // The same shares as before: nothing moves on the screen, only the
     // mount states are read again.
-    if (event.GetId() == ShareListParsed && device->ShareListStatus == ShareListParsed &&
+    // (Unless the account just came: its automatic mounts start now.)
+    if (event.GetId() == ShareListParsed && device->ShareListStatus == ShareListParsed && !accountArrived &&
         SameShares(*device->Shares, event.Shares))
     {
         if (ReadMountStates(*device))
@@ -509,7 +554,7 @@ void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const s
         // Once the share is in the list with its state, so that the mount
         // shows as under way. An unavailable volume is mounted again when
         // its device is back.
-        if (added.AutoMount && !mounted && added.MountState != ShareUnavailable)
+        if (added.AutoMount && !mounted && added.MountState != ShareUnavailable && !device.Unconfirmed)
         {
             m_automaticMounts.emplace(mac, added.ShareName);
             StartMount(device, added.ShareName, false);
@@ -687,7 +732,7 @@ void EventDispatcher::OnVosselAnswer(const VelEvent& event)
 
 bool EventDispatcher::IsAwaitedAnswer(const VelEvent& event) const
 {
-    return m_awaited && AddressText::SameMac(event.Text, m_awaited->mac) &&
+    return m_awaited && MacAddress::Same(event.Text, m_awaited->mac) &&
            (event.Detail == m_awaited->knownAddress || event.Detail == m_awaited->appliedAddress);
 }
 
@@ -1046,31 +1091,79 @@ void EventDispatcher::OnRefreshDue()
     ArmRefresh(rearm);
 }
 
-// The device's MAC address announced from another address: the device
-// moved when its address no longer answers; while it answers, the other
-// announcement is another port of the device or another host claiming to
-// be it, and changes nothing (a forged announcement must not take the
-// device's account to its own address). The probe runs away from this
-// thread; one per device at a time.
-void EventDispatcher::ConsiderMove(const VelDevice& device, const wxString& instance, const AnnouncedDevice& announced)
+// The device's MAC address announced from another address. What answers at
+// each address decides (AccountAddressRule): the record follows the device
+// that moved, and its account only where there is evidence that the device
+// is there or the user said so; a forged announcement must not take the
+// account to its own address. The probe runs away from this thread; one per
+// device at a time. An announcement from the account's own address brings
+// an unconfirmed record back at once.
+void EventDispatcher::ConsiderMove(VelDevice& device, const wxString& instance, const AnnouncedDevice& announced)
 {
     if (announced.network.ip == device.Network.ip || m_probing.count(device.MacAddress))
         return;
-    m_probing.insert(device.MacAddress);
-    m_services.probeAddress(instance, announced, device.Network.ip);
+    if (device.Unconfirmed)
+    {
+        SettingsStore settings;
+        if (AccountAddress(settings).TrustedFor(device.MacAddress) == announced.network.ip)
+        {
+            MoveDevice(device, announced, true);
+            return;
+        }
+    }
+    StartProbe(instance, announced, device.Network.ip);
 }
 
+void EventDispatcher::StartProbe(const wxString& instance, const AnnouncedDevice& announced, const wxString& probed)
+{
+    m_probing.insert(announced.mac);
+    m_services.probeAddress(instance, announced, probed);
+}
+
+// Either the record's address was probed because the device was announced
+// elsewhere, or the record was made at an address its account does not go
+// to yet and the account's own address was probed (`inPlace`).
 void EventDispatcher::OnAddressProbed(const VelEvent& event)
 {
     m_probing.erase(event.Text);
     VelDevice* device = m_devices.FindByMac(event.Text);
-    // The record went, or moved meanwhile: the probe says nothing of it.
-    if (!device || device->Network.ip != event.Detail)
+    if (!device)
         return;
-    if (event.GetId() != 0)
-        ReportRival(event.Text, event.Record.network.ip, event.Detail);
-    else
-        MoveDevice(*device, event.Record);
+    const AnnouncedDevice& announced = event.Record;
+    const wxString& ip = announced.network.ip;
+    const bool inPlace = device->Unconfirmed && device->Network.ip == ip;
+    // The record moved meanwhile: the probe says nothing of it.
+    if (!inPlace && device->Network.ip != event.Detail)
+        return;
+    SettingsStore settings;
+    AccountAddress addresses(settings);
+    // A trusted record with no address on record yet (settings of an older
+    // version) has its account at the address it holds.
+    if (!device->Unconfirmed)
+        addresses.TrustOrAdopt(device->MacAddress, device->Network.ip);
+    AccountAddressRule::Facts facts;
+    facts.recordAddressAnswers = !inPlace && (event.GetId() & ProbeAnswered) != 0;
+    facts.announcedTrusted = addresses.TrustedFor(device->MacAddress) == ip;
+    facts.announcedDeclined = addresses.IsDeclined(device->MacAddress, ip);
+    facts.announcedShowsMac = (event.GetId() & ProbeShowsMac) != 0;
+    switch (AccountAddressRule::Decide(facts))
+    {
+    case AccountAddressRule::Verdict::Stay:
+        if (!inPlace)
+            ReportRival(event.Text, ip, event.Detail);
+        break;
+    case AccountAddressRule::Verdict::MoveConfirmed:
+        if (inPlace)
+            Confirm(*device);
+        else
+            MoveDevice(*device, announced, true);
+        break;
+    case AccountAddressRule::Verdict::MoveAndAsk:
+        if (!inPlace)
+            MoveDevice(*device, announced, false);
+        AskAboutAddress(*device, addresses.TrustedFor(device->MacAddress));
+        break;
+    }
 }
 
 void EventDispatcher::ReportRival(const wxString& mac, const wxString& ip, const wxString& kept)
@@ -1079,22 +1172,109 @@ void EventDispatcher::ReportRival(const wxString& mac, const wxString& ip, const
     constexpr size_t MaxReported = 64;
     if (m_reportedRivals.size() >= MaxReported || !m_reportedRivals.insert({mac, ip}).second)
         return;
-    std::fprintf(stderr, "Device %s announced from %s while it answers at %s: that announcement is ignored\n",
+    std::fprintf(stderr, "Device %s announced from %s while something answers at %s: that announcement is ignored\n",
                  static_cast<const char*>(mac.utf8_str()), static_cast<const char*>(ip.utf8_str()),
                  static_cast<const char*>(kept.utf8_str()));
 }
 
-// The record keeps its name, model, account and volumes; the address and
-// the settings that came with it are the new announcement's. Its shares
-// are listed again there, and the mount states read for the new address.
-void EventDispatcher::MoveDevice(VelDevice& device, const AnnouncedDevice& announced)
+// The record keeps its name, model and volumes; the address and the
+// settings that came with it are the new announcement's. Its account goes
+// with it only when `confirmed`. Its shares are listed again there, and the
+// mount states read for the new address.
+void EventDispatcher::MoveDevice(VelDevice& device, const AnnouncedDevice& announced, bool confirmed)
 {
     const NetworkSettings before = device.Network;
     device.Network = announced.network;
+    if (confirmed)
+        TrustAddress(device);
+    else
+        WithholdAccount(device);
     m_windows.DeviceMoved(device.MacAddress, before);
     if (ReadMountStates(device))
         m_windows.RefreshVolumeList();
-    ListWhenAllowed(device, Listing::Refresh);
+    ListWithAccount(device);
+}
+
+// The account goes to the record's address from now on, and the record is
+// listed with it.
+void EventDispatcher::Confirm(VelDevice& device)
+{
+    TrustAddress(device);
+    m_windows.RefreshCurrentDevice();
+    ListWithAccount(device);
+}
+
+// Listed at its address with the account it has: its automatic mounts start
+// and, when trusted, its unavailable volumes are mounted again.
+void EventDispatcher::ListWithAccount(VelDevice& device)
+{
+    if (!device.Unconfirmed && VolumeAvailability::HasUnavailable(device))
+        DeviceBack(device);
+    else
+        ListWhenAllowed(device, Listing::Refresh);
+}
+
+void EventDispatcher::TrustAddress(VelDevice& device)
+{
+    SettingsStore settings;
+    AccountAddress(settings).Trust(device.MacAddress, device.Network.ip);
+    if (!device.Unconfirmed)
+        return;
+    device.Unconfirmed = false;
+    m_accountArrived.insert(device.MacAddress);
+    const bool emptyMeansGuest = device.Model != DeviceModels::LegacyModel;
+    DeviceChoices(settings, m_credentials).LoadAccount(device, emptyMeansGuest);
+}
+
+// Nothing of the saved account stays in a record shown at an address it
+// does not go to.
+void EventDispatcher::WithholdAccount(VelDevice& device)
+{
+    device.Unconfirmed = true;
+    device.UserName.clear();
+    device.Password.clear();
+    device.Remember = false;
+    device.AuthenAsGuest = false;
+}
+
+// Asked once per address and run; the answer comes back as AddressAnswered.
+void EventDispatcher::AskAboutAddress(const VelDevice& device, const wxString& trusted)
+{
+    constexpr size_t MaxAsked = 64;
+    if (m_asked.size() >= MaxAsked || !m_asked.insert({device.MacAddress, device.Network.ip}).second)
+        return;
+    std::fprintf(stderr,
+                 "Device %s is announced from %s, not from %s where its account was used: "
+                 "its account waits for the user's answer\n",
+                 static_cast<const char*>(device.MacAddress.utf8_str()),
+                 static_cast<const char*>(device.Network.ip.utf8_str()), static_cast<const char*>(trusted.utf8_str()));
+    m_services.askAboutAddress(AddressQuestion{device.MacAddress, device.DeviceName, trusted, device.Network.ip});
+}
+
+// The user's answer counts for an address asked about (or the one the
+// record is shown at), and for the record only while it is still there.
+void EventDispatcher::OnAddressAnswered(const VelEvent& event)
+{
+    const std::optional<MacAddress> mac = MacAddress::Parse(event.Text);
+    if (!mac || !AddressText::IsIPv4(event.Detail))
+        return;
+    const VelDevice* shown = m_devices.FindByMac(mac->Text());
+    if (!m_asked.count({mac->Text(), event.Detail}) && !(shown && shown->Network.ip == event.Detail))
+    {
+        Diagnostics::Print("address answer", "An answer about an address nobody asked about is ignored");
+        return;
+    }
+    SettingsStore settings;
+    AccountAddress addresses(settings);
+    if (event.GetId() == 0)
+    {
+        addresses.Decline(mac->Text(), event.Detail);
+        return;
+    }
+    addresses.Trust(mac->Text(), event.Detail);
+    VelDevice* device = m_devices.FindByMac(mac->Text());
+    if (device && device->Unconfirmed && device->Network.ip == event.Detail)
+        Confirm(*device);
 }
 
 // The dialog sent the packet and says that the device is awaited; its
@@ -1120,7 +1300,7 @@ void EventDispatcher::OnWakeUpTimedOut(const VelEvent& event)
 
 void EventDispatcher::WakeUpAnswered(const wxString& mac)
 {
-    if (!m_wake || !AddressText::SameMac(mac, m_wake->mac))
+    if (!m_wake || !MacAddress::Same(mac, m_wake->mac))
         return;
     const wxString label = m_wake->label;
     m_wake.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/AddressQuestion.h"
 #include "core/engine/RefreshCoalescer.h"
 #include "core/engine/VolumeOutcome.h"
 #include "core/model/VelShare.h"
@@ -68,9 +69,10 @@ public:
         // Broadcasts a LOOK request now; nothing when left empty (the
         // application gives its LOOK browser's).
         std::function<void()> sendLookRequest;
-        // Asks, away from this thread, whether the device still answers at
-        // `ip` (AddressProbe), and posts AddressProbed with the announcement
-        // that named another address.
+        // Asks, away from this thread, whether something still answers at
+        // `ip` (AddressProbe) and whether the announced address's neighbour
+        // entry carries the announced MAC, and posts AddressProbed with the
+        // announcement that named another address.
         std::function<void(const wxString& instance, const AnnouncedDevice& announced, const wxString& ip)>
             probeAddress;
         // The time, for the refreshes' bookkeeping.
@@ -83,6 +85,9 @@ public:
         std::function<void(const wxString& mac)> deviceAnnounced;
         // Connects to the device's SMB port on a worker (DeviceProbed).
         std::function<void(const wxString& mac, const wxString& ip)> probeDevice;
+        // Asks the user whether a device is at the address it is announced
+        // from (AddressAnswered comes back); nothing when left empty.
+        std::function<void(const AddressQuestion& question)> askAboutAddress;
         // Reads a mounted volume's folder on a worker (VolumeChecked).
         std::function<void(const wxString& device, const wxString& share, const wxString& mac)> checkVolume;
         // Where mounts, unmounts and openings find the system's programs
@@ -157,6 +162,7 @@ private:
     void OnNetworkChanged(const VelEvent& event);
     void OnRefreshDue();
     void OnAddressProbed(const VelEvent& event);
+    void OnAddressAnswered(const VelEvent& event);
     void OnWakeUpSent(const VelEvent& event);
     void OnWakeUpTimedOut(const VelEvent& event);
     void OnVolumeChecked(const VelEvent& event);
@@ -180,8 +186,17 @@ private:
     void ListWhenAllowed(VelDevice& device, Listing listing);
     void ArmRefresh(std::optional<RefreshCoalescer::Duration> delay);
     // Another announcement of a known MAC address with another address.
-    void ConsiderMove(const VelDevice& device, const wxString& instance, const AnnouncedDevice& announced);
-    void MoveDevice(VelDevice& device, const AnnouncedDevice& announced);
+    void ConsiderMove(VelDevice& device, const wxString& instance, const AnnouncedDevice& announced);
+    void StartProbe(const wxString& instance, const AnnouncedDevice& announced, const wxString& probed);
+    void MoveDevice(VelDevice& device, const AnnouncedDevice& announced, bool confirmed);
+    // A new record's account is loaded only where it may go (true).
+    bool AccountMayGo(VelDevice& device, const wxString& instance, const AnnouncedDevice& announced,
+                      SettingsStore& settings);
+    void Confirm(VelDevice& device);
+    void ListWithAccount(VelDevice& device);
+    void TrustAddress(VelDevice& device);
+    static void WithholdAccount(VelDevice& device);
+    void AskAboutAddress(const VelDevice& device, const wxString& trusted);
     void ReportRival(const wxString& mac, const wxString& ip, const wxString& kept);
     // The device woken by Wake-on-LAN has been announced.
     void WakeUpAnswered(const wxString& mac);
@@ -245,6 +260,11 @@ private:
     std::set<wxString> m_refreshedLists;
     // Rival announcements reported already (MAC address, address).
     std::set<std::pair<wxString, wxString>> m_reportedRivals;
+    // Devices whose account just came to their address: their next share
+    // list is filled in anew, for the automatic mounts to start.
+    std::set<wxString> m_accountArrived;
+    // Addresses the user was asked about this run (MAC address, address).
+    std::set<std::pair<wxString, wxString>> m_asked;
     // The device a Wake-on-LAN packet went to, until it is announced or
     // the wait is over.
     struct AwaitedWake

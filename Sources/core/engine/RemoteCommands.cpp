@@ -1,6 +1,6 @@
 #include "core/engine/RemoteCommands.h"
 
-#include "core/base/AddressText.h"
+#include "core/base/MacAddress.h"
 #include "core/command/DeviceQuery.h"
 #include "core/model/ShareListCode.h"
 #include "core/model/VelDevice.h"
@@ -63,7 +63,7 @@ void RemoteCommands::Outcome(const VolumeOutcome& outcome)
 {
     for (auto pending = m_pending.begin(); pending != m_pending.end();)
     {
-        const bool concerned = pending->jobStarted && AddressText::SameMac(pending->mac, outcome.mac) &&
+        const bool concerned = pending->jobStarted && MacAddress::Same(pending->mac, outcome.mac) &&
                                pending->request.volume == outcome.share;
         const bool unmounting = pending->request.action == Action::Unmount;
         // A mount that brought back a volume that was unavailable is told
@@ -186,10 +186,10 @@ RemoteCommands::Reply RemoteCommands::Wake(const CommandRequest& request) const
         mac = device->MacAddress;
     else if (m_services.storedMac)
         mac = m_services.storedMac(request.device);
-    mac.Replace("-", ":");
-    if (!AddressText::IsMac(mac))
+    const std::optional<MacAddress> address = MacAddress::Parse(mac);
+    if (!address)
         return Failure(ExitUnknownDevice, wxString::Format(_("No device named %s is known."), request.device));
-    if (!m_services.wake || !m_services.wake(mac))
+    if (!m_services.wake || !m_services.wake(address->Text()))
         return Failure(ExitFailure, wxString::Format(_("The wakeup signal could not be sent to %s."), request.device));
     return Reply{ExitSuccess, {}, {}};
 }

@@ -1,6 +1,6 @@
 #include "core/model/AnnouncedDevice.h"
 
-#include "core/base/AddressText.h"
+#include "core/base/MacAddress.h"
 
 std::optional<AnnouncedDevice> AnnouncedDevice::FromTxtItems(const std::vector<wxString>& items)
 {
@@ -28,7 +28,7 @@ std::optional<AnnouncedDevice> AnnouncedDevice::FromSlots(const RecordSlots& slo
     device.network.gateway = slots[SlotGateway];
     device.network.dns = slots[SlotDns];
     device.network.wins = slots[SlotWins];
-    if (!AddressText::IsMac(device.mac) || !device.network.CheckAnnounced())
+    if (!MacAddress::Parse(device.mac) || !device.network.CheckAnnounced())
         return std::nullopt;
     return device;
 }

@@ -1,5 +1,7 @@
 #include "core/model/RecordParser.h"
 
+#include "core/base/MacAddress.h"
+
 namespace
 {
 struct TxtKey
@@ -26,19 +28,12 @@ void StoreTxtItem(const wxString& item, RecordSlots& slots)
     {
         if (key == known.key)
         {
-            slots[known.slot] = known.slot == SlotMac ? RecordParser::NormalizeMac(value) : value;
+            slots[known.slot] = known.slot == SlotMac ? MacAddress::Normalised(value) : value;
             return;
         }
     }
 }
 } // namespace
-
-wxString RecordParser::NormalizeMac(const wxString& mac)
-{
-    wxString normalized(mac);
-    normalized.Replace("-", ":");
-    return normalized;
-}
 
 void RecordParser::ParseTxtItems(const std::vector<wxString>& items, RecordSlots& slots)
 {
@@ -55,7 +50,7 @@ void RecordParser::ParseLookReply(const wxString& text, RecordSlots& slots)
         {
             const RecordSlot slot = lookSlots[field];
             const wxString value = rest.BeforeFirst('/');
-            slots[slot] = slot == SlotMac ? NormalizeMac(value) : value;
+            slots[slot] = slot == SlotMac ? MacAddress::Normalised(value) : value;
         }
         rest = rest.AfterFirst('/');
     }

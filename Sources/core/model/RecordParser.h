@@ -36,8 +36,4 @@ public:
 
     // `text` is a LOOK answer: "CONF/MAC/DHCP/IP/MASK/GATEWAY/DNS/WINS".
     static void ParseLookReply(const wxString& text, RecordSlots& slots);
-
-    // MAC addresses may come with "-" between the groups; the program keys
-    // devices by the ":" form.
-    static wxString NormalizeMac(const wxString& mac);
 };

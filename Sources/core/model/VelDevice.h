@@ -30,4 +30,8 @@ public:
     wxString Model;
     int ModelFamily = 0;
     int ShareListStatus = 0; // a ShareListCode once asked for
+    // Shown at an address its saved account does not go to yet: listed as
+    // the guest at most, nothing mounted by itself, until there is evidence
+    // that the device is there or the user said so.
+    bool Unconfirmed = false;
 };

@@ -294,11 +294,16 @@ VelEvent VelEvent::RefreshDue()
 }
 
 VelEvent VelEvent::AddressProbed(const wxString& instance, const AnnouncedDevice& announced, const wxString& probed,
-                                 bool answered)
+                                 int found)
 {
-    VelEvent event = Make(::AddressProbed, announced.mac, probed, instance, answered ? 1 : 0);
+    VelEvent event = Make(::AddressProbed, announced.mac, probed, instance, found);
     event.Record = announced;
     return event;
+}
+
+VelEvent VelEvent::AddressAnswered(const wxString& mac, const wxString& ip, bool isDevice)
+{
+    return Make(::AddressAnswered, mac, ip, {}, isDevice ? 1 : 0);
 }
 
 VelEvent VelEvent::WakeUpSent(const wxString& mac, const wxString& label)

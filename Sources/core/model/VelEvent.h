@@ -59,13 +59,14 @@ class wxCommandEvent;
 //   140 SystemResumed        -               -               -               -
 //   141 NetworkChanged       -               -               -               1 with a network, 0 without
 //   142 RefreshDue           -               -               -               -
-//   143 AddressProbed        MAC             probed IPv4     instance name   1 when the address answered
+//   143 AddressProbed        MAC             probed IPv4     instance name   ProbeAnswered | ProbeShowsMac
 //                            Record: the announcement that named another address
 //   144 WakeUpSent           MAC             the device as the user named it -
 //   145 WakeUpTimedOut       MAC             -               -               the wake's number
 //   146 VolumeChecked        share           device name     MAC             1 (its path answered) or 0
 //   147 DeviceProbed         MAC             probed IPv4     -               1 (its SMB port answered) or 0
 //   148 ProbeVolumes         -               -               -               -
+//   149 AddressAnswered      MAC             IPv4            -               1 (it is the device) or 0
 //
 // A volume event (120 to 127) is for the device with that MAC address,
 // from the request to the worker's result: two devices may share a name, so
@@ -76,7 +77,10 @@ class wxCommandEvent;
 // network changed; RefreshDue: the refresh they asked for is due.
 // AddressProbed: whether a device still answers at the address its record
 // holds, asked because another announcement names its MAC address with
-// another address. WakeUpSent: a Wake-on-LAN packet went out for the MAC
+// another address (ProbeAnswered: something answered there), and whether
+// the kernel's neighbour entry for the announced address carries the MAC
+// (ProbeShowsMac). AddressAnswered: the user said whether the device is at
+// that address, for its account to go there. WakeUpSent: a Wake-on-LAN packet went out for the MAC
 // address; WakeUpTimedOut: the wait for that device to appear is over.
 // VolumeChecked: a call on a mounted volume's path answered in time or did
 // not. DeviceProbed: a device's SMB port took a connection in time or did
@@ -125,7 +129,12 @@ enum VelEventKind
     VolumeChecked = 146,
     DeviceProbed = 147,
     ProbeVolumes = 148,
+    AddressAnswered = 149,
 };
+
+// The id of AddressProbed: what the probe found.
+constexpr int ProbeAnswered = 1;
+constexpr int ProbeShowsMac = 2;
 
 // The id of MountRequest and VolumeMounted that asks for the volume to be
 // opened once it is mounted.
@@ -221,7 +230,8 @@ public:
     static VelEvent NetworkChanged(bool available);
     static VelEvent RefreshDue();
     static VelEvent AddressProbed(const wxString& instance, const AnnouncedDevice& announced, const wxString& probed,
-                                  bool answered);
+                                  int found);
+    static VelEvent AddressAnswered(const wxString& mac, const wxString& ip, bool isDevice);
     static VelEvent WakeUpSent(const wxString& mac, const wxString& label);
     static VelEvent WakeUpTimedOut(const wxString& mac, int wake);
     static VelEvent VolumeChecked(const wxString& share, const wxString& device, const wxString& mac, bool answered);

@@ -1,5 +1,6 @@
 #include "core/model/VelListDevice.h"
 
+#include "core/base/MacAddress.h"
 #include "core/model/ListSearch.h"
 
 #include <wx/listimpl.cpp>
@@ -13,7 +14,10 @@ VelListDevice::VelListDevice()
 
 VelDevice* VelListDevice::FindByMac(const wxString& mac) const
 {
-    return FindFirst(*this, [&](const VelDevice& device) { return device.MacAddress == mac; });
+    // Records carry the one written form; a MAC address from elsewhere (the
+    // command line, an event) may be spelt another way.
+    const wxString wanted = MacAddress::Normalised(mac);
+    return FindFirst(*this, [&](const VelDevice& device) { return device.MacAddress == wanted; });
 }
 
 bool VelListDevice::HasMac(const wxString& mac) const

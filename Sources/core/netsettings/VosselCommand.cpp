@@ -1,6 +1,6 @@
 #include "core/netsettings/VosselCommand.h"
 
-#include "core/base/AddressText.h"
+#include "core/base/MacAddress.h"
 #include "core/discovery/VelVossel.h"
 #include "core/base/UdpBroadcast.h"
 
@@ -29,7 +29,8 @@ bool AppendField(const wxString& field, bool slashAllowed, std::string& out)
 bool VosselCommand::Build(const ConfigurationCommand& command, std::string& datagram)
 {
     datagram.clear();
-    if (!AddressText::IsMac(command.mac))
+    // Groups joined by ":", as the records hold them.
+    if (!MacAddress::Parse(command.mac) || command.mac.Find('-') != wxNOT_FOUND)
         return false;
     std::string text = "CONF";
     bool built = AppendField(command.mac, false, text) &&

@@ -14,8 +14,9 @@ DeviceChoices::DeviceChoices(SettingsStore& settings, CredentialStore& credentia
 
 bool DeviceChoices::LoadAccount(VelDevice& device, bool emptyMeansGuest)
 {
-    wxConfigBase& config = m_settings.Config();
     const wxString& mac = device.MacAddress;
+    m_settings.AdoptDeviceGroup(mac);
+    wxConfigBase& config = m_settings.Config();
     const wxString storedModel = config.Read(SettingsStore::DeviceKey(mac, SettingsEntry::Model), wxString());
     if (!storedModel.empty() && storedModel != device.Model)
     {

@@ -1,6 +1,7 @@
 #include "core/settings/SettingsStore.h"
 
 #include "core/credentials/CredentialStore.h"
+#include "core/base/MacAddress.h"
 #include "core/base/PathComponent.h"
 #include "core/model/VelListDevice.h"
 #include "core/model/DeviceModels.h"
@@ -94,7 +95,7 @@ void SettingsStore::KeepOwnerOnly() const
 
 wxString SettingsStore::DeviceKey(const wxString& mac, const wxString& entry)
 {
-    return "/" + PathComponent::Escaped(mac) + "/" + entry;
+    return "/" + PathComponent::Escaped(MacAddress::Normalised(mac)) + "/" + entry;
 }
 
 wxString SettingsStore::VolumeKeyName(const wxString& share)
@@ -203,13 +204,35 @@ template <typename Visit> void SettingsStore::ForEachDeviceGroup(Visit visit)
     }
 }
 
+// Group names are compared without regard to case: the other spelling is
+// first moved aside, then takes the written form.
+void SettingsStore::AdoptDeviceGroup(const wxString& mac)
+{
+    const wxString written = MacAddress::Normalised(mac);
+    std::vector<wxString> spellings;
+    bool writtenExists = false;
+    ForEachDeviceGroup([&](const wxString& group) {
+        if (group == written)
+            writtenExists = true;
+        else if (MacAddress::Same(group, written))
+            spellings.push_back(group);
+        return true;
+    });
+    if (writtenExists || spellings.empty())
+        return;
+    const wxString aside = "~" + written;
+    m_config->SetPath("/");
+    if (m_config->RenameGroup(spellings.front(), aside))
+        m_config->RenameGroup(aside, written);
+}
+
 wxString SettingsStore::MacForStoredName(const wxString& name)
 {
     wxString found = name;
     ForEachDeviceGroup([&](const wxString& mac) {
         if (!m_config->Read(DeviceKey(mac, SettingsEntry::Name), wxString()).IsSameAs(name, false))
             return true;
-        found = mac;
+        found = MacAddress::Normalised(mac);
         return false;
     });
     return found;

@@ -35,8 +35,12 @@ public:
     // "/<mac>/<entry>". A MAC address or share name comes from the network,
     // so each is kept to one path component: "/" and whole "." or ".."
     // components are escaped and cannot reach another device's group or the
-    // top level.
+    // top level. The MAC address is written in its one form (MacAddress).
     static wxString DeviceKey(const wxString& mac, const wxString& entry);
+    // A device's group kept under another spelling of its MAC address (as
+    // the device spelt it, for an older version) takes the one written form
+    // of `mac`, unless a group of that form exists already.
+    void AdoptDeviceGroup(const wxString& mac);
     // A volume's own choices live in a group of their own inside the
     // device's, "/<mac>/Volumes/<share>/", so that no share name can meet an
     // entry of the device ("Username", "modele"...). The share's name is
@@ -105,6 +109,10 @@ constexpr const char* Remember = "Remember";
 constexpr const char* Model = "modele";
 constexpr const char* Version = "version";
 constexpr const char* Name = "name";
+// The address the device's account was last used with, and the addresses
+// the user said are not the device (AccountAddress).
+constexpr const char* AccountAddress = "AccountAddress";
+constexpr const char* DeclinedAddresses = "DeclinedAddresses";
 // The group of a device's volumes, and the entries of each volume's group.
 constexpr const char* Volumes = "Volumes";
 constexpr const char* Protocol = "protocol";
