@@ -201,6 +201,14 @@ TEST_F(NetworkMoves, AResumeSendsLookAndListsTheSharesAgain)
     const size_t before = LineCount(log);
     const int looksBefore = looks;
 
+    // Any program on the system bus can send logind's signal: only logind's
+    // own is heard.
+    const std::string impostor = Here() + "/fake-logind --impostor --asleep 0.5";
+    ASSERT_EQ(0, std::system(impostor.c_str()));
+    WaitUntil([] { return false; }, 3);
+    EXPECT_EQ(before, LineCount(log)) << "a resume signalled by another than logind listed the device";
+    EXPECT_EQ(looksBefore, looks) << "a resume signalled by another than logind sent a LOOK request";
+
     const std::string command = Here() + "/fake-logind --asleep 0.5";
     ASSERT_EQ(0, std::system(command.c_str()));
     const Clock::time_point resumed = Clock::now();
@@ -215,36 +223,6 @@ TEST_F(NetworkMoves, AResumeSendsLookAndListsTheSharesAgain)
     EXPECT_TRUE(heard);
     EXPECT_EQ(ShareListParsed, Device(mac)->ShareListStatus);
     EXPECT_EQ(1u, devices.GetCount());
-}
-
-// Any program on the system bus can send logind's signal; only logind's is
-// heard. The impostor's resume lists nothing and sends no LOOK request; the
-// real one then does, so the watch was listening all along.
-TEST_F(NetworkMoves, AResumeFromAnotherThanLogindChangesNothing)
-{
-    const char* mac = "02:10:20:77:00:07";
-    const std::string log = home.File("http.jsonl").utf8_string();
-    SimulatedDevice device({"--http", "--http-log", log, "--name", "Light sleeper", "--mac", mac, "--ip",
-                            SimulatedDevice::DeviceIp()});
-    ASSERT_TRUE(device.IsReady());
-    windows.vosselEnabled = true;
-    SystemChangeWatch system;
-    ASSERT_TRUE(browser.start());
-    ASSERT_TRUE(Listed(mac, 30));
-    WaitUntil([] { return false; }, 3);
-    const size_t before = LineCount(log);
-    const int looksBefore = looks;
-
-    const std::string impostor = Here() + "/fake-logind --impostor --asleep 0.5";
-    ASSERT_EQ(0, std::system(impostor.c_str()));
-    WaitUntil([] { return false; }, 3);
-    EXPECT_EQ(before, LineCount(log)) << "the impostor's resume listed the device";
-    EXPECT_EQ(looksBefore, looks) << "the impostor's resume sent a LOOK request";
-
-    const std::string logind = Here() + "/fake-logind --asleep 0.5";
-    ASSERT_EQ(0, std::system(logind.c_str()));
-    EXPECT_TRUE(WaitUntil([&] { return LineCount(log) > before && looks > looksBefore; }, 5))
-        << "logind's own resume was not heard";
 }
 
 TEST_F(NetworkMoves, ALinkDownAndUpBringsTheDeviceBackListedOnce)
