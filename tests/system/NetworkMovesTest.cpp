@@ -201,6 +201,14 @@ TEST_F(NetworkMoves, AResumeSendsLookAndListsTheSharesAgain)
     const size_t before = LineCount(log);
     const int looksBefore = looks;
 
+    // Any program on the system bus can send logind's signal: only logind's
+    // own is heard.
+    const std::string impostor = Here() + "/fake-logind --impostor --asleep 0.5";
+    ASSERT_EQ(0, std::system(impostor.c_str()));
+    WaitUntil([] { return false; }, 3);
+    EXPECT_EQ(before, LineCount(log)) << "a resume signalled by another than logind listed the device";
+    EXPECT_EQ(looksBefore, looks) << "a resume signalled by another than logind sent a LOOK request";
+
     const std::string command = Here() + "/fake-logind --asleep 0.5";
     ASSERT_EQ(0, std::system(command.c_str()));
     const Clock::time_point resumed = Clock::now();

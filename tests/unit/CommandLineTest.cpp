@@ -116,3 +116,11 @@ TEST(CommandLine, LauncherAnswersOnlyAPlainStartAndAListing)
         EXPECT_EQ(c.request, QuickLaunch::RequestOf(c.arguments, c.loginStart)) << shown;
     }
 }
+
+// The error quotes the argument as text: the terminal obeys none of it.
+TEST(CommandLine, AnErrorQuotesAnArgumentWithoutItsControls)
+{
+    const CommandLine::Parsed parsed = CommandLine::Parse({"--\x1b[2J\u009b" "31mshow\n"});
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_TRUE(parsed.error.EndsWith("\"--[2J31mshow\"")) << parsed.error;
+}

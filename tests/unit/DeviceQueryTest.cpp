@@ -75,3 +75,22 @@ TEST(DeviceQuery, ListsDevicesAsLinesAndAsJsonWithHostileNamesKeptInTheirPlace)
     EXPECT_EQ(json.utf8_string(), expected.utf8_string());
     EXPECT_EQ(DeviceQuery(VelListDevice()).Json(), "[]\n");
 }
+
+// C1 controls too (U+009B is ESC [ in one character): dropped from the lines,
+// escaped in JSON, where the names stay whole for scripts to use.
+TEST(DeviceQuery, NamesShowNoC1ControlAndKeepTheirOtherCharacters)
+{
+    TempHome home;
+    VelListDevice devices;
+    VelDevice& office = AddDevice(devices, wxString::FromUTF8("Büro ☃\u009b2J\x1b]0;x\x07"), "02:10:20:00:5b:02",
+                                  "192.0.2.3");
+    AddShare(office, wxString::FromUTF8("Do\u0085cs\u009f"), ShareNotMounted);
+    const DeviceQuery query(devices);
+
+    EXPECT_EQ(query.Text().utf8_string(), "Büro ☃2J]0;x\t192.0.2.3\tDocs (not mounted)\n");
+    const std::string json = query.Json().utf8_string();
+    EXPECT_NE(json.find("\"name\":\"Büro ☃\\u009b2J\\u001b]0;x\\u0007\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"name\":\"Do\\u0085cs\\u009f\""), std::string::npos) << json;
+    for (const char* control : {"\u009b", "\u0085", "\u009f", "\x1b", "\x07"})
+        EXPECT_EQ(json.find(control), std::string::npos) << json;
+}

@@ -17,6 +17,7 @@ using Action = CommandRequest::Action;
 using Clock = RemoteCommands::Clock;
 
 const wxString OfficeMac = "02:10:20:00:5b:02";
+const wxString AnnexMac = "02:10:20:00:5b:07";
 
 // The device list, the events the commands post and the answers they get.
 struct World
@@ -35,11 +36,14 @@ struct World
         return services;
     }
 
-    VelDevice& AddOffice(int listStatus = ShareListParsed)
+    VelDevice& AddOffice(int listStatus = ShareListParsed) { return AddDevice("Office", OfficeMac, listStatus); }
+
+    // A device with a volume "Docs" once its list is read.
+    VelDevice& AddDevice(const wxString& name, const wxString& mac, int listStatus = ShareListParsed)
     {
         auto device = new VelDevice;
-        device->DeviceName = "Office";
-        device->MacAddress = OfficeMac;
+        device->DeviceName = name;
+        device->MacAddress = mac;
         device->Network.ip = "192.0.2.3";
         device->ShareListStatus = listStatus;
         devices.Append(device);
@@ -101,6 +105,7 @@ TEST(RemoteCommands, AMountWaitsForItsOutcomeAndEachFailureHasItsStatus)
     {
         World world;
         world.AddOffice();
+        world.AddDevice("Annex", AnnexMac);
         // By MAC address, however written.
         world.Run(Action::Mount, "02-10-20-00-5B-02", "Docs", world.start + 10s);
         ASSERT_EQ(world.posted.size(), 1u);
@@ -111,6 +116,12 @@ TEST(RemoteCommands, AMountWaitsForItsOutcomeAndEachFailureHasItsStatus)
         VolumeOutcome other = Outcome(test.kind, test.reason);
         other.share = "Public";
         world.commands.Outcome(other);
+        EXPECT_TRUE(world.answers.empty());
+        // The volume of that name of another device is not ours.
+        VolumeOutcome twin = Outcome(test.kind, test.reason);
+        twin.mac = AnnexMac;
+        twin.deviceName = "Annex";
+        world.commands.Outcome(twin);
         EXPECT_TRUE(world.answers.empty());
         world.commands.Outcome(Outcome(test.kind, test.reason));
         ASSERT_EQ(world.answers.size(), 1u);

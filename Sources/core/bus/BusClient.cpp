@@ -4,6 +4,7 @@
 #include "core/launch/ApplicationAddress.h"
 #include "core/launch/ProgramCall.h"
 #include "core/launch/SessionBus.h"
+#include "core/launch/TerminalText.h"
 
 #include <gio/gio.h>
 #include <wx/intl.h>
@@ -32,9 +33,11 @@ int CallTimeoutMs(Action action)
     }
 }
 
+// One line, whatever the message holds: the program's messages name devices,
+// whose names come from the network.
 void PrintFailure(const wxString& message)
 {
-    std::fprintf(stderr, "Vantrel: %s\n", message.utf8_str().data());
+    std::fprintf(stderr, "Vantrel: %s\n", TerminalText::Line(message.utf8_string()).c_str());
 }
 
 // A failure from the bus: the program's own error, or the bus's.
@@ -164,7 +167,7 @@ ExitStatus BusClient::CallCommand(GDBusConnection* connection, const CommandRequ
         return Failed(error);
     const char* output = nullptr;
     g_variant_get(result, "(&s)", &output);
-    std::fputs(output, stdout);
+    std::fputs(TerminalText::Lines(output).c_str(), stdout);
     g_variant_unref(result);
     return ExitSuccess;
 }

@@ -1,6 +1,7 @@
 #include "core/command/CommandLine.h"
 
 #include "core/launch/ExitStatus.h"
+#include "core/launch/TerminalText.h"
 
 #include <wx/intl.h>
 
@@ -47,9 +48,10 @@ wxString FromArgument(const std::string& argument)
     return text;
 }
 
+// An argument quoted in an error message, shown as text in the terminal.
 wxString Quoted(const std::string& argument)
 {
-    return "\"" + FromArgument(argument) + "\"";
+    return "\"" + wxString::FromUTF8(TerminalText::Line(FromArgument(argument).utf8_string())) + "\"";
 }
 } // namespace
 
@@ -120,8 +122,7 @@ bool CommandLine::IsAcceptableName(const wxString& name)
         return false;
     for (wxUniChar character : name)
     {
-        const wxUint32 code = character.GetValue();
-        if (code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0))
+        if (TerminalText::IsControl(character.GetValue()))
             return false;
     }
     return true;

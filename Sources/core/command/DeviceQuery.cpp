@@ -1,6 +1,7 @@
 #include "core/command/DeviceQuery.h"
 
 #include "core/base/MacAddress.h"
+#include "core/launch/TerminalText.h"
 #include "core/model/VelDevice.h"
 #include "core/model/VelListDevice.h"
 #include "core/model/VelListShare.h"
@@ -11,13 +12,10 @@
 
 namespace
 {
-// A name from the network kept to its line: control characters become spaces.
+// A name from the network kept to its line, and shown rather than obeyed.
 wxString OneLine(const wxString& text)
 {
-    wxString line;
-    for (wxUniChar character : text)
-        line << (character.GetValue() < 0x20 || character.GetValue() == 0x7f ? wxUniChar(' ') : character);
-    return line;
+    return wxString::FromUTF8(TerminalText::Line(text.utf8_string()));
 }
 
 bool IsMounted(const VelShare& share)
@@ -115,7 +113,8 @@ wxString DeviceQuery::JsonString(const wxString& text)
         case '\r': quoted << "\\r"; break;
         case '\t': quoted << "\\t"; break;
         default:
-            if (code < 0x20 || code == 0x7f)
+            // C1 too, though JSON allows it: the list is read in terminals.
+            if (TerminalText::IsControl(code))
                 quoted << wxString::Format("\\u%04x", code);
             else
                 quoted << character;

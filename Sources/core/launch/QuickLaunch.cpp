@@ -3,6 +3,7 @@
 #include "core/launch/ApplicationAddress.h"
 #include "core/launch/ProgramCall.h"
 #include "core/launch/SessionBus.h"
+#include "core/launch/TerminalText.h"
 
 #include <gio/gio.h>
 
@@ -58,7 +59,7 @@ bool QuickLaunch::List(GDBusConnection* connection, bool json)
         return false;
     const char* output = nullptr;
     g_variant_get(result, "(&s)", &output);
-    std::fputs(output, stdout);
+    std::fputs(TerminalText::Lines(output).c_str(), stdout);
     g_variant_unref(result);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "core/notices/DesktopNotifier.h"
 
 #include "core/launch/SessionBus.h"
+#include "core/notices/NotificationText.h"
 
 #include <gio/gio.h>
 
@@ -134,8 +135,9 @@ void DesktopNotifier::SendNow(const std::shared_ptr<State>& state, Notice notice
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("vantrel"));
-    GVariant* parameters = g_variant_new("(susssasa{sv}i)", "Vantrel", 0u, "vantrel", notice.summary.utf8_str().data(),
-                                         notice.body.utf8_str().data(), &actions, &hints, -1);
+    GVariant* parameters =
+        g_variant_new("(susssasa{sv}i)", "Vantrel", 0u, "vantrel", notice.summary.utf8_str().data(),
+                      NotificationText::Body(notice.body).utf8_str().data(), &actions, &hints, -1);
     struct Call
     {
         std::weak_ptr<State> state;
