@@ -105,6 +105,7 @@ constexpr const char* Remember = "Remember";
 constexpr const char* Model = "modele";
 constexpr const char* Version = "version";
 constexpr const char* Name = "name";
+constexpr const char* CryptMethod = "cryptmethod";
 // The group of a device's volumes, and the entries of each volume's group.
 constexpr const char* Volumes = "Volumes";
 constexpr const char* Protocol = "protocol";
