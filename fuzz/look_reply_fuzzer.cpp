@@ -29,12 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordSlots slots;
     RecordParser::ParseLookReply(answer, slots);
 
-    const auto device = VelLOOKDevice::FromAnswer(answer);
+    const auto device = VelLOOKDevice::FromAnswer(answer, "192.0.2.1");
     if (!device)
         return 0;
-    // Whatever came in, the record can name a device safely.
+    // Whatever came in, the record can name a device safely, and names it
+    // where the answer came from.
     Check(MacAddress::Parse(device->Record.mac) && MacAddress::Normalised(device->Record.mac) == device->Record.mac);
-    Check(AddressText::IsIPv4(device->Record.network.ip));
+    Check(device->Record.network.ip == "192.0.2.1");
+    Check(AddressText::IsIPv4(device->AnsweredIp));
     Check(device->Name == device->Record.network.ip);
     for (int id = MaskField; id < AddressFieldCount; ++id)
         Check(EmptyOrAddress(device->Record.network.Field(id)));

@@ -80,16 +80,19 @@ TEST_F(ConfigurationTest, SimulatedLegacyDeviceIsConfiguredWithItsAdministration
     EXPECT_EQ(0u, List()->GetRowCount());
 
     // LOOK discovery forgot it with its record: its next answer brings it
-    // back, at the address it took.
+    // back with the settings it took. The simulator cannot take the address
+    // it was given and answers from the device side's address still: the
+    // device is addressed (and its IP shown) where its answer came from,
+    // never at the address the answer names.
     EXPECT_TRUE(look.SendTimer().IsRunning()) << "a request is due again";
     look.SendLookRequest();
     ASSERT_TRUE(YieldUntil([] { return List()->GetRowCount() == 1; }, 15)) << "the device did not come back";
     VelDevice* again = Devices().FindByMac(SimulatedMac);
     ASSERT_NE(nullptr, again);
-    EXPECT_EQ("192.0.2.50", again->Network.ip);
+    EXPECT_EQ(wxString(SimulatedDevice::DeviceIp()), again->Network.ip);
     EXPECT_EQ("192.0.2.1", again->Network.gateway);
     EXPECT_FALSE(again->Network.dhcp);
-    EXPECT_EQ("192.0.2.50", Shown(IpField));
+    EXPECT_EQ(wxString(SimulatedDevice::DeviceIp()), Shown(IpField));
 }
 
 // Runs with Vossel Support off (a run of its own): the receiver is started

@@ -41,6 +41,10 @@ const StatusCase StatusCases[] = {
     {ShareListRequestFailed, "user1", "Could not list volumes as user1. Please check authentication.", true, false,
      false},
     {ShareListNoAddress, "bob", "Could not list volumes as bob. Please check authentication.", true, false, false},
+    {ShareListWeakerLogin, "bob",
+     "Could not list volumes as bob: the device asked for a weaker login than it used before, so the password was "
+     "not sent.",
+     true, false, false},
     {ShareListUnavailable, "Guest", "Could not list volumes. Device stopped responding.", true, true, false},
 };
 

@@ -45,7 +45,12 @@ TEST(Look, DevicesAnsweringTheRequestAreFoundOncePerMac)
         ASSERT_TRUE(device);
         macs.push_back(device->Record.mac);
         EXPECT_EQ(device->Record.mac == "02:10:20:11:22:99", device->Record.network.dhcp);
-        EXPECT_EQ(device->Record.mac == "02:10:20:11:22:99" ? "192.0.2.3" : "192.0.2.2", device->Name);
+        // Each is named and addressed where its answer came from: the
+        // device side's address, whatever address the answer names (the
+        // other device's says 192.0.2.3, which the device side does not
+        // have).
+        EXPECT_EQ(SimulatedDevice::DeviceIp(), device->Name.utf8_string());
+        EXPECT_EQ(SimulatedDevice::DeviceIp(), device->Record.network.ip.utf8_string());
     }
     std::sort(macs.begin(), macs.end());
     EXPECT_EQ((std::vector<wxString>{"02:10:20:11:22:88", "02:10:20:11:22:99"}), macs);

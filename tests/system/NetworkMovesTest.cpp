@@ -66,6 +66,13 @@ std::string OnDeviceSide(const std::string& command, int* status = nullptr)
     return output;
 }
 
+// The application side's address in the test network.
+std::string AppIp()
+{
+    const char* ip = std::getenv("VANTREL_APP_IP");
+    return ip ? ip : "192.0.2.1";
+}
+
 // The device side's end of the test network.
 std::string DeviceInterface()
 {
@@ -350,6 +357,68 @@ TEST_F(NetworkMoves, ALegacyDeviceThatMovedIsFollowedThroughItsLookAnswer)
         << "one row";
     EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(),
                              "DeviceMoved(" + std::string(mac) + "," + oldIp + ")"));
+}
+
+// A host on the network answers in a known device's name, from its own
+// address, with a LOOK answer naming a third address, while nothing answers
+// at the device's web interface. The third address is never contacted: the
+// answer addresses the device at its sender.
+TEST_F(NetworkMoves, ALookAnswerNamingAnotherAddressIsAddressedAtItsSender)
+{
+    const char* mac = "02:10:20:77:00:07";
+    const std::string namedIp = "192.0.2.5";
+    const std::string senderIp = "192.0.2.6";
+    const std::string namedLog = home.File("named.jsonl").utf8_string();
+    const std::string senderLog = home.File("sender.jsonl").utf8_string();
+    const std::string link = DeviceInterface();
+    windows.vosselEnabled = true;
+    VelVossel receiver;
+    VelLOOKBrowser look(receiver);
+    look.StartLooking();
+    ASSERT_TRUE(receiver.WaitUntilListening(std::chrono::seconds(5)));
+    // Announced, with no web interface: the device asleep, say.
+    SimulatedDevice device({"--no-vossel", "--name", "Dozing", "--mac", mac, "--ip", SimulatedDevice::DeviceIp()});
+    ASSERT_TRUE(device.IsReady());
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(WaitUntil([&] { return Device(mac) != nullptr; }, 30));
+
+    OnDeviceSide("ip addr add " + namedIp + "/32 dev " + link);
+    OnDeviceSide("ip addr add " + senderIp + "/32 dev " + link);
+    auto named = std::make_unique<SimulatedDevice>(std::vector<std::string>{
+        "--no-dnssd", "--no-vossel", "--http", "--http-log", namedLog, "--mac", "02:10:20:77:00:08", "--ip", namedIp});
+    auto sender = std::make_unique<SimulatedDevice>(std::vector<std::string>{
+        "--no-dnssd", "--no-vossel", "--http", "--http-log", senderLog, "--mac", "02:10:20:77:00:09", "--ip", senderIp});
+    const bool ready = named->IsReady() && sender->IsReady();
+    testing::internal::CaptureStdout();
+    const std::string answer = std::string("CONF/") + mac + "/false/" + namedIp + "/255.255.255.0/192.0.2.1/0.0.0.0/0.0.0.0";
+    const std::string send = "/usr/bin/python3 -c \"import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); "
+                             "s.bind(('" + senderIp + "', 0)); [s.sendto(b'" + answer + "', ('" + AppIp() +
+                             "', 4446)) for _ in range(5)]\"";
+    int status = -1;
+    if (ready)
+        OnDeviceSide(send, &status);
+    const bool addressed = status == 0 && WaitUntil([&] { return LineCount(senderLog) > 0; }, 15);
+    // Whatever else would come of it has time to come.
+    WaitUntil([] { return false; }, 3);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    named.reset();
+    sender.reset();
+    OnDeviceSide("ip addr del " + namedIp + "/32 dev " + link);
+    OnDeviceSide("ip addr del " + senderIp + "/32 dev " + link);
+    receiver.RequestStop(true);
+    look.StopLooking();
+    ASSERT_TRUE(ready);
+    ASSERT_EQ(0, status);
+    EXPECT_EQ(0u, LineCount(namedLog)) << "nothing goes to the address the answer named";
+    EXPECT_TRUE(addressed) << "the device is listed where the answer came from";
+    ASSERT_NE(nullptr, Device(mac));
+    EXPECT_EQ(senderIp, Device(mac)->Network.ip.utf8_string());
+    EXPECT_EQ(1u, devices.GetCount());
+    const std::string diagnostic = "names " + namedIp + " but came from " + senderIp;
+    size_t told = 0;
+    for (size_t at = printed.find(diagnostic); at != std::string::npos; at = printed.find(diagnostic, at + 1))
+        ++told;
+    EXPECT_EQ(1u, told) << printed;
 }
 
 // DHCP gave the device another address and its announcement changed in

@@ -41,7 +41,7 @@ VelEvent OfficeFrom(const wxString& ip, const wxString& instance = "Office")
 // The Office answering LOOK discovery from `ip`.
 VelEvent OfficeLookAnswerFrom(const wxString& ip)
 {
-    return VelLOOKDevice::FromAnswer("CONF/00-11-22-33-44-55/false/" + ip + "/255.0.0.0/127.0.0.1/127.0.0.53/")
+    return VelLOOKDevice::FromAnswer("CONF/00-11-22-33-44-55/false/" + ip + "/255.0.0.0/127.0.0.1/127.0.0.53/", ip)
         ->FoundEvent();
 }
 

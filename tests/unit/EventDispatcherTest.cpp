@@ -30,7 +30,7 @@ const char* const NewMac = "02:10:20:11:22:33";
 
 VelEvent LegacyFound(const wxString& mac)
 {
-    const auto device = VelLOOKDevice::FromAnswer("CONF/" + mac + "/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    const auto device = VelLOOKDevice::FromAnswer("CONF/" + mac + "/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0", "127.0.0.7");
     return device->FoundEvent();
 }
 

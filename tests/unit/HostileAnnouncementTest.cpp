@@ -101,7 +101,7 @@ TEST(HostileAnnouncement, AddressesWithLeadingZerosAreKeptInTheFormThatIsContact
     ASSERT_EQ(1u, w.listings.size());
     EXPECT_EQ("127.0.0.10", w.listings[0].ip);
 
-    const auto look = VelLOOKDevice::FromAnswer("CONF/02:10:20:11:22:44/true/127.0.0.077/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    const auto look = VelLOOKDevice::FromAnswer("CONF/02:10:20:11:22:44/true/127.0.0.077/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0", "127.0.0.77");
     ASSERT_TRUE(look);
     w.dispatcher.Dispatch(look->FoundEvent());
     const VelDevice* legacy = w.devices.FindByMac("02:10:20:11:22:44");
@@ -211,7 +211,7 @@ TEST(HostileAnnouncement, LegacyAnnouncementOfAStoredDeviceGetsNoPassword)
     w.WriteSetting(SettingsStore::DeviceKey(mac, "Username"), wxString("ann"));
     w.WriteSetting(SettingsStore::DeviceKey(mac, "modele"), wxString("Torvik Duo"));
     w.credentials.Store(mac, "ann", "secret");
-    const auto look = VelLOOKDevice::FromAnswer(wxString("CONF/") + mac + "/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    const auto look = VelLOOKDevice::FromAnswer(wxString("CONF/") + mac + "/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0", "127.0.0.7");
     ASSERT_TRUE(look);
     w.dispatcher.Dispatch(look->FoundEvent());
     ASSERT_EQ(3u, w.devices.GetCount());
@@ -228,7 +228,7 @@ TEST(HostileAnnouncement, NewDevicesBeyondTheBoundAreIgnored)
         w.dispatcher.Dispatch(Resolved("Box", Txt("SK mini", mac, "127.0.0.9")));
     }
     EXPECT_EQ(EventDispatcher::MaxDevices, w.devices.GetCount());
-    const auto look = VelLOOKDevice::FromAnswer("CONF/02:ff:00:00:00:01/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0");
+    const auto look = VelLOOKDevice::FromAnswer("CONF/02:ff:00:00:00:01/true/127.0.0.7/255.0.0.0/127.0.0.1/127.0.0.53/0.0.0.0", "127.0.0.7");
     w.dispatcher.Dispatch(look->FoundEvent());
     EXPECT_EQ(EventDispatcher::MaxDevices, w.devices.GetCount());
 }

@@ -158,6 +158,7 @@ TEST(RemoteCommands, ListingFailuresGiveTheirStatus)
 {
     const std::pair<int, ExitStatus> cases[] = {
         {ShareListSidFailed, ExitAccountRefused},
+        {ShareListWeakerLogin, ExitAccountRefused},
         {ShareListRequestFailed, ExitUnreachable},
         {ShareListChallengeFailed, ExitUnreachable},
         {ShareListUnavailable, ExitUnknownVolume},

@@ -28,7 +28,7 @@ TEST(ShareListingJobThread, EndsWithoutTrafficWhenTheAddressIsMissingOrNotIPv4)
     for (const auto& c : cases)
     {
         EventSink waiter;
-        ShareListingJob::Start({"00:11:22:33:44:55", c.ip, c.user, "secret", c.variant});
+        ShareListingJob::Start({"00:11:22:33:44:55", c.ip, c.user, "secret", c.variant, {}});
         ASSERT_TRUE(waiter.WaitFor(1)) << c.ip;
         const VelEvent& event = *waiter.events.front();
         EXPECT_EQ(ShareListReceived, event.Kind);
@@ -41,9 +41,9 @@ TEST(ShareListingJobThread, EndsWithoutTrafficWhenTheAddressIsMissingOrNotIPv4)
 TEST(ShareListingJobThread, VariantWithoutListingPostsNothing)
 {
     EventSink waiter;
-    ShareListingJob::Start({"00:00:00:00:00:03", "", "bob", "secret", ListingNone});
-    ShareListingJob::Start({"00:00:00:00:00:04", "", "bob", "secret", 17});
-    ShareListingJob::Start({"00:00:00:00:00:00", "", "bob", "secret", ListingChallengeLogin});
+    ShareListingJob::Start({"00:00:00:00:00:03", "", "bob", "secret", ListingNone, {}});
+    ShareListingJob::Start({"00:00:00:00:00:04", "", "bob", "secret", 17, {}});
+    ShareListingJob::Start({"00:00:00:00:00:00", "", "bob", "secret", ListingChallengeLogin, {}});
     ASSERT_TRUE(waiter.WaitFor(1));
     // Any stray result of the first two would have been posted by now.
     EXPECT_FALSE(waiter.WaitFor(2, 0.5));
@@ -56,7 +56,7 @@ TEST(ShareListingJobThread, ManyJobsAtOnceEachReportOnce)
     constexpr int Jobs = 16;
     EventSink waiter;
     for (int i = 0; i < Jobs; ++i)
-        ShareListingJob::Start({wxString::Format("00:00:00:00:00:%02x", i), "", "bob", "secret", i % 3});
+        ShareListingJob::Start({wxString::Format("00:00:00:00:00:%02x", i), "", "bob", "secret", i % 3, {}});
     ASSERT_TRUE(waiter.WaitFor(Jobs));
     EXPECT_FALSE(waiter.WaitFor(Jobs + 1, 0.3));
     std::vector<int> seen(Jobs, 0);

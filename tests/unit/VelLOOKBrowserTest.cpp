@@ -5,19 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 const wxString OfficeAnswer = "CONF/00-11-22-33-44-55/false/192.168.1.9/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0";
+const wxString OfficeIp = "192.168.1.9";
 
 // A browser whose receiver is never started: these tests hand it answers the
 // way the receiver would, through its event queue.
 struct BrowserTest : testing::Test
 {
-    void Answer(const wxString& text)
+    void Answer(const wxString& text, const wxString& sender)
     {
-        auto* event = new wxThreadEvent(LookAnswerEvent, LookAnswerId);
-        event->SetString(text);
-        browser.QueueEvent(event);
+        browser.QueueEvent(VelVossel::LookAnswer(text, sender).release());
         EventSink::Settle(0);
     }
 
@@ -29,7 +31,7 @@ struct BrowserTest : testing::Test
 
 TEST(VelLOOKDevice, RecordFromAnAnswer)
 {
-    const auto device = VelLOOKDevice::FromAnswer(OfficeAnswer);
+    const auto device = VelLOOKDevice::FromAnswer(OfficeAnswer, OfficeIp);
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->Seen);
     EXPECT_EQ("192.168.1.9", device->Name);
@@ -37,6 +39,44 @@ TEST(VelLOOKDevice, RecordFromAnAnswer)
     EXPECT_EQ((NetworkSettings{false, "192.168.1.9", "255.255.255.0", "192.168.1.1", "192.168.1.2", "0.0.0.0"}),
               device->Record.network);
     EXPECT_TRUE(device->Record.model.empty()) << "a LOOK answer names no model";
+}
+
+// The device is addressed where its answer came from, whatever address the
+// answer names: that one is only told.
+TEST(VelLOOKDevice, TheAddressIsTheSenders)
+{
+    const struct
+    {
+        const char* answeredIp;
+        const char* sender;
+        bool accepted;
+        bool namedAnother;
+    } cases[] = {
+        {"192.168.1.9", "192.168.1.9", true, false},
+        {"192.168.001.009", "192.168.1.9", true, false},
+        {"10.9.9.9", "192.168.1.9", true, true},
+        {"127.0.0.1", "192.168.1.9", true, true},
+        {"192.168.1.9", "192.168.1.10", true, true},
+        {"not-an-ip", "192.168.1.9", false, false},
+        {"", "192.168.1.9", false, false},
+        {"192.168.1.9", "", false, false},
+        {"192.168.1.9", "evil.example", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        const wxString answer = wxString("CONF/00-11-22-33-44-55/false/") + c.answeredIp + "/255.255.255.0/192.168.1.1";
+        const auto device = VelLOOKDevice::FromAnswer(answer, c.sender);
+        ASSERT_EQ(c.accepted, device.has_value()) << c.answeredIp << " from " << c.sender;
+        if (!device)
+            continue;
+        EXPECT_EQ(c.sender, device->Record.network.ip) << c.answeredIp;
+        EXPECT_EQ(c.sender, device->Name) << c.answeredIp;
+        EXPECT_EQ(c.namedAnother, device->NamedAnotherAddress()) << c.answeredIp << " from " << c.sender;
+        const auto told = VelLOOKDevice::FromEvent(device->FoundEvent());
+        ASSERT_TRUE(told);
+        EXPECT_EQ(c.sender, told->Record.network.ip) << "the event carries the sender's address";
+        EXPECT_EQ(c.sender, told->Name);
+    }
 }
 
 TEST(VelLOOKDevice, OnlyTheWordTrueMeansDhcp)
@@ -49,7 +89,7 @@ TEST(VelLOOKDevice, OnlyTheWordTrueMeansDhcp)
     for (const auto& c : cases)
     {
         const auto device =
-            VelLOOKDevice::FromAnswer(wxString::Format("CONF/00:11:22:33:44:55/%s/10.0.0.2", c.dhcp));
+            VelLOOKDevice::FromAnswer(wxString::Format("CONF/00:11:22:33:44:55/%s/10.0.0.2", c.dhcp), "10.0.0.2");
         ASSERT_TRUE(device) << c.dhcp;
         EXPECT_EQ(c.expected, device->Record.network.dhcp) << c.dhcp;
     }
@@ -69,13 +109,13 @@ TEST(VelLOOKDevice, AnswersThatCannotNameADeviceAreRefused)
         "CONF/00:11:22:33:44/true/192.168.1.9",
     };
     for (const char* answer : refused)
-        EXPECT_FALSE(VelLOOKDevice::FromAnswer(answer)) << answer;
+        EXPECT_FALSE(VelLOOKDevice::FromAnswer(answer, OfficeIp)) << answer;
 }
 
 TEST(VelLOOKDevice, OddAddressFieldsAreLeftEmptyAndExtraFieldsIgnored)
 {
     const auto device =
-        VelLOOKDevice::FromAnswer("CONF/00:11:22:33:44:55/true/10.0.0.2/255.0.0.0/x/y/z/ninth/tenth");
+        VelLOOKDevice::FromAnswer("CONF/00:11:22:33:44:55/true/10.0.0.2/255.0.0.0/x/y/z/ninth/tenth", "10.0.0.2");
     ASSERT_TRUE(device);
     EXPECT_EQ("255.0.0.0", device->Record.network.mask);
     EXPECT_TRUE(device->Record.network.gateway.empty());
@@ -85,7 +125,7 @@ TEST(VelLOOKDevice, OddAddressFieldsAreLeftEmptyAndExtraFieldsIgnored)
 
 TEST(VelLOOKDevice, FoundEventCarriesAWholeCopy)
 {
-    auto original = VelLOOKDevice::FromAnswer("CONF/aa-bb-cc-dd-ee-ff/true/10.1.2.3/255.255.0.0/10.1.0.1/10.1.0.2/");
+    auto original = VelLOOKDevice::FromAnswer("CONF/aa-bb-cc-dd-ee-ff/true/10.1.2.3/255.255.0.0/10.1.0.1/10.1.0.2/", "10.1.2.3");
     ASSERT_TRUE(original);
     const VelEvent event = original->FoundEvent();
     original.reset();
@@ -112,8 +152,8 @@ TEST(VelLOOKDevice, FoundEventCarriesAWholeCopy)
 
 TEST_F(BrowserTest, SameMacWithDashesOrColonsIsOneDevice)
 {
-    Answer(OfficeAnswer);
-    Answer("CONF/00:11:22:33:44:55/true/192.168.1.9/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0");
+    Answer(OfficeAnswer, OfficeIp);
+    Answer("CONF/00:11:22:33:44:55/true/192.168.1.9/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0", OfficeIp);
     ASSERT_EQ(1u, browser.Devices().size());
     EXPECT_FALSE(browser.Devices()[0].Record.network.dhcp) << "the first answer is kept as it was";
     EXPECT_EQ(1u, listener.CountOf(LegacyDeviceFound));
@@ -126,10 +166,10 @@ TEST_F(BrowserTest, SameMacWithDashesOrColonsIsOneDevice)
 // decide whether the device moved; the device stays one record.
 TEST_F(BrowserTest, AKnownDeviceAnsweringFromAnotherAddressIsToldOnce)
 {
-    Answer(OfficeAnswer);
+    Answer(OfficeAnswer, OfficeIp);
     const wxString moved = "CONF/00:11:22:33:44:55/true/192.168.1.77/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0";
-    Answer(moved);
-    Answer(moved);
+    Answer(moved, "192.168.1.77");
+    Answer(moved, "192.168.1.77");
     ASSERT_EQ(1u, browser.Devices().size());
     EXPECT_EQ("192.168.1.77", browser.Devices()[0].Record.network.ip);
     ASSERT_EQ(2u, listener.CountOf(LegacyDeviceFound));
@@ -139,9 +179,38 @@ TEST_F(BrowserTest, AKnownDeviceAnsweringFromAnotherAddressIsToldOnce)
     EXPECT_EQ("00:11:22:33:44:55", told->Record.mac);
 }
 
+// A host answering in a device's name with another address gets the device
+// addressed at the host itself, and says so once, not with every answer.
+TEST_F(BrowserTest, AnAnswerNamingAnotherAddressIsAddressedAtItsSender)
+{
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 50; ++i)
+        Answer(OfficeAnswer, "192.168.1.66");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(1u, browser.Devices().size());
+    EXPECT_EQ("192.168.1.66", browser.Devices()[0].Record.network.ip);
+    ASSERT_EQ(1u, listener.CountOf(LegacyDeviceFound));
+    const auto told = VelLOOKDevice::FromEvent(*listener.Find(LegacyDeviceFound));
+    ASSERT_TRUE(told);
+    EXPECT_EQ("192.168.1.66", told->Record.network.ip);
+    EXPECT_EQ("192.168.1.66", told->Name);
+    EXPECT_EQ(1, std::count(printed.begin(), printed.end(), '\n')) << printed;
+    EXPECT_NE(std::string::npos, printed.find("names 192.168.1.9 but came from 192.168.1.66")) << printed;
+}
+
+// An answer the receiver could not name a sender for (0.0.0.0 stands for
+// none) addresses nothing.
+TEST_F(BrowserTest, AnAnswerWithoutSenderAddsNothing)
+{
+    for (const char* sender : {"", "0.0.0.0"})
+        Answer(OfficeAnswer, sender);
+    EXPECT_TRUE(browser.Devices().empty());
+    EXPECT_TRUE(listener.events.empty());
+}
+
 TEST_F(BrowserTest, RefusedAnswersAddNothing)
 {
-    Answer("CONF/00:11:22:33:44:55/true/../x");
+    Answer("CONF/00:11:22:33:44:55/true/../x", OfficeIp);
     EXPECT_TRUE(browser.Devices().empty());
     EXPECT_TRUE(listener.events.empty());
 }
@@ -150,7 +219,7 @@ TEST_F(BrowserTest, StopLookingReportsEveryDeviceLostInOrder)
 {
     const char* macs[] = {"00:00:00:00:00:01", "00:00:00:00:00:02", "00:00:00:00:00:03"};
     for (int i = 0; i < 3; ++i)
-        Answer(wxString::Format("CONF/%s/false/10.0.0.%d", macs[i], i + 1));
+        Answer(wxString::Format("CONF/%s/false/10.0.0.%d", macs[i], i + 1), wxString::Format("10.0.0.%d", i + 1));
     ASSERT_EQ(3u, listener.CountOf(LegacyDeviceFound));
     std::vector<VelEvent> found;
     for (const auto& event : listener.events)
@@ -178,7 +247,7 @@ TEST_F(BrowserTest, StopLookingReportsEveryDeviceLostInOrder)
 
 TEST_F(BrowserTest, AgeingKeepsDevicesThatWereSeen)
 {
-    Answer(OfficeAnswer);
+    Answer(OfficeAnswer, OfficeIp);
     listener.events.clear();
     browser.CheckAgeing();
     EventSink::Settle(0);
@@ -213,9 +282,7 @@ TEST(VelLOOKBrowserLifetime, QueuedAnswersGoAwayWithTheBrowser)
     VelVossel receiver;
     {
         VelLOOKBrowser browser(receiver);
-        auto* event = new wxThreadEvent(LookAnswerEvent, LookAnswerId);
-        event->SetString(OfficeAnswer);
-        browser.QueueEvent(event);
+        browser.QueueEvent(VelVossel::LookAnswer(OfficeAnswer, OfficeIp).release());
     }
     EventSink::Settle(0.05);
     EXPECT_TRUE(listener.events.empty());
@@ -223,8 +290,8 @@ TEST(VelLOOKBrowserLifetime, QueuedAnswersGoAwayWithTheBrowser)
 
 TEST_F(BrowserTest, AForgottenDeviceIsFoundAgainByItsNextAnswer)
 {
-    Answer(OfficeAnswer);
-    Answer("CONF/00:00:00:00:00:02/false/10.0.0.2");
+    Answer(OfficeAnswer, OfficeIp);
+    Answer("CONF/00:00:00:00:00:02/false/10.0.0.2", "10.0.0.2");
     ASSERT_EQ(2u, listener.CountOf(LegacyDeviceFound));
     EXPECT_FALSE(browser.SendTimer().IsRunning());
 
@@ -236,7 +303,7 @@ TEST_F(BrowserTest, AForgottenDeviceIsFoundAgainByItsNextAnswer)
     EXPECT_GE(browser.SendTimer().GetInterval(), 31000);
     EXPECT_LE(browser.SendTimer().GetInterval(), 40000);
 
-    Answer("CONF/00:11:22:33:44:55/true/192.168.1.30/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0");
+    Answer("CONF/00:11:22:33:44:55/true/192.168.1.30/255.255.255.0/192.168.1.1/192.168.1.2/0.0.0.0", "192.168.1.30");
     ASSERT_EQ(3u, listener.CountOf(LegacyDeviceFound));
     const auto again = VelLOOKDevice::FromEvent(*listener.events.back());
     ASSERT_TRUE(again);
@@ -247,10 +314,10 @@ TEST_F(BrowserTest, AForgottenDeviceIsFoundAgainByItsNextAnswer)
 
 TEST_F(BrowserTest, ForgettingAnUnknownDeviceChangesNothing)
 {
-    Answer(OfficeAnswer);
+    Answer(OfficeAnswer, OfficeIp);
     browser.Forget("00:00:00:00:00:09");
     EXPECT_EQ(1u, browser.Devices().size());
     EXPECT_FALSE(browser.SendTimer().IsRunning()) << "no request for a device that was never heard";
-    Answer(OfficeAnswer);
+    Answer(OfficeAnswer, OfficeIp);
     EXPECT_EQ(1u, listener.CountOf(LegacyDeviceFound));
 }

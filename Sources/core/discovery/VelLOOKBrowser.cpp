@@ -108,7 +108,8 @@ void VelLOOKBrowser::OnAgeingTimer(wxTimerEvent&)
 
 void VelLOOKBrowser::OnAnswer(wxThreadEvent& event)
 {
-    const std::optional<VelLOOKDevice> device = VelLOOKDevice::FromAnswer(event.GetString());
+    const wxString sender = VelVossel::LookAnswerSender(event);
+    const std::optional<VelLOOKDevice> device = VelLOOKDevice::FromAnswer(event.GetString(), sender);
     if (!device)
     {
         Diagnostics::Print("LOOK answer", "LOOK answer without a valid MAC and IP address ignored");
@@ -117,6 +118,11 @@ void VelLOOKBrowser::OnAnswer(wxThreadEvent& event)
     VelLOOKDevice* known = Find(device->Record.mac);
     if (known && known->Record.network.ip == device->Record.network.ip)
         return;
+    // Told with each new address of the device, not with every answer.
+    if (device->NamedAnotherAddress())
+        Diagnostics::Print("LOOK address", "LOOK answer for " + device->Record.mac.utf8_string() + " names " +
+                                               device->AnsweredIp.utf8_string() + " but came from " +
+                                               sender.utf8_string() + ": the device is addressed at the sender");
     // Another address: the device may have moved, which the application
     // decides (it asks the old address). Each address is told once.
     if (known)

@@ -1,13 +1,18 @@
 #include "core/discovery/VelLOOKDevice.h"
 
-std::optional<VelLOOKDevice> VelLOOKDevice::FromAnswer(const wxString& answer)
+#include "core/base/AddressText.h"
+
+std::optional<VelLOOKDevice> VelLOOKDevice::FromAnswer(const wxString& answer, const wxString& sender)
 {
     const std::optional<AnnouncedDevice> record = AnnouncedDevice::FromLookAnswer(answer);
-    if (!record)
+    const wxString from = AddressText::CanonicalIPv4(sender);
+    if (!record || from.empty())
         return std::nullopt;
     VelLOOKDevice device;
     device.Record = *record;
-    device.Name = record->network.ip;
+    device.AnsweredIp = record->network.ip;
+    device.Record.network.ip = from;
+    device.Name = from;
     return device;
 }
 
@@ -18,6 +23,7 @@ std::optional<VelLOOKDevice> VelLOOKDevice::FromEvent(const VelEvent& event)
     VelLOOKDevice device;
     device.Record = event.Record;
     device.Name = event.Detail;
+    device.AnsweredIp = event.Record.network.ip;
     return device;
 }
 

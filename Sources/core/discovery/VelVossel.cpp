@@ -207,6 +207,29 @@ VelVossel::Answer VelVossel::ClassifyAnswer(const char* data, size_t size)
     return answer;
 }
 
+// The sender travels as its 32 bits (host order) in the event's extra long,
+// which every copy of the event carries: no text to share between threads.
+// 0.0.0.0 sends nothing and stands for "none".
+std::unique_ptr<wxThreadEvent> VelVossel::LookAnswer(const wxString& text, const wxString& sender)
+{
+    auto event = std::make_unique<wxThreadEvent>(LookAnswerEvent, LookAnswerId);
+    event->SetString(DeepCopy(text));
+    in_addr address{};
+    if (inet_pton(AF_INET, sender.utf8_str(), &address) == 1)
+        event->SetExtraLong(static_cast<long>(ntohl(address.s_addr)));
+    return event;
+}
+
+wxString VelVossel::LookAnswerSender(const wxThreadEvent& event)
+{
+    const long bits = event.GetExtraLong();
+    if (bits <= 0 || bits > static_cast<long>(UINT32_MAX))
+        return wxString();
+    sockaddr_in sender{};
+    sender.sin_addr.s_addr = htonl(static_cast<uint32_t>(bits));
+    return SenderAddress(sender);
+}
+
 bool VelVossel::IsErrorNotice(const char* data, size_t size)
 {
     constexpr size_t PrefixLength = 8;
@@ -306,7 +329,7 @@ void VelVossel::ReceiveRequest(int socket)
     char buffer[MaxDatagram];
     const ssize_t length = ReceiveDatagram(socket, buffer);
     if (length >= 0 && IsErrorNotice(buffer, static_cast<size_t>(length)))
-        ToLookBrowser(LookRestartEvent, LookRestartId, wxString());
+        ToLookBrowser(std::make_unique<wxThreadEvent>(LookRestartEvent, LookRestartId));
 }
 
 void VelVossel::ReceiveAnswer(int socket)
@@ -319,19 +342,16 @@ void VelVossel::ReceiveAnswer(int socket)
     const Answer answer = ClassifyAnswer(buffer, static_cast<size_t>(length));
     switch (answer.kind)
     {
-    case AnswerKind::LookAnswer: ToLookBrowser(LookAnswerEvent, LookAnswerId, answer.text); break;
+    case AnswerKind::LookAnswer: ToLookBrowser(LookAnswer(answer.text, SenderAddress(sender))); break;
     case AnswerKind::Failed: VelEvent::VosselFailed(answer.field, SenderAddress(sender)).Post(); break;
     case AnswerKind::Applied: VelEvent::VosselApplied(answer.field, SenderAddress(sender)).Post(); break;
     case AnswerKind::Ignored: break;
     }
 }
 
-void VelVossel::ToLookBrowser(const wxEventTypeTag<wxThreadEvent>& type, int id, const wxString& text)
+void VelVossel::ToLookBrowser(std::unique_ptr<wxThreadEvent> event)
 {
     std::lock_guard<std::mutex> lock(m_browserLock);
-    if (!m_browser)
-        return;
-    auto* event = new wxThreadEvent(type, id);
-    event->SetString(DeepCopy(text));
-    m_browser->QueueEvent(event);
+    if (m_browser)
+        m_browser->QueueEvent(event.release());
 }

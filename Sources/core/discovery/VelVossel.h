@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 
 // The Vossel receiver: one thread listening on UDP 4446 (answers from the
@@ -86,6 +87,13 @@ public:
     };
     static Answer ClassifyAnswer(const char* data, size_t size);
 
+    // The command event 6002 that hands the configuration answer `text` to
+    // the LOOK browser, with `sender`, the dotted-decimal IPv4 address the
+    // datagram came from; and that address back, empty when the event
+    // carries none.
+    static std::unique_ptr<wxThreadEvent> LookAnswer(const wxString& text, const wxString& sender);
+    static wxString LookAnswerSender(const wxThreadEvent& event);
+
     // Whether a datagram on the request port is a device's error notice
     // (begins with "ERR_PASS" or "ERR_CONF"); everything else there,
     // including the host's own LOOK requests and commands, is not.
@@ -100,7 +108,7 @@ private:
     void ListenOnPair(int answers, int requests);
     void ReceiveAnswer(int socket);
     void ReceiveRequest(int socket);
-    void ToLookBrowser(const wxEventTypeTag<wxThreadEvent>& type, int id, const wxString& text);
+    void ToLookBrowser(std::unique_ptr<wxThreadEvent> event);
     void SetListening(bool listening);
 
     const int m_idleSeconds;

@@ -27,6 +27,7 @@
 #include "core/model/DeviceModels.h"
 #include "core/discovery/VelVossel.h"
 #include "core/netsettings/VosselCommand.h"
+#include "core/listing/CryptSalt.h"
 #include "core/listing/ListingRequest.h"
 #include "core/listing/ShareListingJob.h"
 
@@ -219,8 +220,8 @@ void EventDispatcher::RequestShareList(VelDevice& device, Listing listing)
     m_refresh.Listed(device.MacAddress, m_services.now());
     const int variant = DeviceModels::ListingVariant(model);
     WithPassword(device, [this, variant](VelDevice& ready) {
-        m_services.startListing(
-            ListingRequest{ready.MacAddress, ready.Network.ip, ready.UserName, ready.Password, variant});
+        m_services.startListing(ListingRequest{ready.MacAddress, ready.Network.ip, ready.UserName, ready.Password,
+                                               variant, CryptPin(ready.MacAddress)});
     });
 }
 
@@ -493,6 +494,8 @@ void EventDispatcher::OnShareListReceived(const VelEvent& event)
     VelDevice* device = m_devices.FindByMac(event.Text);
     if (!device)
         return;
+    if (event.GetId() == ShareListParsed)
+        PinCryptMethod(event.Text, event.Detail);
     // A refresh the program made (after a resume, a network change, a move)
     // that found no answer leaves the list the device had: its network may
     // be coming back still, and whether the device is gone is told by its
@@ -518,6 +521,24 @@ void EventDispatcher::OnShareListReceived(const VelEvent& event)
             device->ShareListStatus = ShareListEmpty;
     }
     m_windows.RefreshCurrentDevice();
+}
+
+wxString EventDispatcher::CryptPin(const wxString& mac)
+{
+    SettingsStore settings;
+    return DeviceChoices(settings, m_credentials).CryptMethod(mac);
+}
+
+void EventDispatcher::PinCryptMethod(const wxString& mac, const wxString& used)
+{
+    if (used.empty())
+        return;
+    SettingsStore settings;
+    DeviceChoices choices(settings, m_credentials);
+    const wxString pinned = choices.CryptMethod(mac);
+    const wxString raised = wxString::FromUTF8(CryptSalt::RaisedPin(pinned.utf8_string(), used.utf8_string()));
+    if (raised != pinned)
+        choices.SaveCryptMethod(mac, raised);
 }
 
 void EventDispatcher::FillShares(VelDevice& device, const wxString& mac, const std::vector<ListedShare>& listed)

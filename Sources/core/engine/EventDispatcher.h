@@ -138,6 +138,10 @@ private:
     void OnDeviceRemoved(const VelEvent& event);
     void OnDeviceForgotten(const VelEvent& event);
     void OnShareListReceived(const VelEvent& event);
+    // The crypt method pinned for the device's challenge login, and the pin
+    // raised to `used` after a login with it got the list (CryptSalt).
+    wxString CryptPin(const wxString& mac);
+    void PinCryptMethod(const wxString& mac, const wxString& used);
     void OnDeviceSelected(const VelEvent& event);
     void OnCredentialsChanged(const VelEvent& event);
     void OnProtocolChosen(const VelEvent& event);

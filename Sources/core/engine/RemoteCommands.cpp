@@ -135,6 +135,12 @@ bool RemoteCommands::Advance(Pending& pending, Clock::time_point now)
             pending.answer(Failure(ExitAccountRefused,
                                    wxString::Format(_("%s refused the account."), device->DeviceName)));
             return true;
+        case ShareListWeakerLogin:
+            pending.answer(Failure(ExitAccountRefused,
+                                   wxString::Format(_("%s asked for a weaker login than before: the password was "
+                                                      "not sent."),
+                                                    device->DeviceName)));
+            return true;
         case ShareListChallengeFailed:
         case ShareListRequestFailed:
         case ShareListNoAddress:

@@ -22,13 +22,13 @@ struct Job
 
 ListingRequest CopyOf(const ListingRequest& request)
 {
-    return {DeepCopy(request.mac), DeepCopy(request.ip), DeepCopy(request.user), DeepCopy(request.password),
-            request.variant};
+    return {DeepCopy(request.mac),      DeepCopy(request.ip), DeepCopy(request.user), DeepCopy(request.password),
+            request.variant, DeepCopy(request.cryptPin)};
 }
 
-void PostResult(const wxString& mac, const VelShareListing::Result& result)
+void PostResult(const wxString& mac, const VelShareListing::Result& result, const wxString& loginMethod = {})
 {
-    ShareListingJob::ResultEvent(mac, result.code, result.document).Post();
+    ShareListingJob::ResultEvent(mac, result.code, result.document, loginMethod).Post();
 }
 
 VelShareListing::Result Run(const ListingRequest& request, VelShareListing& listing)
@@ -36,31 +36,35 @@ VelShareListing::Result Run(const ListingRequest& request, VelShareListing& list
     if (request.ip.empty())
         return {ShareListNoAddress, wxString()};
     listing.SetCredentials(request.user, request.password);
+    listing.SetCryptPin(request.cryptPin);
     return listing.List();
 }
 
 void RunJob(Job& job)
 {
     VelShareListing::Result result{ShareListNoAddress, wxString()};
+    wxString loginMethod;
     {
         // The listing (and its connection) is gone before the result is
         // posted: whoever waits for the event finds no work left running.
         std::unique_ptr<VelShareListing> listing = VelShareListing::Create(job.request.variant, job.request.ip);
         result = Run(job.request, *listing);
+        loginMethod = listing->LoginMethod();
     }
     // Free before the result is posted: the refresh it may prompt must
     // find no listing running.
     job.claim.reset();
-    PostResult(job.request.mac, result);
+    PostResult(job.request.mac, result, loginMethod);
 }
 } // namespace
 
-VelEvent ShareListingJob::ResultEvent(const wxString& mac, int code, const wxString& document)
+VelEvent ShareListingJob::ResultEvent(const wxString& mac, int code, const wxString& document,
+                                      const wxString& cryptMethod)
 {
     std::vector<ListedShare> shares;
     if (code == ShareListParsed && !ShareListParser::Read(document.utf8_string(), shares))
         code = ShareListRequestFailed;
-    return VelEvent::ShareListReceived(mac, code, shares);
+    return VelEvent::ShareListReceived(mac, code, shares, code == ShareListParsed ? cryptMethod : wxString());
 }
 
 void ShareListingJob::Start(const ListingRequest& request)

@@ -19,6 +19,8 @@ public:
 
     // The event that reports `code` for the device `mac`; for a listed
     // `document`, the shares read from it (or the request's failure code
-    // when it cannot be read).
-    static VelEvent ResultEvent(const wxString& mac, int code, const wxString& document);
+    // when it cannot be read) and the crypt method of the login that got
+    // it.
+    static VelEvent ResultEvent(const wxString& mac, int code, const wxString& document,
+                                const wxString& cryptMethod = wxString());
 };

@@ -45,6 +45,11 @@ wxString VelShareListing::ReadBody(const std::string& body)
     return firstTag == wxString::npos ? wxString("<") : text.substr(firstTag);
 }
 
+void VelShareListing::SetCryptPin(const wxString& pinned)
+{
+    m_cryptPin = pinned;
+}
+
 bool VelShareListing::IsGuest() const
 {
     return m_login.empty() || m_login == "Guest";
@@ -103,4 +108,26 @@ bool VelShareListing::SetSidCookie()
         return false;
     m_http.SetCookie(cookie);
     return true;
+}
+
+bool VelShareListing::MeetsCryptPin() const
+{
+    if (!CryptSalt::IsWeakerThanPin(m_salt.utf8_string(), m_cryptPin.utf8_string()))
+        return true;
+    Diagnostics::Print("crypt downgrade", "Challenge refused: the device asks for crypt method " +
+                                              CryptMethod().utf8_string() + ", weaker than the " +
+                                              m_cryptPin.utf8_string() +
+                                              " it used before; the password was not used and nothing was sent");
+    return false;
+}
+
+void VelShareListing::NoteLoginMethod()
+{
+    m_loginMethod = CryptMethod();
+}
+
+wxString VelShareListing::CryptMethod() const
+{
+    const std::optional<CryptSalt::Method> method = CryptSalt::MethodOf(m_salt.utf8_string());
+    return method ? wxString::FromUTF8(CryptSalt::Name(*method)) : wxString();
 }

@@ -37,6 +37,12 @@ public:
     virtual Result List() = 0;
 
     void SetCredentials(const wxString& login, const wxString& password);
+    // The crypt method pinned for the device (CryptSalt::Name; empty when
+    // none is): a challenge asking for a weaker one is not answered.
+    void SetCryptPin(const wxString& pinned);
+    // After List(): the crypt method (CryptSalt::Name) of the challenge
+    // login that got the list; empty without one.
+    const wxString& LoginMethod() const { return m_loginMethod; }
 
     // The body as text: decoded from UTF-8 (a byte that is not UTF-8 becomes
     // U+FFFD, like in every other text from the network) and cut to begin
@@ -61,6 +67,11 @@ protected:
     bool RequestChallenge(const wxString& pathFormat);
     bool RequestSid(const wxString& pathFormat);
     bool SetSidCookie();
+    // False, with a line on standard output, when the challenge's salt asks
+    // for a weaker crypt method than the pinned one.
+    bool MeetsCryptPin() const;
+    // The challenge login got the list: its method becomes LoginMethod().
+    void NoteLoginMethod();
 
     HttpClient m_http;
     wxString m_login;
@@ -69,6 +80,11 @@ protected:
     wxString m_salt;
 
 private:
+    // The crypt method of the challenge's salt, by name.
+    wxString CryptMethod() const;
+
+    wxString m_cryptPin;
+    wxString m_loginMethod;
     // The "Set-Cookie" value of the SID answer.
     wxString m_sidSetCookie;
 };

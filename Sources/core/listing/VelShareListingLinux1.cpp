@@ -17,8 +17,13 @@ VelShareListing::Result VelShareListingLinux1::List()
         RequestChallenge(ChallengePath);
         if (!RequestChallenge(ChallengePath))
             return {ShareListChallengeFailed, wxString()};
+        if (!MeetsCryptPin())
+            return {ShareListWeakerLogin, wxString()};
         if (!RequestSid(SidPath) || !SetSidCookie())
             return {ShareListSidFailed, wxString()};
     }
-    return FetchList(ShareListPath);
+    const Result result = FetchList(ShareListPath);
+    if (!IsGuest() && result.code == ShareListParsed)
+        NoteLoginMethod();
+    return result;
 }

@@ -13,4 +13,5 @@ enum ShareListCode
     ShareListRequestFailed = 906,   // the list could not be fetched
     ShareListNoAddress = 907,       // the device has no address
     ShareListUnavailable = 908,     // the model has no share list
+    ShareListWeakerLogin = 909,     // the login asked for was weaker than before: not answered
 };

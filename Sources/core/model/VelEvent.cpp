@@ -144,9 +144,10 @@ VelEvent VelEvent::DeviceForgotten(const wxString& mac)
     return Make(::DeviceForgotten, mac);
 }
 
-VelEvent VelEvent::ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares)
+VelEvent VelEvent::ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares,
+                                     const wxString& cryptMethod)
 {
-    VelEvent event = Make(::ShareListReceived, mac, {}, {}, code);
+    VelEvent event = Make(::ShareListReceived, mac, cryptMethod, {}, code);
     event.Shares = shares;
     return event;
 }

@@ -26,7 +26,7 @@ class wxCommandEvent;
 //   103 LegacyDeviceLost     MAC             device name     -               -
 //   104 DeviceResolveFailed  -               -               instance name   -
 //   105 DeviceForgotten      MAC             -               -               -
-//   106 ShareListReceived    MAC             -               -               result code (ShareListCode);
+//   106 ShareListReceived    MAC             crypt method    -               result code (ShareListCode);
 //                            Shares: the shares read from the device's document
 //   108 DeviceSelected       MAC             -               -               -
 //   109 ShareListRefresh     MAC             -               -               -
@@ -152,7 +152,8 @@ constexpr int ConfirmDismissedId = 6000;
 // DeviceListChange (to the configuration window and the tray icon).
 inline const wxEventTypeTag<wxCommandEvent> DeviceListChangedEvent(wxEVT_USER_FIRST + 2);
 constexpr int DeviceListChangedId = 6001;
-// A configuration answer heard by the Vossel receiver (string = the answer).
+// A configuration answer heard by the Vossel receiver (string = the answer;
+// its sender: VelVossel::LookAnswerSender).
 inline const wxEventTypeTag<wxThreadEvent> LookAnswerEvent(wxEVT_USER_FIRST + 3);
 constexpr int LookAnswerId = 6002;
 // An error notice heard by the Vossel receiver: LOOK discovery starts over.
@@ -200,7 +201,10 @@ public:
     static VelEvent LegacyDeviceLost(const wxString& mac, const wxString& name);
     static VelEvent DeviceResolveFailed(const wxString& instance);
     static VelEvent DeviceForgotten(const wxString& mac);
-    static VelEvent ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares);
+    // `cryptMethod`: of the challenge login that got the list (CryptSalt's
+    // name), empty without one.
+    static VelEvent ShareListReceived(const wxString& mac, int code, const std::vector<ListedShare>& shares,
+                                      const wxString& cryptMethod = {});
     static VelEvent DeviceSelected(const wxString& mac);
     static VelEvent ShareListRefresh(const wxString& mac);
     static VelEvent CredentialsChanged(const wxString& mac, const AccountChoice& account);

@@ -112,3 +112,13 @@ void DeviceChoices::SaveAutoMount(VelDevice& device, const wxString& share, bool
     if (VelShare* record = device.Shares->FindByName(share))
         record->AutoMount = on;
 }
+
+wxString DeviceChoices::CryptMethod(const wxString& mac)
+{
+    return m_settings.Config().Read(SettingsStore::DeviceKey(mac, SettingsEntry::CryptMethod), wxString());
+}
+
+void DeviceChoices::SaveCryptMethod(const wxString& mac, const wxString& method)
+{
+    m_settings.Config().Write(SettingsStore::DeviceKey(mac, SettingsEntry::CryptMethod), method);
+}

@@ -54,6 +54,11 @@ public:
     // Nothing without a volume name.
     void SaveAutoMount(VelDevice& device, const wxString& share, bool on);
 
+    // The crypt method pinned for the challenge login of the device `mac`
+    // (a name the listing gives; empty when none is), and a new pin.
+    wxString CryptMethod(const wxString& mac);
+    void SaveCryptMethod(const wxString& mac, const wxString& method);
+
     // The protocol a volume without a stored choice is used over.
     static constexpr const char* DefaultProtocol = "samba";
 

@@ -113,6 +113,7 @@ constexpr const char* Name = "name";
 // the user said are not the device (AccountAddress).
 constexpr const char* AccountAddress = "AccountAddress";
 constexpr const char* DeclinedAddresses = "DeclinedAddresses";
+constexpr const char* CryptMethod = "cryptmethod";
 // The group of a device's volumes, and the entries of each volume's group.
 constexpr const char* Volumes = "Volumes";
 constexpr const char* Protocol = "protocol";

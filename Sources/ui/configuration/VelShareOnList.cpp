@@ -45,6 +45,7 @@ StateParts PartsOf(int state)
     case ShareListChallengeFailed:
     case ShareListSidFailed:
     case ShareListRequestFailed:
+    case ShareListWeakerLogin:
     case ShareListNoAddress: return {true, true, false};
     case ShareListUnavailable: return {true, true, true};
     default: return {false, false, false};
@@ -106,6 +107,10 @@ wxString VelShareOnList::StateText(int code, const wxString& account)
         if (account.empty() || account == GuestAccount)
             return _("Could not list volumes as guest. Please check authentication.");
         return wxString::Format(_("Could not list volumes as %s. Please check authentication."), account);
+    case ShareListWeakerLogin:
+        return wxString::Format(_("Could not list volumes as %s: the device asked for a weaker login than it "
+                                  "used before, so the password was not sent."),
+                                account);
     case ShareListUnavailable: return _("Could not list volumes. Device stopped responding.");
     default: return wxString();
     }

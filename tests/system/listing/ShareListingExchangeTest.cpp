@@ -395,7 +395,7 @@ TEST_F(ListingExchangeThread, JobsReportTheirListsThroughEvents)
     {
         for (size_t i = 0; i < std::size(accounts); ++i)
             ShareListingJob::Start({wxString::Format("00:00:00:00:%02x:%02x", round, static_cast<int>(i)), m_host,
-                                    U8(accounts[i].user), U8(accounts[i].password), ListingChallengeLogin});
+                                    U8(accounts[i].user), U8(accounts[i].password), ListingChallengeLogin, {}});
     }
     const size_t expected = Rounds * std::size(accounts);
     ASSERT_TRUE(waiter.WaitFor(expected, 60));
@@ -479,6 +479,105 @@ TEST_F(ListingExchange, ExpensiveSaltsAreRefused)
     EXPECT_EQ(900, List(ListingChallengeLogin, "bob", "secret").code);
 }
 
+// A device whose login was pinned to a crypt method asks for a weaker one:
+// the challenge is not answered (no session request, nothing derived from
+// the password goes out); one that asks for the same or a stronger method
+// is answered, and the listing names the method it logged in with.
+TEST_F(ListingExchange, AChallengeWeakerThanThePinGetsNoAnswer)
+{
+    const struct
+    {
+        const char* pinned;
+        const char* salt;
+        int code;
+        const char* used;
+    } cases[] = {
+        {"sha512", "ab", ShareListWeakerLogin, ""},
+        {"sha512", "$1$kelvo123$", ShareListWeakerLogin, ""},
+        {"sha256", "$1$kelvo123$", ShareListWeakerLogin, ""},
+        {"md5", "ab", ShareListWeakerLogin, ""},
+        {"md5", "$6$kelvosalt$", ShareListParsed, "sha512"},
+        {"sha512", "$6$kelvosalt$", ShareListParsed, "sha512"},
+        {"", "ab", ShareListParsed, "des"},
+        {"", "$1$kelvo123$", ShareListParsed, "md5"},
+    };
+    for (const auto& c : cases)
+    {
+        Behave({{"salt", c.salt}});
+        std::unique_ptr<VelShareListing> listing = VelShareListing::Create(ListingChallengeLogin, m_host);
+        listing->SetCredentials("bob", "secret");
+        listing->SetCryptPin(c.pinned);
+        const VelShareListing::Result result = listing->List();
+        EXPECT_EQ(c.code, result.code) << c.pinned << " then " << c.salt;
+        EXPECT_EQ(c.used, listing->LoginMethod()) << c.pinned << " then " << c.salt;
+        const std::vector<Request> requests = Requests();
+        EXPECT_EQ(c.code != ShareListWeakerLogin, AsksForSid(requests)) << c.pinned << " then " << c.salt;
+        if (c.code == ShareListWeakerLogin)
+        {
+            ASSERT_EQ(2u, requests.size()) << "the two challenge requests only";
+            EXPECT_EQ(ChallengePathBob, requests[1].Path());
+        }
+        else
+        {
+            EXPECT_EQ("session of bob", requests.back().Outcome()) << c.pinned << " then " << c.salt;
+        }
+    }
+}
+
+// Only a login that got the list names its method: a failed one pins
+// nothing, and the guest logs in with no method at all.
+TEST_F(ListingExchange, OnlyALoginThatGotTheListNamesItsMethod)
+{
+    const struct
+    {
+        Json behaviour;
+        const char* login;
+        int code;
+    } cases[] = {
+        {{{"status", {{"sid", 500}}}}, "bob", ShareListSidFailed},
+        {{{"status", {{"list", 500}}}}, "bob", ShareListRequestFailed},
+        {{{"status", {{"challenge", 404}}}}, "bob", ShareListChallengeFailed},
+        {Json::object(), "Guest", ShareListParsed},
+    };
+    for (const auto& c : cases)
+    {
+        Behave(c.behaviour);
+        std::unique_ptr<VelShareListing> listing = VelShareListing::Create(ListingChallengeLogin, m_host);
+        listing->SetCredentials(c.login, "secret");
+        EXPECT_EQ(c.code, listing->List().code) << c.behaviour.dump();
+        EXPECT_EQ("", listing->LoginMethod()) << c.behaviour.dump();
+    }
+}
+
+// The pin goes to the job in its request, and the method comes back in the
+// job's event.
+TEST_F(ListingExchangeThread, ThePinTravelsWithTheJobAndTheMethodComesBack)
+{
+    const struct
+    {
+        const char* mac;
+        const char* pinned;
+        int code;
+        const char* used;
+    } cases[] = {
+        {"00:11:22:33:44:01", "sha512", ShareListWeakerLogin, ""},
+        {"00:11:22:33:44:02", "", ShareListParsed, "md5"},
+    };
+    for (const auto& c : cases)
+    {
+        Behave(Json::object());
+        EventSink waiter;
+        ShareListingJob::Start({c.mac, m_host, "bob", "secret", ListingChallengeLogin, c.pinned});
+        ASSERT_TRUE(waiter.WaitFor(1, 30)) << c.pinned;
+        const VelEvent& event = *waiter.events.front();
+        EXPECT_EQ(ShareListReceived, event.Kind);
+        EXPECT_EQ(c.mac, event.Text);
+        EXPECT_EQ(c.code, event.GetId()) << c.pinned;
+        EXPECT_EQ(c.used, event.Detail) << c.pinned;
+        EXPECT_EQ(c.code != ShareListWeakerLogin, AsksForSid(Requests())) << c.pinned;
+    }
+}
+
 // Share lists a hostile host could send, through the listing and the read
 // the job does on its thread.
 TEST_F(ListingExchange, HostileShareListsEndInTheRightCode)
@@ -500,11 +599,11 @@ TEST_F(ListingExchangeThread, OneListingPerDeviceAtATime)
     Behave({{"stall", {"list"}}, {"stall_seconds", 2.0}});
     EventSink waiter;
     for (int request = 0; request < 3; ++request)
-        ShareListingJob::Start({"00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin});
+        ShareListingJob::Start({"00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin, {}});
     ASSERT_TRUE(waiter.WaitFor(1, 30));
     EXPECT_FALSE(waiter.WaitFor(2, 1));
     EXPECT_EQ(1u, Requests().size());
 
-    ShareListingJob::Start({"00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin});
+    ShareListingJob::Start({"00:11:22:33:44:55", m_host, "Guest", "", ListingChallengeLogin, {}});
     EXPECT_TRUE(waiter.WaitFor(2, 30));
 }
