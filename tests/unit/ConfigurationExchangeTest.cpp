@@ -49,7 +49,7 @@ const AnswerCase answerCases[] = {
     {"applied, from the address being applied",
      [](const W&) { return std::vector<VelEvent>{VelEvent::VosselApplied(W::OfficeMac, "127.0.0.50")}; }, Applied,
      true},
-    {"applied, the MAC address written with \"-\" (AddressText.SameMac for the case)",
+    {"applied, the MAC address written with \"-\" (MacAddress for the case)",
      [](const W&) { return std::vector<VelEvent>{VelEvent::VosselApplied("00-11-22-33-44-55", "127.0.0.2")}; },
      Applied, true},
     {"failed, from the device",

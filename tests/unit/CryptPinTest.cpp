@@ -49,7 +49,9 @@ TEST(CryptPin, EachAcceptedSaltNamesItsMethod)
     {
         EXPECT_EQ(c.method, MethodName(c.salt)) << c.salt;
         if (const std::optional<CryptSalt::Method> method = CryptSalt::MethodOf(c.salt))
+        {
             EXPECT_EQ(method, CryptSalt::FromName(CryptSalt::Name(*method))) << c.salt;
+        }
     }
     EXPECT_FALSE(CryptSalt::FromName("SHA512"));
     EXPECT_FALSE(CryptSalt::FromName(""));

@@ -23,7 +23,9 @@ TEST(MacAddress, ReadsEverySpellingIntoOneForm)
         const std::optional<MacAddress> mac = MacAddress::Parse(c.text);
         EXPECT_EQ(*c.written != 0, mac.has_value()) << c.text;
         if (mac)
+        {
             EXPECT_EQ(c.written, mac->Text()) << c.text;
+        }
     }
 }
 
