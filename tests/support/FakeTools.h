@@ -41,11 +41,15 @@ public:
         std::ofstream script(path);
         script << "#!/bin/sh\n"
                << "log='" << m_folder << "/calls'\n"
+               // The record is written whole in one append, so that calls
+               // running at once do not interleave theirs.
+               << "record=$(mktemp \"$log.XXXXXX\")\n"
                << "{ printf '%s\\0' '" << name << "'\n"
                << "  for a in \"$@\"; do printf '%s\\0' \"$a\"; done\n"
                << "  if [ \"${PASSWD+set}\" = set ]; then printf 'PASSWD=%s\\0' \"$PASSWD\";"
                << " else printf 'no PASSWD\\0'; fi\n"
-               << "  printf 'END\\0'; } >> \"$log\"\n"
+               << "  printf 'END\\0'; } > \"$record\"\n"
+               << "cat \"$record\" >> \"$log\"; rm -f \"$record\"\n"
                << extra << "\n"
                << "status=0; [ -f '" << path << ".status' ] && status=$(cat '" << path << ".status')\n"
                << "exit $status\n";

@@ -196,8 +196,9 @@ TEST(AccountAddress, AGroupUnderAnotherSpellingIsAdopted)
         W world;
         {
             SettingsStore settings;
-            settings.Config().Write(SettingsStore::DeviceKey(spelling, SettingsEntry::Model), "Torvik Duo");
-            settings.Config().Write(SettingsStore::DeviceKey(spelling, SettingsEntry::Username), "anna");
+            // As an older version wrote it, under the device's own spelling.
+            settings.Config().Write(wxString("/") + spelling + "/" + SettingsEntry::Model, "Torvik Duo");
+            settings.Config().Write(wxString("/") + spelling + "/" + SettingsEntry::Username, "anna");
         }
         world.dispatcher.Dispatch(ArchiveFrom("127.0.0.7"));
         ASSERT_NE(nullptr, Archive(world)) << spelling;
