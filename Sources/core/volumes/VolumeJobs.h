@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <string>
 
 class MountStruct;
@@ -64,14 +65,21 @@ public:
     // manager present, one after the other (or with the desktop's default
     // handler). False when the thread was refused.
     bool StartOpenVolume(const MountStruct& request) const;
+    // How long the folder of a mount just reported done is asked again
+    // while it does not answer yet.
+    static constexpr std::chrono::milliseconds FreshMountWindow{2000};
+
     // Opens a mounted volume's folder in the first file manager present;
     // a GIO mount without a local path opens by its "smb://" location. The
-    // folder's link is followed, and the folder read, on a worker: when that
-    // does not answer in time (or the folder cannot be read) nothing is
-    // opened and VolumeChecked reports the volume unanswered. False when
-    // the thread was refused.
-    bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
-                           const wxString& mac) const;
+    // folder's link is followed, and the folder read, in the folder helper
+    // from a worker: when that does not answer in time (or the folder cannot
+    // be read) nothing is opened and VolumeChecked reports the volume
+    // unanswered. `justMounted`: the volume's mount was just reported done;
+    // its folder is asked again for FreshMountWindow, and opened by its
+    // location if it still does not answer. False when the thread was
+    // refused.
+    bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share, const wxString& mac,
+                           bool justMounted = false) const;
     // Opens a folder or a location ("smb://IP") in the first file manager
     // present, or with the default handler.
     void OpenFolder(const std::string& location) const;
