@@ -349,3 +349,27 @@ TEST_F(Helpers, AVolumeWhoseHelperHangsDoesNotAnswer)
     EXPECT_LT(Clock::now() - again, 500ms) << "at once";
     EXPECT_TRUE(FolderHelper(RealProgram()).Reads(m_folder, "/", 2000ms));
 }
+
+// The helper's reply is read as untrusted: only the whole of one line of
+// its request's form counts.
+TEST_F(Helpers, OnlyAReplyOfTheRequestsFormCounts)
+{
+    const struct
+    {
+        const char* written;
+        bool reads;
+        bool looked;
+    } cases[] = {
+        {"yes\\n", true, false},      {"yes", false, false},         {"yes\\nyes\\n", false, false},
+        {"yess\\n", false, false},    {" yes\\n", false, false},     {"1 1 1\\n", false, true},
+        {"1 1 1 1\\n", false, false}, {"1 2 1\\n", false, false},    {"1 1 1", false, false},
+        {"0 0 0\\n", false, true},    {"\\n", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.written);
+        const FolderHelper helper(Script("replies", std::string("printf '") + c.written + "'"));
+        EXPECT_EQ(c.reads, helper.Reads(m_folder, m_folder, 2000ms));
+        EXPECT_EQ(c.looked, helper.LookAt(m_folder, 2000ms, 0ms).answered);
+    }
+}
