@@ -816,15 +816,11 @@ void EventDispatcher::OnVolumeMounted(const VelEvent& event)
         }
         return;
     }
-    // A mount just reported done is opened even while its folder does not
-    // answer yet.
-    const bool justMounted = share->MountState == ShareMounting;
     share->MountState = ShareMounted;
     m_windows.RefreshVolumeList();
     Report(VolumeOutcome::Kind::Mounted, device->MacAddress, share->ShareName);
-    if (event.GetId() == OpenAfterMount && !m_volumes.OpenMountedFolder(device->Network.ip, device->DeviceName,
-                                                                        share->ShareName, device->MacAddress,
-                                                                        justMounted))
+    if (event.GetId() == OpenAfterMount &&
+        !m_volumes.OpenMountedFolder(device->Network.ip, device->DeviceName, share->ShareName, device->MacAddress))
         m_windows.ShowMessage(VolumeNotMounted(share->ShareName));
 }
 

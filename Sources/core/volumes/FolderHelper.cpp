@@ -41,8 +41,9 @@ std::optional<std::string> FolderHelper::Ask(const std::string& volume, std::vec
     HelperProcess::Call call = m_call;
     call.arguments = std::move(request);
     const std::optional<std::string> reply = HelperProcess::Run(volume, call, limit);
-    // One line, and the whole of what was written.
-    if (!reply || reply->empty() || reply->back() != '\n' || reply->find('\n') != reply->size() - 1)
+    // A line; what it says is compared whole, so a second line is no reply
+    // of any form.
+    if (!reply || reply->empty() || reply->back() != '\n')
         return std::nullopt;
     return reply->substr(0, reply->size() - 1);
 }

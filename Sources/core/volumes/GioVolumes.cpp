@@ -6,6 +6,7 @@
 #include "core/launch/SessionBus.h"
 #include "core/model/VelEvent.h"
 #include "core/volumes/FolderHelper.h"
+#include "core/volumes/FreshMounts.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/MountQuestion.h"
 #include "core/volumes/MountStruct.h"
@@ -311,9 +312,12 @@ void PlaceLink(MountJob* job, const std::string& path)
             path.empty() || helper.Place(folder, path, VolumeChecks::Limit) == MountLink::Outcome::Ready;
         claim.reset();
         if (ready)
+        {
+            FreshMounts::Mark(folder);
             VelEvent::VolumeMounted(wxString::FromUTF8(share), wxString::FromUTF8(device), openAfter,
                                     wxString::FromUTF8(mac))
                 .Post();
+        }
         else
             VelEvent::MountPointFailed(wxString::FromUTF8(address), wxString::FromUTF8(folderText),
                                        wxString::FromUTF8(mac))

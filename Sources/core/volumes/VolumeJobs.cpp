@@ -3,6 +3,7 @@
 #include "core/volumes/FileManagers.h"
 #include "core/volumes/GioVolumes.h"
 #include "core/volumes/FolderHelper.h"
+#include "core/volumes/FreshMounts.h"
 #include "core/base/InFlight.h"
 #include "core/base/InstallPaths.h"
 #include "core/volumes/MountStruct.h"
@@ -101,7 +102,10 @@ void RunMount(MountJob& job)
                                       job.limit);
     job.claim.reset();
     if (ended && *status == 0)
+    {
+        FreshMounts::Mark(job.folder);
         VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter, FromUtf8(job.mac)).Post();
+    }
     else
         VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
 }
@@ -225,7 +229,7 @@ bool VolumeJobs::StartOpenVolume(const MountStruct& request) const
 }
 
 bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
-                                   const wxString& mac, bool justMounted) const
+                                   const wxString& mac) const
 {
     const std::string folder = NativeText::From(VolumePlace::MountFolder(device, share));
     const std::string location = SmbName::Location(ip, share);
@@ -235,7 +239,8 @@ bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, c
     const std::string macText = mac.utf8_string();
     const SystemPlaces places = m_places;
     const FolderHelper helper(m_places.folderHelper);
-    const std::chrono::milliseconds window = justMounted ? FreshMountWindow : std::chrono::milliseconds(0);
+    const std::chrono::milliseconds window =
+        FreshMounts::Take(folder) ? FreshMountWindow : std::chrono::milliseconds(0);
     return WorkerThread::Start([folder, location, gio, shareText, deviceText, macText, places, helper, window] {
         // Following the link, and reading the folder, reach into the mount,
         // which a stalled server may keep from answering: the file manager

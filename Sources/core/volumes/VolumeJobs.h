@@ -74,12 +74,12 @@ public:
     // folder's link is followed, and the folder read, in the folder helper
     // from a worker: when that does not answer in time (or the folder cannot
     // be read) nothing is opened and VolumeChecked reports the volume
-    // unanswered. `justMounted`: the volume's mount was just reported done;
-    // its folder is asked again for FreshMountWindow, and opened by its
-    // location if it still does not answer. False when the thread was
-    // refused.
-    bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share, const wxString& mac,
-                           bool justMounted = false) const;
+    // unanswered. The first open after the volume's mount was reported done
+    // (FreshMounts) asks its folder again for FreshMountWindow, and opens it
+    // by its location if it still does not answer. False when the thread
+    // was refused.
+    bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
+                           const wxString& mac) const;
     // Opens a folder or a location ("smb://IP") in the first file manager
     // present, or with the default handler.
     void OpenFolder(const std::string& location) const;
