@@ -313,7 +313,8 @@ void PlaceLink(MountJob* job, const std::string& path)
         claim.reset();
         if (ready)
         {
-            FreshMounts::Mark(folder);
+            if (openAfter)
+                FreshMounts::Mark(folder);
             VelEvent::VolumeMounted(wxString::FromUTF8(share), wxString::FromUTF8(device), openAfter,
                                     wxString::FromUTF8(mac))
                 .Post();

@@ -103,7 +103,8 @@ void RunMount(MountJob& job)
     job.claim.reset();
     if (ended && *status == 0)
     {
-        FreshMounts::Mark(job.folder);
+        if (job.openAfter)
+            FreshMounts::Mark(job.folder);
         VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter, FromUtf8(job.mac)).Post();
     }
     else
