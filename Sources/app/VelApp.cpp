@@ -16,6 +16,7 @@
 #include "core/credentials/CredentialStore.h"
 #include "core/engine/EventDispatcher.h"
 #include "core/model/IconNames.h"
+#include "core/base/HelperProcess.h"
 #include "core/base/InstallPaths.h"
 #include "core/base/WorkerThread.h"
 #include "core/settings/SettingsStore.h"
@@ -305,6 +306,8 @@ int VelApp::OnExit()
     // StopLooking, are dropped from here on: nothing is queued into an
     // application being torn down.
     VelEvent::CloseChannel();
+    // Calls on volumes' folders end at once, their helpers left behind.
+    HelperProcess::StopAll();
     m_systemChanges.reset();
     // Commands still waiting are answered with a failure, and the bus name
     // goes before anything it reaches.

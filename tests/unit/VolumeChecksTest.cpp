@@ -73,12 +73,3 @@ TEST(VolumeChecks, APortAnswersWhenItTakesTheConnectionWithinTheLimit)
     EXPECT_FALSE(AddressProbe::Answers("127.0.0.1", closedPort, 2000ms)) << "a closed port";
     EXPECT_LT(Clock::now() - start, 1000ms) << "refused at once";
 }
-
-TEST(VolumeChecks, AFolderAnswersWhenItCanBeRead)
-{
-    char pattern[] = "/tmp/vantrel-folder-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
-    EXPECT_TRUE(VolumeChecks::FolderAnswers(folder, 2000ms));
-    EXPECT_FALSE(VolumeChecks::FolderAnswers(folder + "/absent", 2000ms));
-    ::rmdir(folder.c_str());
-}

@@ -3,6 +3,7 @@
 #include "support/ScopedPathPrefix.h"
 #include "support/TempHome.h"
 
+#include "core/volumes/FreshMounts.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/MountMethod.h"
 #include "core/volumes/MountStruct.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -410,41 +412,68 @@ TEST_F(FileManagerThreads, AMountedFolderThatCannotBeReadOpensNothingAndIsReport
     EXPECT_TRUE(m_tools.Calls().empty());
 }
 
+namespace
+{
+// The GIO method, with gvfsd-fuse's folder in `runtime`, for one test.
+struct UserSpaceMounts
+{
+    explicit UserSpaceMounts(const std::string& runtime) : before(VolumeJobs::Method())
+    {
+        const char* kept = std::getenv("XDG_RUNTIME_DIR");
+        if (kept)
+            runtimeBefore = std::make_unique<std::string>(kept);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        VolumeJobs::UseMethod(MountMethod::Gio);
+    }
+    ~UserSpaceMounts()
+    {
+        VolumeJobs::UseMethod(before);
+        if (runtimeBefore)
+            ::setenv("XDG_RUNTIME_DIR", runtimeBefore->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    MountMethod::Kind before;
+    std::unique_ptr<std::string> runtimeBefore;
+};
+
+// The GIO method; no known file manager, the default handler recording.
+class GvfsFolderThreads : public FileManagerThreads
+{
+protected:
+    void SetUp() override
+    {
+        FileManagerThreads::SetUp();
+        m_gio = std::make_unique<UserSpaceMounts>(Utf8(m_home.File("run")));
+        m_places.fileManagers = {m_tools.Folder() + "/none", m_tools.Folder() + "/none"};
+        m_places.defaultHandler = m_tools.Add("opener");
+    }
+    void TearDown() override { m_gio.reset(); }
+
+    // Office's "My Share" folder made a link of ours into gvfsd-fuse's
+    // folder, to a target not there; the target, empty on failure.
+    std::string LinkIntoFuse() const
+    {
+        const std::string folder = Utf8(VolumePlace::MountFolder("Office", "My Share"));
+        const std::string target = MountLink::FuseRoot() + "/smb-share:server=192.168.1.20,share=my share";
+        const bool made = wxFileName::Mkdir(wxFileName(folder).GetPath(), 0700, wxPATH_MKDIR_FULL) &&
+                          ::symlink(target.c_str(), folder.c_str()) == 0;
+        return made ? target : std::string();
+    }
+
+    std::unique_ptr<UserSpaceMounts> m_gio;
+};
+} // namespace
+
 // With gvfs, a volume's folder that is a link of Vantrel's into gvfsd-fuse's
 // folder whose target cannot be reached (gvfsd-fuse failing on it, or the
 // mount gone) is a volume that does not answer: nothing is opened, by the
 // folder or by the location. A folder that is no link (no gvfsd-fuse) opens
 // by the location.
-TEST_F(FileManagerThreads, WithGvfsALinkOfOursLeadingNowhereOpensNothingAndNoLinkOpensTheLocation)
+TEST_F(GvfsFolderThreads, WithGvfsALinkOfOursLeadingNowhereOpensNothingAndNoLinkOpensTheLocation)
 {
-    struct UserSpaceMounts
-    {
-        explicit UserSpaceMounts(const std::string& runtime) : before(VolumeJobs::Method())
-        {
-            const char* kept = std::getenv("XDG_RUNTIME_DIR");
-            if (kept)
-                runtimeBefore = std::make_unique<std::string>(kept);
-            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            VolumeJobs::UseMethod(MountMethod::Gio);
-        }
-        ~UserSpaceMounts()
-        {
-            VolumeJobs::UseMethod(before);
-            if (runtimeBefore)
-                ::setenv("XDG_RUNTIME_DIR", runtimeBefore->c_str(), 1);
-            else
-                ::unsetenv("XDG_RUNTIME_DIR");
-        }
-        MountMethod::Kind before;
-        std::unique_ptr<std::string> runtimeBefore;
-    } gio(Utf8(m_home.File("run")));
-    const std::string opener = m_tools.Add("opener");
-    m_places.fileManagers = {m_tools.Folder() + "/none", m_tools.Folder() + "/none"};
-    m_places.defaultHandler = opener;
     const wxString folder = VolumePlace::MountFolder("Office", "My Share");
-    ASSERT_TRUE(wxFileName::Mkdir(wxFileName(folder).GetPath(), 0700, wxPATH_MKDIR_FULL));
-    const std::string gone = MountLink::FuseRoot() + "/smb-share:server=192.168.1.20,share=my share";
-    ASSERT_EQ(0, ::symlink(gone.c_str(), Utf8(folder).c_str()));
+    ASSERT_FALSE(LinkIntoFuse().empty());
 
     ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
     ASSERT_TRUE(m_events.WaitFor(1));
@@ -457,6 +486,35 @@ TEST_F(FileManagerThreads, WithGvfsALinkOfOursLeadingNowhereOpensNothingAndNoLin
     ASSERT_TRUE(WaitForCalls(1));
     EXPECT_EQ((std::vector<std::string>{"open", "smb://192.168.1.20/My%20Share"}), m_tools.Calls()[0].arguments);
     EXPECT_EQ(1u, m_events.events.size()) << "nothing more reported";
+}
+
+// A mount just reported done whose folder does not answer yet (gvfsd-fuse
+// serves a mount that replaced another with errors for a moment) is asked
+// again for a while, then opened by its location: never reported
+// unanswered. One whose folder answers within that while opens as its
+// folder.
+TEST_F(GvfsFolderThreads, AMountJustMadeIsAskedAgainAndNeverReportedUnanswered)
+{
+    const wxString folder = VolumePlace::MountFolder("Office", "My Share");
+    const std::string target = LinkIntoFuse();
+    ASSERT_FALSE(target.empty());
+
+    FreshMounts::Mark(Utf8(folder));
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
+    ASSERT_TRUE(WaitForCalls(1));
+    EXPECT_GE(std::chrono::steady_clock::now() - began, VolumeJobs::FreshMountWindow) << "asked again meanwhile";
+    EXPECT_EQ((std::vector<std::string>{"open", "smb://192.168.1.20/My%20Share"}), m_tools.Calls()[0].arguments);
+    EXPECT_TRUE(m_events.events.empty()) << "not reported unanswered";
+
+    EXPECT_FALSE(FreshMounts::Take(Utf8(folder))) << "the first open took the mark";
+    FreshMounts::Mark(Utf8(folder));
+    ASSERT_TRUE(Jobs().OpenMountedFolder("192.168.1.20", "Office", "My Share", "02:10:20:00:00:01"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(wxFileName::Mkdir(target, 0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(WaitForCalls(2));
+    EXPECT_EQ((std::vector<std::string>{"open", Utf8(folder)}), m_tools.Calls()[1].arguments);
+    EXPECT_TRUE(m_events.events.empty());
 }
 
 // Neither known file manager (Dolphin, Thunar, Caja, Nemo desktops): the

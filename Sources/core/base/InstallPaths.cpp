@@ -65,6 +65,11 @@ wxString InstallPaths::Launcher()
     return Prefix() + "/bin/Vantrel";
 }
 
+wxString InstallPaths::PrivateProgram(const wxString& name)
+{
+    return Prefix() + ProgramFolder + "/" + name;
+}
+
 wxString InstallPaths::AutostartEntry()
 {
     return Prefix() + "/share/vantrel/autostart/vantrel-gnome-autostart.desktop";

@@ -32,4 +32,7 @@ public:
     static wxString AutostartEntry();
     // The command users run, which a login start or a link should name.
     static wxString Launcher();
+    // A program of the program's own beside it, out of PATH:
+    // "<prefix>/libexec/vantrel/<name>".
+    static wxString PrivateProgram(const wxString& name);
 };

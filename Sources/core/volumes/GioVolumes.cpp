@@ -2,10 +2,11 @@
 
 #include "core/base/NativeText.h"
 #include "core/model/MountFailure.h"
-#include "core/base/TimedCall.h"
 #include "core/base/WorkerThread.h"
 #include "core/launch/SessionBus.h"
 #include "core/model/VelEvent.h"
+#include "core/volumes/FolderHelper.h"
+#include "core/volumes/FreshMounts.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/MountQuestion.h"
 #include "core/volumes/MountStruct.h"
@@ -303,19 +304,21 @@ void PlaceLink(MountJob* job, const std::string& path)
     const std::string share = job->share.utf8_string();
     const bool openAfter = job->openAfter;
     InFlight::Claim claim = std::move(job->claim);
+    const FolderHelper helper;
     InFolderWorker([=]() mutable {
-        auto placed = std::make_shared<MountLink::Outcome>(MountLink::Outcome::Failed);
         // Without gvfsd-fuse there is no local path: the folder stays as it
         // is and the volume is opened by its location.
         const bool ready =
-            path.empty() || (TimedCall::Run([folder, path, placed] { *placed = MountLink::Place(folder, path); },
-                                            VolumeChecks::Limit) &&
-                             *placed == MountLink::Outcome::Ready);
+            path.empty() || helper.Place(folder, path, VolumeChecks::Limit) == MountLink::Outcome::Ready;
         claim.reset();
         if (ready)
+        {
+            if (openAfter)
+                FreshMounts::Mark(folder);
             VelEvent::VolumeMounted(wxString::FromUTF8(share), wxString::FromUTF8(device), openAfter,
                                     wxString::FromUTF8(mac))
                 .Post();
+        }
         else
             VelEvent::MountPointFailed(wxString::FromUTF8(address), wxString::FromUTF8(folderText),
                                        wxString::FromUTF8(mac))
@@ -412,11 +415,10 @@ gboolean OnFolderChecked(gpointer data)
 void CheckFolder(MountJob* job)
 {
     const std::string folder = job->folder;
-    const bool started = WorkerThread::Start([job, folder] {
-        auto outcome = std::make_shared<MountLink::Outcome>(MountLink::Outcome::Failed);
-        const bool answered =
-            TimedCall::Run([folder, outcome] { *outcome = MountLink::Check(folder); }, VolumeChecks::Limit);
-        g_idle_add(OnFolderChecked, new Checked{job, answered && *outcome == MountLink::Outcome::Ready});
+    const FolderHelper helper;
+    const bool started = WorkerThread::Start([job, folder, helper] {
+        const bool ready = helper.Check(folder, {}, VolumeChecks::Limit) == MountLink::Outcome::Ready;
+        g_idle_add(OnFolderChecked, new Checked{job, ready});
     });
     if (!started)
         g_idle_add(OnFolderChecked, new Checked{job, false});
@@ -471,11 +473,13 @@ gboolean OnKeptMountChecked(gpointer data)
 void CheckKeptMount(MountJob* job, GRef<GMount> mount)
 {
     const std::string path = Describe(mount.get()).path;
+    const std::string folder = job->folder;
     job->kept = std::move(mount);
-    const bool started = !path.empty() && WorkerThread::Start([job, path] {
+    const FolderHelper helper;
+    const bool started = !path.empty() && WorkerThread::Start([job, path, folder, helper] {
         // The first call after the server's return may find gvfs's
         // connection broken and fail; gvfs connects again for the next.
-        const bool answered = VolumeChecks::FolderAnswers(path, VolumeChecks::Limit, 2);
+        const bool answered = helper.Reads(folder, path, VolumeChecks::Limit, 2);
         g_idle_add(OnKeptMountChecked, new Checked{job, answered});
     });
     if (!started)
@@ -491,8 +495,9 @@ void RemoveLinkThenReport(const UnmountJob& job)
     const std::string share = job.share.utf8_string();
     const std::string device = job.device.utf8_string();
     const std::string mac = job.mac.utf8_string();
-    InFolderWorker([folder, recorded, share, device, mac] {
-        MountLink::Remove(folder, recorded);
+    const FolderHelper helper;
+    InFolderWorker([folder, recorded, share, device, mac, helper] {
+        helper.Remove(folder, recorded, VolumeChecks::Limit);
         VelEvent::UnmountDone(wxString::FromUTF8(share), wxString::FromUTF8(device), wxString::FromUTF8(mac)).Post();
     });
 }

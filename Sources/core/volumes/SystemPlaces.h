@@ -19,6 +19,9 @@ struct SystemPlaces
     std::vector<std::string> fileManagers = {"/usr/bin/konqueror", "/usr/bin/nautilus"};
     // Run with "open" and the location where no file manager is present.
     std::string defaultHandler = "gio";
+    // The folder helper, which makes every call on a volume's folder; empty:
+    // the program's own, <prefix>/libexec/vantrel/vantrel-folder-helper.
+    std::string folderHelper;
     // How long a mount may run before it is given up.
     std::chrono::seconds mountLimit{60};
 };

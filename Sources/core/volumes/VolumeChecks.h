@@ -3,7 +3,6 @@
 #include <wx/string.h>
 
 #include <chrono>
-#include <string>
 
 // Whether a mounted volume, or its device, still answers: each check runs on
 // a worker of its own, with a time limit, and reports with a VelEvent, so
@@ -20,15 +19,11 @@ public:
     static constexpr std::chrono::milliseconds Limit{2000};
     static constexpr int SmbPort = 445;
 
-    // Reads the volume's folder (through its link, for a user-space mount):
-    // VolumeChecked, answered or not. False when the thread was refused.
+    // Reads the volume's folder (through its link, for a user-space mount)
+    // in the folder helper: VolumeChecked, answered or not. False when the
+    // thread was refused.
     static bool StartPathCheck(const wxString& device, const wxString& share, const wxString& mac);
     // Connects to the device's SMB port: DeviceProbed, answered or not.
     // False when the thread was refused.
     static bool StartProbe(const wxString& mac, const wxString& ip);
-
-    // The folder check itself, on the calling thread: true when the folder
-    // was read within `limit`, asked up to `tries` times in it. (The port
-    // check is AddressProbe's.)
-    static bool FolderAnswers(const std::string& folder, std::chrono::milliseconds limit, int tries = 1);
 };

@@ -2,7 +2,8 @@
 
 #include "core/volumes/FileManagers.h"
 #include "core/volumes/GioVolumes.h"
-#include "core/volumes/MountLink.h"
+#include "core/volumes/FolderHelper.h"
+#include "core/volumes/FreshMounts.h"
 #include "core/base/InFlight.h"
 #include "core/base/InstallPaths.h"
 #include "core/volumes/MountStruct.h"
@@ -36,10 +37,9 @@ ToolRunner::Command PrepareTool(const SystemPlaces& places, std::vector<std::str
     ToolRunner::Command command = ToolRunner::Prepare(arguments, password);
     if (!command.program.empty())
         return command;
-    const std::string folder = places.toolsFolder.empty()
-                                   ? NativeText::From(InstallPaths::Prefix()) + InstallPaths::ProgramFolder
-                                   : places.toolsFolder;
-    arguments.front() = folder + "/" + arguments.front();
+    arguments.front() = places.toolsFolder.empty()
+                            ? NativeText::From(InstallPaths::PrivateProgram(arguments.front()))
+                            : places.toolsFolder + "/" + arguments.front();
     return ToolRunner::Prepare(arguments, password);
 }
 
@@ -47,13 +47,6 @@ bool UsesGio()
 {
     return method == MountMethod::Gio;
 }
-
-// What a volume's folder is, as found on a worker.
-struct FolderLink
-{
-    bool ours = false;      // a link of Vantrel's
-    std::string liveTarget; // where it leads, when that answers as a folder
-};
 
 // Texts cross to the worker as UTF-8 bytes (for the events it posts) or
 // native bytes (for the system), never as wxStrings shared with this thread.
@@ -109,7 +102,11 @@ void RunMount(MountJob& job)
                                       job.limit);
     job.claim.reset();
     if (ended && *status == 0)
+    {
+        if (job.openAfter)
+            FreshMounts::Mark(job.folder);
         VelEvent::VolumeMounted(FromUtf8(job.share), FromUtf8(job.device), job.openAfter, FromUtf8(job.mac)).Post();
+    }
     else
         VelEvent::MountFailed(FromUtf8(job.addressText), FromUtf8(job.folderText), FromUtf8(job.mac)).Post();
 }
@@ -242,24 +239,22 @@ bool VolumeJobs::OpenMountedFolder(const wxString& ip, const wxString& device, c
     const std::string deviceText = device.utf8_string();
     const std::string macText = mac.utf8_string();
     const SystemPlaces places = m_places;
-    return WorkerThread::Start([folder, location, gio, shareText, deviceText, macText, places] {
+    const FolderHelper helper(m_places.folderHelper);
+    const std::chrono::milliseconds window =
+        FreshMounts::Take(folder) ? FreshMountWindow : std::chrono::milliseconds(0);
+    return WorkerThread::Start([folder, location, gio, shareText, deviceText, macText, places, helper, window] {
         // Following the link, and reading the folder, reach into the mount,
         // which a stalled server may keep from answering: the file manager
         // would hang on it, and the volume is unavailable.
-        auto found = std::make_shared<FolderLink>();
-        const bool looked = TimedCall::Run(
-            [folder, found] {
-                found->liveTarget = MountLink::LiveTarget(folder);
-                found->ours = !found->liveTarget.empty() || MountLink::IsOurs(folder);
-            },
-            VolumeChecks::Limit);
+        const FolderHelper::Look look = helper.LookAt(folder, VolumeChecks::Limit, window);
+        const bool answers = look.reads && (!gio || look.live);
         // With gvfs, a folder that is no link of ours means that the mount
         // has no local path (no gvfsd-fuse): the volume opens by its
         // location. A link of ours whose target cannot be reached is a
-        // volume that does not answer.
-        const bool byLocation = looked && gio && !found->ours;
-        const bool answers = looked && !byLocation && (!gio || !found->liveTarget.empty()) &&
-                             VolumeChecks::FolderAnswers(folder, VolumeChecks::Limit);
+        // volume that does not answer, unless its mount was just reported
+        // done: the server answered it, and gvfsd-fuse serves a mount that
+        // replaced another with errors for a moment.
+        const bool byLocation = !answers && ((gio && look.answered && !look.ours) || window.count() > 0);
         if (!byLocation && !answers)
         {
             VelEvent::VolumeChecked(FromUtf8(shareText), FromUtf8(deviceText), FromUtf8(macText), false).Post();

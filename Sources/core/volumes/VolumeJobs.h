@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <string>
 
 class MountStruct;
@@ -64,12 +65,19 @@ public:
     // manager present, one after the other (or with the desktop's default
     // handler). False when the thread was refused.
     bool StartOpenVolume(const MountStruct& request) const;
+    // How long the folder of a mount just reported done is asked again
+    // while it does not answer yet.
+    static constexpr std::chrono::milliseconds FreshMountWindow{2000};
+
     // Opens a mounted volume's folder in the first file manager present;
     // a GIO mount without a local path opens by its "smb://" location. The
-    // folder's link is followed, and the folder read, on a worker: when that
-    // does not answer in time (or the folder cannot be read) nothing is
-    // opened and VolumeChecked reports the volume unanswered. False when
-    // the thread was refused.
+    // folder's link is followed, and the folder read, in the folder helper
+    // from a worker: when that does not answer in time (or the folder cannot
+    // be read) nothing is opened and VolumeChecked reports the volume
+    // unanswered. The first open after the volume's mount was reported done
+    // (FreshMounts) asks its folder again for FreshMountWindow, and opens it
+    // by its location if it still does not answer. False when the thread
+    // was refused.
     bool OpenMountedFolder(const wxString& ip, const wxString& device, const wxString& share,
                            const wxString& mac) const;
     // Opens a folder or a location ("smb://IP") in the first file manager

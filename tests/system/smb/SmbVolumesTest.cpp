@@ -295,6 +295,26 @@ TEST_F(SmbVolumes, TheGuestVolumeChosenFromTheTrayIsReadWrittenAndOpened)
     EXPECT_EQ((std::vector<std::string>{"open", folder}), opened.arguments);
 }
 
+// A volume unmounted and chosen again a moment later opens: gvfsd-fuse
+// serves the folder of a mount that replaced another with errors for a
+// moment, but the server did answer the mount.
+TEST_F(SmbVolumes, AVolumeUnmountedAndChosenAgainAtOnceOpens)
+{
+    ASSERT_TRUE(MountGuestVolume());
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        const size_t opened = m_tools.Calls().size();
+        VelEvent::UnmountRequest("Guesthouse", "Public", GuestMac).Post();
+        ASSERT_TRUE(YieldUntil([] { return StateOf(GuestMac, "Public") == ShareNotMounted; }, 30));
+        // A moment later, as a person chooses it again.
+        YieldUntil([] { return false; }, 0.5);
+        ASSERT_TRUE(ChooseFromTray("Guesthouse", "Public"));
+        ASSERT_TRUE(YieldUntil([&] { return m_tools.Calls().size() > opened; }, 20)) << "never opened";
+        EXPECT_EQ(ShareMounted, StateOf(GuestMac, "Public")) << "not called unanswered";
+    }
+}
+
 TEST_F(SmbVolumes, UnmountingRemovesTheLinkAndTheMountAndAWrongPasswordFailsOnce)
 {
     ASSERT_TRUE(YieldUntil([] { return StateOf(AccountMac, "Docs") == ShareMounted; }, 60));
