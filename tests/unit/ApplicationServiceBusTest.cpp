@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,7 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
     {
         const char* method;
         std::string device;
-        std::string volume; // unused by Wake
+        std::string volume; // unused by the commands that name a device only
         bool refused;
     } const cases[] = {
         {"Mount", "", "Docs", true},
@@ -104,16 +105,32 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
         {"Wake", "", "", true},
         {"Wake", "Off\tice", "", true},
         {"Wake", tooLong, "", true},
+        {"ConfirmAddress", "", "", true},
+        {"ConfirmAddress", "Off\x1b[2Jice", "", true},
+        {"DeclineAddress", tooLong, "", true},
+        {"DeclineAddress", "Off\nice", "", true},
         // What the client sends passes, to the longest name.
         {"Mount", "Büro ☃", "Docs", false},
         {"Open", longest, longest, false},
         {"Wake", "02:10:20:00:5b:02", "", false},
+        {"ConfirmAddress", "Büro ☃", "", false},
+        {"DeclineAddress", longest, "", false},
+    };
+    using Action = CommandRequest::Action;
+    const std::map<std::string, Action> actions = {
+        {"Mount", Action::Mount},
+        {"Unmount", Action::Unmount},
+        {"Open", Action::Open},
+        {"Wake", Action::Wake},
+        {"ConfirmAddress", Action::ConfirmAddress},
+        {"DeclineAddress", Action::DeclineAddress},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(std::string(test.method) + " [" + test.device + "] [" + test.volume + "]");
-        const bool wake = std::string(test.method) == "Wake";
-        GVariant* parameters = wake ? g_variant_new("(s)", test.device.c_str())
+        const Action action = actions.at(test.method);
+        const bool deviceOnly = action != Action::Mount && action != Action::Unmount && action != Action::Open;
+        GVariant* parameters = deviceOnly ? g_variant_new("(s)", test.device.c_str())
                                     : g_variant_new("(ss)", test.device.c_str(), test.volume.c_str());
         const size_t ranBefore = ran.size();
         const std::string error = Call(caller, test.method, parameters);
@@ -126,7 +143,8 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
         EXPECT_EQ(error, "");
         ASSERT_EQ(ran.size(), ranBefore + 1);
         EXPECT_EQ(ran.back().device, wxString::FromUTF8(test.device));
-        EXPECT_EQ(ran.back().volume, wake ? wxString() : wxString::FromUTF8(test.volume));
+        EXPECT_EQ(ran.back().action, action);
+        EXPECT_EQ(ran.back().volume, deviceOnly ? wxString() : wxString::FromUTF8(test.volume));
     }
     g_object_unref(caller);
 }
