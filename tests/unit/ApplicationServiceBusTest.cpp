@@ -7,6 +7,8 @@
 #include "core/command/CommandLine.h"
 #include "core/launch/ApplicationAddress.h"
 
+#include "support/BusConnection.h"
+
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
@@ -52,18 +54,6 @@ std::string Call(GDBusConnection* caller, const char* method, GVariant* paramete
         g_main_context_iteration(nullptr, TRUE);
     return result.done ? result.error : "no answer";
 }
-
-GDBusConnection* CallerConnection()
-{
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!address)
-        return nullptr;
-    const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(address, flags, nullptr, nullptr, nullptr);
-    g_free(address);
-    return connection;
-}
 } // namespace
 
 TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
@@ -82,7 +72,7 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
         answer(CommandReply{ExitSuccess, "done\n", {}});
     };
     service.Attach(handlers);
-    GDBusConnection* caller = CallerConnection();
+    GDBusConnection* caller = NewSessionConnection();
     ASSERT_NE(caller, nullptr);
 
     const std::string longest(CommandLine::MaxNameLength, 'a');
