@@ -146,13 +146,12 @@ wxString CommandLine::HelpText()
          << "  --confirm-address DEVICE\n"
          << "                         "
          // TRANSLATORS: help of --confirm-address; "unconfirmed" as in the device list
-         << _("a device shown unconfirmed is yours at the address it is shown at: its saved account and "
-              "automatic mounts go there")
+         << _("confirm that an unconfirmed device is yours at its new address")
          << "\n"
          << "  --decline-address DEVICE\n"
          << "                         "
          // TRANSLATORS: help of --decline-address
-         << _("a device shown unconfirmed is not yours at that address: its account is not sent there")
+         << _("say that an unconfirmed device at its new address is not yours")
          << "\n"
          << "  --show                 " << _("show the configuration window") << "\n"
          << "  --version              " << _("print the version") << "\n"
