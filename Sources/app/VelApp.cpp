@@ -99,7 +99,10 @@ bool VelApp::OnInit()
 
         m_taskbar->Bind(DeviceListChangedEvent, &VelTaskbar::StartBlinking, m_taskbar.get(), DeviceListChangedId);
         m_notifier = std::make_unique<DesktopNotifier>();
-        m_notices = std::make_unique<DesktopNotices>(*m_notifier, *m_devices);
+        // Without a notification server, a question about a device's
+        // address shows in a message of the configuration window.
+        m_notices = std::make_unique<DesktopNotices>(*m_notifier, *m_devices,
+                                                     [this](const wxString& text) { m_windows->ShowMessage(text); });
         m_taskbar->SetShownReport([this](bool shown) { OnIconShown(shown); });
         AppWindows::Windows windows;
         windows.hidden = m_hidden.get();
@@ -114,6 +117,7 @@ bool VelApp::OnInit()
                 m_remote->Outcome(outcome);
         };
         services.deviceAnnounced = [this](const wxString& mac) { m_notices->DeviceFound(mac); };
+        services.askAboutAddress = [this](const AddressQuestion& question) { m_notices->AskAboutAddress(question); };
         services.places = m_places;
         m_dispatcher = std::make_unique<EventDispatcher>(*m_devices, *m_credentials, *m_windows, services);
         // A resume or a network change: devices, volumes and mounts are

@@ -7,10 +7,13 @@
 #include "core/command/CommandLine.h"
 #include "core/launch/ApplicationAddress.h"
 
+#include "support/BusConnection.h"
+
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,18 +54,6 @@ std::string Call(GDBusConnection* caller, const char* method, GVariant* paramete
         g_main_context_iteration(nullptr, TRUE);
     return result.done ? result.error : "no answer";
 }
-
-GDBusConnection* CallerConnection()
-{
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!address)
-        return nullptr;
-    const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(address, flags, nullptr, nullptr, nullptr);
-    g_free(address);
-    return connection;
-}
 } // namespace
 
 TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
@@ -81,7 +72,7 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
         answer(CommandReply{ExitSuccess, "done\n", {}});
     };
     service.Attach(handlers);
-    GDBusConnection* caller = CallerConnection();
+    GDBusConnection* caller = NewSessionConnection();
     ASSERT_NE(caller, nullptr);
 
     const std::string longest(CommandLine::MaxNameLength, 'a');
@@ -90,7 +81,7 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
     {
         const char* method;
         std::string device;
-        std::string volume; // unused by Wake
+        std::string volume; // unused by the commands that name a device only
         bool refused;
     } const cases[] = {
         {"Mount", "", "Docs", true},
@@ -104,16 +95,32 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
         {"Wake", "", "", true},
         {"Wake", "Off\tice", "", true},
         {"Wake", tooLong, "", true},
+        {"ConfirmAddress", "", "", true},
+        {"ConfirmAddress", "Off\x1b[2Jice", "", true},
+        {"DeclineAddress", tooLong, "", true},
+        {"DeclineAddress", "Off\nice", "", true},
         // What the client sends passes, to the longest name.
         {"Mount", "Büro ☃", "Docs", false},
         {"Open", longest, longest, false},
         {"Wake", "02:10:20:00:5b:02", "", false},
+        {"ConfirmAddress", "Büro ☃", "", false},
+        {"DeclineAddress", longest, "", false},
+    };
+    using Action = CommandRequest::Action;
+    const std::map<std::string, Action> actions = {
+        {"Mount", Action::Mount},
+        {"Unmount", Action::Unmount},
+        {"Open", Action::Open},
+        {"Wake", Action::Wake},
+        {"ConfirmAddress", Action::ConfirmAddress},
+        {"DeclineAddress", Action::DeclineAddress},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(std::string(test.method) + " [" + test.device + "] [" + test.volume + "]");
-        const bool wake = std::string(test.method) == "Wake";
-        GVariant* parameters = wake ? g_variant_new("(s)", test.device.c_str())
+        const Action action = actions.at(test.method);
+        const bool deviceOnly = action != Action::Mount && action != Action::Unmount && action != Action::Open;
+        GVariant* parameters = deviceOnly ? g_variant_new("(s)", test.device.c_str())
                                     : g_variant_new("(ss)", test.device.c_str(), test.volume.c_str());
         const size_t ranBefore = ran.size();
         const std::string error = Call(caller, test.method, parameters);
@@ -126,7 +133,8 @@ TEST(ApplicationServiceBus, RefusesEmptyOverlongAndControlNamesItself)
         EXPECT_EQ(error, "");
         ASSERT_EQ(ran.size(), ranBefore + 1);
         EXPECT_EQ(ran.back().device, wxString::FromUTF8(test.device));
-        EXPECT_EQ(ran.back().volume, wake ? wxString() : wxString::FromUTF8(test.volume));
+        EXPECT_EQ(ran.back().action, action);
+        EXPECT_EQ(ran.back().volume, deviceOnly ? wxString() : wxString::FromUTF8(test.volume));
     }
     g_object_unref(caller);
 }

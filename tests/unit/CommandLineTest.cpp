@@ -42,6 +42,9 @@ TEST(CommandLine, ReadsEachCommandAndRefusesWhatIsWrong)
         {{"--mount", "Office \"quoted\"/Docs 'x'"}, true, Action::Mount, "Office \"quoted\"", "Docs 'x'", false},
         {{"--wake", "Office"}, true, Action::Wake, "Office", "", false},
         {{"--wake", "-o"}, true, Action::Wake, "-o", "", false},
+        {{"--confirm-address", "Office"}, true, Action::ConfirmAddress, "Office", "", false},
+        {{"--decline-address", "02:10:20:00:5b:02"}, true, Action::DeclineAddress, "02:10:20:00:5b:02", "", false},
+        {{"--confirm-address", "Home/Office"}, true, Action::ConfirmAddress, "Home/Office", "", false},
         // Refused.
         {{"--mount"}, false, Action::Mount, "", "", false},
         {{"--mount", "Office"}, false, Action::Mount, "", "", false},
@@ -51,6 +54,10 @@ TEST(CommandLine, ReadsEachCommandAndRefusesWhatIsWrong)
         {{"--wake", "Off\tice"}, false, Action::Wake, "", "", false},
         {{"--wake", ""}, false, Action::Wake, "", "", false},
         {{"--wake", std::string(300, 'a')}, false, Action::Wake, "", "", false},
+        {{"--confirm-address"}, false, Action::ConfirmAddress, "", "", false},
+        {{"--decline-address", "Off\x1b[2Jice"}, false, Action::DeclineAddress, "", "", false},
+        {{"--confirm-address", "Office", "--decline-address", "Office"}, false, Action::ConfirmAddress, "", "", false},
+        {{"--confirm-address", "Office", "--json"}, false, Action::ConfirmAddress, "", "", false},
         {{"--list", "--show"}, false, Action::List, "", "", false},
         {{"--mount", "--json"}, false, Action::Mount, "", "", false},
         {{"--json"}, false, Action::Start, "", "", false},
@@ -78,7 +85,8 @@ TEST(CommandLine, ReadsEachCommandAndRefusesWhatIsWrong)
 TEST(CommandLine, HelpListsEveryCommandAndEveryExitStatus)
 {
     const wxString help = CommandLine::HelpText();
-    for (const char* command : {"--list", "--json", "--mount", "--unmount", "--open", "--wake", "--show", "--version"})
+    for (const char* command : {"--list", "--json", "--mount", "--unmount", "--open", "--wake", "--confirm-address",
+                                "--decline-address", "--show", "--version"})
         EXPECT_TRUE(help.Contains(command)) << command;
     for (int status = ExitSuccess; status <= ExitMountFailed; ++status)
         EXPECT_TRUE(help.Contains(wxString::Format("  %d  ", status))) << status;

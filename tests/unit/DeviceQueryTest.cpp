@@ -53,7 +53,8 @@ TEST(DeviceQuery, ListsDevicesAsLinesAndAsJsonWithHostileNamesKeptInTheirPlace)
     VelDevice& office = AddDevice(devices, "Off\"ice\n\x1b[2J", "02:10:20:00:5b:02", "192.0.2.3");
     AddShare(office, "Docs", ShareMounted);
     AddShare(office, "Pub\\lic", ShareNotMounted);
-    AddDevice(devices, "Cellar", "02:10:20:00:5b:05", "192.0.2.6");
+    // Shown at an address the user has not confirmed yet.
+    AddDevice(devices, "Cellar", "02:10:20:00:5b:05", "192.0.2.6").Unconfirmed = true;
     const DeviceQuery query(devices);
 
     const wxString text = query.Text();
@@ -61,17 +62,17 @@ TEST(DeviceQuery, ListsDevicesAsLinesAndAsJsonWithHostileNamesKeptInTheirPlace)
     EXPECT_FALSE(text.Contains("\x1b")) << text;
     EXPECT_TRUE(text.Contains("192.0.2.3\tDocs (mounted: " + home.Path() + "/kelvo_mount/")) << text;
     EXPECT_TRUE(text.Contains("Pub\\lic (not mounted)")) << text;
-    EXPECT_TRUE(text.EndsWith("Cellar\t192.0.2.6\n")) << text;
+    EXPECT_TRUE(text.EndsWith("Cellar\t192.0.2.6 (unconfirmed)\n")) << text;
 
     const wxString json = query.Json();
     // The folder's names are escaped into one path component each.
     const wxString expected =
         "[{\"name\":\"Off\\\"ice\\n\\u001b[2J\",\"address\":\"192.0.2.3\",\"mac\":\"02:10:20:00:5b:02\","
-        "\"model\":\"Torvik Duo\",\"volumes\":[{\"name\":\"Docs\",\"mounted\":true,\"folder\":\"" +
+        "\"model\":\"Torvik Duo\",\"confirmed\":true,\"volumes\":[{\"name\":\"Docs\",\"mounted\":true,\"folder\":\"" +
         home.Path() + "/kelvo_mount/Off\\\"ice%0A%1B[2J/Docs\"},{\"name\":\"Pub\\\\lic\",\"mounted\":false,"
         "\"folder\":\"" + home.Path() + "/kelvo_mount/Off\\\"ice%0A%1B[2J/Pub\\\\lic\"}]},"
         "{\"name\":\"Cellar\",\"address\":\"192.0.2.6\",\"mac\":\"02:10:20:00:5b:05\",\"model\":\"Torvik Duo\","
-        "\"volumes\":[]}]\n";
+        "\"confirmed\":false,\"volumes\":[]}]\n";
     EXPECT_EQ(json.utf8_string(), expected.utf8_string());
     EXPECT_EQ(DeviceQuery(VelListDevice()).Json(), "[]\n");
 }

@@ -239,3 +239,45 @@ TEST(RemoteCommands, ListWaitsForYoungDiscoveryThenPrintsJsonOrLines)
     ASSERT_EQ(world.answers.size(), 1u);
     EXPECT_TRUE(world.answers[0].output.StartsWith("[{\"name\":\"Office\"")) << world.answers[0].output;
 }
+
+// The answer is about the address the device is shown at now, and only a
+// device shown unconfirmed gets one.
+TEST(RemoteCommands, AddressAnswersGoOnlyToUnconfirmedDevicesAtTheirShownAddress)
+{
+    const struct
+    {
+        Action action;
+        const char* device;
+        ExitStatus status;
+        int answer; // the event's id; -1: nothing posted
+    } cases[] = {
+        {Action::ConfirmAddress, "Annex", ExitSuccess, 1},
+        {Action::DeclineAddress, "02-10-20-00-5B-07", ExitSuccess, 0},
+        {Action::ConfirmAddress, "Office", ExitFailure, -1},
+        {Action::DeclineAddress, "Office", ExitFailure, -1},
+        {Action::ConfirmAddress, "Nobody", ExitUnknownDevice, -1},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.device);
+        World world;
+        world.AddOffice();
+        VelDevice& annex = world.AddDevice("Annex", AnnexMac);
+        annex.Unconfirmed = true;
+        annex.Network.ip = "192.0.2.77";
+        world.Run(test.action, test.device, {}, world.start + 10s);
+        ASSERT_EQ(world.answers.size(), 1u);
+        EXPECT_EQ(world.answers[0].status, test.status);
+        EXPECT_EQ(world.answers[0].message.empty(), test.status == ExitSuccess) << world.answers[0].message;
+        if (test.answer < 0)
+        {
+            EXPECT_TRUE(world.posted.empty());
+            continue;
+        }
+        ASSERT_EQ(world.posted.size(), 1u);
+        EXPECT_EQ(world.posted[0].Kind, AddressAnswered);
+        EXPECT_EQ(world.posted[0].Text, AnnexMac);
+        EXPECT_EQ(world.posted[0].Detail, "192.0.2.77");
+        EXPECT_EQ(world.posted[0].GetId(), test.answer);
+    }
+}

@@ -38,6 +38,12 @@ const char* const Introspection = R"(<node>
       <arg type='s' name='output' direction='out'/>
     </method>
     <method name='Wake'><arg type='s' name='device' direction='in'/><arg type='s' name='output' direction='out'/></method>
+    <method name='ConfirmAddress'>
+      <arg type='s' name='device' direction='in'/><arg type='s' name='output' direction='out'/>
+    </method>
+    <method name='DeclineAddress'>
+      <arg type='s' name='device' direction='in'/><arg type='s' name='output' direction='out'/>
+    </method>
   </interface>
 </node>)";
 
@@ -45,6 +51,34 @@ GDBusNodeInfo* Node()
 {
     static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(Introspection, nullptr);
     return node;
+}
+
+// The commands that name a device (and a volume, for some). The bus checks
+// the signature against the introspection data before a call comes here.
+struct CommandMethod
+{
+    const char* name;
+    CommandRequest::Action action;
+    bool takesVolume;
+};
+
+const CommandMethod* MethodNamed(const char* name)
+{
+    using Action = CommandRequest::Action;
+    static const CommandMethod methods[] = {
+        {"Mount", Action::Mount, true},
+        {"Unmount", Action::Unmount, true},
+        {"Open", Action::Open, true},
+        {"Wake", Action::Wake, false},
+        {"ConfirmAddress", Action::ConfirmAddress, false},
+        {"DeclineAddress", Action::DeclineAddress, false},
+    };
+    for (const CommandMethod& method : methods)
+    {
+        if (std::strcmp(method.name, name) == 0)
+            return &method;
+    }
+    return nullptr;
 }
 
 wxString FromUtf8(const char* text)
@@ -216,20 +250,24 @@ void ApplicationService::HandleCommand(GDBusMethodInvocation* invocation)
     }
     else
     {
+        const CommandMethod* command = MethodNamed(method);
+        if (!command)
+        {
+            g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
+                                                       "No such command.");
+            return;
+        }
         const char* device = nullptr;
         const char* volume = "";
-        if (std::strcmp(method, "Wake") == 0)
-            g_variant_get(parameters, "(&s)", &device);
-        else
+        if (command->takesVolume)
             g_variant_get(parameters, "(&s&s)", &device, &volume);
-        request.action = std::strcmp(method, "Wake") == 0      ? Action::Wake
-                         : std::strcmp(method, "Mount") == 0   ? Action::Mount
-                         : std::strcmp(method, "Unmount") == 0 ? Action::Unmount
-                                                               : Action::Open;
+        else
+            g_variant_get(parameters, "(&s)", &device);
+        request.action = command->action;
         request.device = FromUtf8(device);
         request.volume = FromUtf8(volume);
         const bool namesGood = CommandLine::IsAcceptableName(request.device) &&
-                               (request.action == Action::Wake || CommandLine::IsAcceptableName(request.volume));
+                               (!command->takesVolume || CommandLine::IsAcceptableName(request.volume));
         if (!namesGood)
         {
             g_dbus_method_invocation_return_dbus_error(invocation, CommandErrors::NameOf(ExitUsage).c_str(),

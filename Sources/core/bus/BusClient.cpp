@@ -28,7 +28,9 @@ int CallTimeoutMs(Action action)
     switch (action)
     {
     case Action::List: return 40000;
-    case Action::Wake: return 10000;
+    case Action::Wake:
+    case Action::ConfirmAddress:
+    case Action::DeclineAddress: return 10000;
     default: return 150000;
     }
 }
@@ -152,7 +154,11 @@ ExitStatus BusClient::CallCommand(GDBusConnection* connection, const CommandRequ
     {
     case Action::List: parameters = g_variant_new("(b)", gboolean(request.json)); break;
     case Action::Wake:
-        method = "Wake";
+    case Action::ConfirmAddress:
+    case Action::DeclineAddress:
+        method = request.action == Action::Wake             ? "Wake"
+                 : request.action == Action::ConfirmAddress ? "ConfirmAddress"
+                                                            : "DeclineAddress";
         parameters = g_variant_new("(s)", device.c_str());
         break;
     default:

@@ -33,6 +33,8 @@ const std::map<std::string, Option>& Options()
         {"--unmount", {Action::Unmount, Option::Takes::Volume}},
         {"--open", {Action::Open, Option::Takes::Volume}},
         {"--wake", {Action::Wake, Option::Takes::Device}},
+        {"--confirm-address", {Action::ConfirmAddress, Option::Takes::Device}},
+        {"--decline-address", {Action::DeclineAddress, Option::Takes::Device}},
         {"--show", {Action::Show, Option::Takes::Nothing}},
         {"--login-start", {Action::LoginStart, Option::Takes::Nothing}},
         {"--background", {Action::Background, Option::Takes::Nothing}},
@@ -141,6 +143,16 @@ wxString CommandLine::HelpText()
          << "  --unmount DEVICE/VOLUME " << _("unmount a volume") << "\n"
          << "  --open DEVICE/VOLUME   " << _("mount a volume if needed and open it in the file manager") << "\n"
          << "  --wake DEVICE          " << _("wake a device with Wake-on-LAN") << "\n"
+         << "  --confirm-address DEVICE\n"
+         << "                         "
+         // TRANSLATORS: help of --confirm-address; "unconfirmed" as in the device list
+         << _("confirm that an unconfirmed device is yours at its new address")
+         << "\n"
+         << "  --decline-address DEVICE\n"
+         << "                         "
+         // TRANSLATORS: help of --decline-address
+         << _("say that an unconfirmed device at its new address is not yours")
+         << "\n"
          << "  --show                 " << _("show the configuration window") << "\n"
          << "  --version              " << _("print the version") << "\n"
          << "  --help                 " << _("print this help") << "\n\n"

@@ -9,6 +9,8 @@ bool CommandRequest::IsRemote() const
     case Action::Unmount:
     case Action::Open:
     case Action::Wake:
+    case Action::ConfirmAddress:
+    case Action::DeclineAddress:
     case Action::Show: return true;
     default: return false;
     }

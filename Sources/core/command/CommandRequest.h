@@ -19,6 +19,8 @@ struct CommandRequest
         Unmount,
         Open,
         Wake,
+        ConfirmAddress, // a device shown unconfirmed is at the address it is shown at
+        DeclineAddress, // ... or it is not
         Show,
     };
 

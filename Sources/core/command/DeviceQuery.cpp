@@ -65,6 +65,9 @@ wxString DeviceQuery::Text() const
     wxString text;
     ForEachDevice(m_devices, [&text](const VelDevice& device) {
         text << OneLine(device.DeviceName) << "\t" << OneLine(device.Network.ip);
+        if (device.Unconfirmed)
+            // TRANSLATORS: after the address of a device listed as a guest until the user confirms that address
+            text << " (" << _("unconfirmed") << ")";
         wxString separator = "\t";
         ForEachShare(device, [&](const VelShare& share) {
             text << separator << OneLine(share.ShareName) << " ("
@@ -85,7 +88,8 @@ wxString DeviceQuery::Json() const
     ForEachDevice(m_devices, [&](const VelDevice& device) {
         json << deviceSeparator << "{\"name\":" << JsonString(device.DeviceName)
              << ",\"address\":" << JsonString(device.Network.ip) << ",\"mac\":" << JsonString(device.MacAddress)
-             << ",\"model\":" << JsonString(device.Model) << ",\"volumes\":[";
+             << ",\"model\":" << JsonString(device.Model)
+             << ",\"confirmed\":" << (device.Unconfirmed ? "false" : "true") << ",\"volumes\":[";
         wxString shareSeparator;
         ForEachShare(device, [&](const VelShare& share) {
             json << shareSeparator << "{\"name\":" << JsonString(share.ShareName)

@@ -43,6 +43,11 @@ void RemoteCommands::Run(const CommandRequest& request, Answer answer, Clock::ti
         answer(Wake(request));
         return;
     }
+    if (request.action == Action::ConfirmAddress || request.action == Action::DeclineAddress)
+    {
+        answer(AnswerAddress(request));
+        return;
+    }
     if (m_pending.size() >= MaxPending)
     {
         answer(Failure(ExitFailure, _("Too many commands are waiting; try again later.")));
@@ -197,6 +202,22 @@ RemoteCommands::Reply RemoteCommands::Wake(const CommandRequest& request) const
         return Failure(ExitUnknownDevice, wxString::Format(_("No device named %s is known."), request.device));
     if (!m_services.wake || !m_services.wake(address->Text()))
         return Failure(ExitFailure, wxString::Format(_("The wakeup signal could not be sent to %s."), request.device));
+    return Reply{ExitSuccess, {}, {}};
+}
+
+// Only a device shown unconfirmed waits for an answer, and the answer is
+// about the address it is shown at now.
+RemoteCommands::Reply RemoteCommands::AnswerAddress(const CommandRequest& request) const
+{
+    const VelDevice* device = DeviceQuery(m_devices).Find(request.device);
+    if (!device)
+        return Failure(ExitUnknownDevice, wxString::Format(_("No device named %s is known."), request.device));
+    if (!device->Unconfirmed)
+        // TRANSLATORS: %s is a device's name
+        return Failure(ExitFailure, wxString::Format(_("%s has no address waiting to be confirmed."),
+                                                     device->DeviceName));
+    m_services.post(VelEvent::AddressAnswered(device->MacAddress, device->Network.ip,
+                                              request.action == Action::ConfirmAddress));
     return Reply{ExitSuccess, {}, {}};
 }
 

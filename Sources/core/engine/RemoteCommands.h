@@ -51,7 +51,8 @@ public:
     // `devices` belongs to the application and outlives this object.
     RemoteCommands(const VelListDevice& devices, Services services, Clock::time_point started);
 
-    // Carries out `request` (List, Mount, Unmount, Open or Wake); `answer` is
+    // Carries out `request` (List, Mount, Unmount, Open, Wake, ConfirmAddress
+    // or DeclineAddress); `answer` is
     // called once, now or later.
     void Run(const CommandRequest& request, Answer answer, Clock::time_point now);
     // Takes up the waiting commands again: after every event, and on a timer.
@@ -73,6 +74,7 @@ private:
     bool Advance(Pending& pending, Clock::time_point now);
     bool StartVolumeJob(Pending& pending, VelDevice& device, VelShare& share, Clock::time_point now);
     Reply Wake(const CommandRequest& request) const;
+    Reply AnswerAddress(const CommandRequest& request) const;
     bool DiscoveryIsYoung(Clock::time_point now) const;
     bool AnyListingUnderWay() const;
     static Reply Failure(ExitStatus status, const wxString& message);

@@ -7,8 +7,8 @@
 
 #include <wx/intl.h>
 
-DesktopNotices::DesktopNotices(DesktopNotifier& notifier, const VelListDevice& devices)
-    : m_notifier(notifier), m_devices(devices)
+DesktopNotices::DesktopNotices(DesktopNotifier& notifier, const VelListDevice& devices, ShowMessage showMessage)
+    : m_notifier(notifier), m_devices(devices), m_showMessage(std::move(showMessage))
 {
 }
 
@@ -24,7 +24,7 @@ void DesktopNotices::SetIconShown(bool shown)
 void DesktopNotices::ProgramRuns()
 {
     m_notifier.Send({"program runs", _("Vantrel is running"),
-                     _("Start Vantrel again from the application menu to open its window."), {}, {}});
+                     _("Start Vantrel again from the application menu to open its window."), {}, {}, {}});
 }
 
 // The same choice as the icon's blinking, shown where no icon can blink.
@@ -40,7 +40,7 @@ void DesktopNotices::DeviceFound(const wxString& mac)
     if (*m_iconShown || !device)
         return;
     m_notifier.Send({mac + " found", _("Device found"),
-                     wxString::Format(_("%s is on the network."), device->DeviceName), {}, {}});
+                     wxString::Format(_("%s is on the network."), device->DeviceName), {}, {}, {}});
 }
 
 void DesktopNotices::VolumeEnded(const VolumeOutcome& outcome)
@@ -52,30 +52,56 @@ void DesktopNotices::VolumeEnded(const VolumeOutcome& outcome)
         if (outcome.automatic)
             m_notifier.Send({mac + " mounted", _("Volume mounted"),
                              wxString::Format(_("%s of %s is mounted."), outcome.share, outcome.deviceName),
-                             _("Open"), OpenAction(outcome)});
+                             _("Open"), OpenAction(outcome), {}});
         break;
     case VolumeOutcome::Kind::MountFailed:
         m_notifier.Send({mac + " mount failed", _("Volume not mounted"),
                          wxString::Format(_("The volume %s could not be mounted."), outcome.share) + " " +
                              Why(outcome.reason),
-                         {}, {}});
+                         {}, {}, {}});
         break;
     case VolumeOutcome::Kind::Unavailable:
         // TRANSLATORS: %s are a volume and its device
         m_notifier.Send({mac + " unavailable", _("Volume unavailable"),
                          wxString::Format(_("%s of %s is unavailable: its device cannot be reached."), outcome.share,
                                           outcome.deviceName),
-                         {}, {}});
+                         {}, {}, {}});
         break;
     case VolumeOutcome::Kind::Available:
         // TRANSLATORS: %s are a volume and its device
         m_notifier.Send({mac + " available", _("Volume available again"),
                          wxString::Format(_("%s of %s is available again."), outcome.share, outcome.deviceName),
-                         _("Open"), OpenAction(outcome)});
+                         _("Open"), OpenAction(outcome), {}});
         break;
     case VolumeOutcome::Kind::Unmounted:
     case VolumeOutcome::Kind::UnmountFailed: break;
     }
+}
+
+// The answer names the address asked about: the dispatcher takes it only
+// for that address, so an answer that comes after the device moved again
+// trusts nothing new.
+void DesktopNotices::AskAboutAddress(const AddressQuestion& question)
+{
+    // TRANSLATORS: %s are a device's name, the address its account was used at, and the new address
+    const wxString text = wxString::Format(_("%s is announced from %s, not from %s where its account was used. If "
+                                             "it is your device, its saved account and automatic mounts go to %s; "
+                                             "until then it is listed as a guest."),
+                                           question.deviceName, question.newAddress, question.trustedAddress,
+                                           question.newAddress);
+    const wxString mac = question.mac;
+    const wxString ip = question.newAddress;
+    ShowMessage showMessage = m_showMessage;
+    // TRANSLATORS: %s is a device's MAC address
+    const wxString command = wxString::Format(_("To confirm it, run: Vantrel --confirm-address %s"), mac);
+    // TRANSLATORS: title of the question whether a device at a new address is the user's
+    m_notifier.Send({mac + " address " + ip, _("Is this your device?"), text,
+                     // TRANSLATORS: the action of the question whether a device at a new address is the user's
+                     _("It Is My Device"), [mac, ip] { VelEvent::AddressAnswered(mac, ip, true).Post(); },
+                     [showMessage, text, command] {
+                         if (showMessage)
+                             showMessage(text + "\n\n" + command);
+                     }});
 }
 
 // The volume may be gone by the time the action comes: the dispatcher opens

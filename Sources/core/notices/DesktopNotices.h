@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/AddressQuestion.h"
 #include "core/engine/VolumeOutcome.h"
 
 #include <wx/string.h>
@@ -15,12 +16,19 @@ class VelListDevice;
 // language: that it runs (after a login start with no tray to show it), a
 // device found where no icon can blink for it, a volume mounted
 // automatically (with an action that opens it), a mount that failed and why,
-// a mounted volume gone out of reach and back again (with the same action).
+// a mounted volume gone out of reach and back again (with the same action),
+// and whether a device announced from a new address is the user's (with an
+// action that says it is).
 class DesktopNotices
 {
 public:
-    // Both belong to the application and outlive this object.
-    DesktopNotices(DesktopNotifier& notifier, const VelListDevice& devices);
+    // Shows a translated text in a window of the program's own.
+    using ShowMessage = std::function<void(const wxString& text)>;
+
+    // Both belong to the application and outlive this object. A question
+    // no notification server shows goes to `showMessage` (nowhere when
+    // empty).
+    DesktopNotices(DesktopNotifier& notifier, const VelListDevice& devices, ShowMessage showMessage = {});
 
     // Devices found before the icon was decided are told then, if no tray
     // shows it.
@@ -29,6 +37,8 @@ public:
     // A new device, while the blinking preference is on.
     void DeviceFound(const wxString& mac);
     void VolumeEnded(const VolumeOutcome& outcome);
+    // Its action posts AddressAnswered: the device is at the new address.
+    void AskAboutAddress(const AddressQuestion& question);
 
 private:
     static wxString Why(MountFailure reason);
@@ -36,6 +46,7 @@ private:
 
     DesktopNotifier& m_notifier;
     const VelListDevice& m_devices;
+    ShowMessage m_showMessage;
     std::optional<bool> m_iconShown;
     std::vector<wxString> m_foundBeforeDecided; // MAC addresses
     static constexpr size_t MaxFoundBeforeDecided = 16;

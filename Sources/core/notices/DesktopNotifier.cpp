@@ -66,7 +66,10 @@ void DesktopNotifier::OnConnected(GObject*, GAsyncResult* result, void* data)
     state->connection = connection;
     if (!connection)
     {
-        state->waiting.clear();
+        std::vector<Notice> waiting;
+        waiting.swap(state->waiting);
+        for (const Notice& notice : waiting)
+            Undelivered(notice);
         return;
     }
     // Only the notification server's signals, and only for ids it gave us.
@@ -108,9 +111,12 @@ void DesktopNotifier::Send(Notice notice)
 {
     State& state = *m_state;
     const auto now = NotificationLimit::Clock::now();
-    if (!state.connection && !state.connecting)
+    if ((!state.connection && !state.connecting) || now < state.quietUntil)
+    {
+        Undelivered(notice);
         return;
-    if (now < state.quietUntil || !state.limit.Allow(notice.key.utf8_string(), now))
+    }
+    if (!state.limit.Allow(notice.key.utf8_string(), now))
         return;
     if (state.connecting)
     {
@@ -142,6 +148,7 @@ void DesktopNotifier::SendNow(const std::shared_ptr<State>& state, Notice notice
     {
         std::weak_ptr<State> state;
         std::function<void()> action;
+        std::function<void()> undelivered;
     };
     g_dbus_connection_call(
         state->connection, ServerName, ServerPath, ServerName, "Notify", parameters, G_VARIANT_TYPE("(u)"),
@@ -159,6 +166,8 @@ void DesktopNotifier::SendNow(const std::shared_ptr<State>& state, Notice notice
                     if (!state->failureSaid)
                         std::fprintf(stderr, "Vantrel: no desktop notifications: %s\n", error->message);
                     state->failureSaid = true;
+                    if (call->undelivered)
+                        call->undelivered();
                 }
                 g_error_free(error);
                 return;
@@ -172,5 +181,11 @@ void DesktopNotifier::SendNow(const std::shared_ptr<State>& state, Notice notice
                 state->actions.erase(state->actions.begin());
             state->actions[id] = call->action;
         },
-        new Call{state, std::move(notice.action)});
+        new Call{state, std::move(notice.action), std::move(notice.undelivered)});
+}
+
+void DesktopNotifier::Undelivered(const Notice& notice)
+{
+    if (notice.undelivered)
+        notice.undelivered();
 }

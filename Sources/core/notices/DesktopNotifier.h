@@ -26,6 +26,10 @@ public:
         wxString body;
         wxString actionLabel; // empty: no action
         std::function<void()> action;
+        // Called instead when no notification server shows it: none on
+        // the bus, one that failed lately, or one that fails this call. A
+        // notice held back by the limit was shown lately, and calls nothing.
+        std::function<void()> undelivered;
     };
 
     static constexpr int CallTimeoutMs = 3000;
@@ -45,6 +49,7 @@ private:
     struct State;
     static void OnConnected(struct _GObject* source, struct _GAsyncResult* result, void* state);
     static void SendNow(const std::shared_ptr<State>& state, Notice notice);
+    static void Undelivered(const Notice& notice);
 
     std::shared_ptr<State> m_state;
 };
