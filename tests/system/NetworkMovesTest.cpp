@@ -629,6 +629,46 @@ TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacWhileTheDeviceSleepsGetsNothingO
     EXPECT_EQ(1u, devices.GetCount());
 }
 
+// The device (its account saved, and used at its address) withdrew its
+// announcement, and its record went. A second host, with its own link-layer
+// address, announces the device's MAC address from another address: the new
+// record is unconfirmed, nothing of the account goes there, and the user is
+// asked.
+TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacOfAWithdrawnDeviceGetsNothingOfTheAccount)
+{
+    const std::string mac = "02:10:20:77:00:11";
+    const std::string hostIp = "192.0.2.8";
+    const std::string deviceLog = home.File("device.jsonl").utf8_string();
+    const std::string hostLog = home.File("host.jsonl").utf8_string();
+    SaveAccount(mac, "bob", "secret");
+    auto device = std::make_unique<SimulatedDevice>(std::vector<std::string>{
+        "--no-vossel", "--http", "--http-log", deviceLog, "--name", "Vault", "--mac", mac, "--ip",
+        SimulatedDevice::DeviceIp()});
+    ASSERT_TRUE(device->IsReady());
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(WaitUntil([&] { return LogCount(deviceLog, "session of bob") > 0; }, 30))
+        << "listed with its account at its address";
+    device.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Device(mac.c_str()) == nullptr; }, 15)) << "its record went";
+
+    LentInterface host(hostIp);
+    SimulatedDevice forger(
+        {"--no-vossel", "--http", "--http-log", hostLog, "--name", "Vault (2)", "--mac", mac, "--ip", hostIp});
+    const bool shown = host.IsReady() && forger.IsReady() &&
+                       WaitUntil([&] { return Device(mac.c_str()) && LineCount(hostLog) > 0; }, 30);
+    // Whatever else would come of it has time to come.
+    WaitUntil([] { return false; }, 3);
+    ASSERT_TRUE(shown) << "shown at the other host's address";
+    EXPECT_EQ(hostIp, Device(mac.c_str())->Network.ip.utf8_string());
+    EXPECT_TRUE(Device(mac.c_str())->Unconfirmed);
+    EXPECT_NE("bob", Device(mac.c_str())->UserName);
+    // As above: the user as the simulator read it, or in Base64.
+    EXPECT_EQ(0u, LogCount(hostLog, "bob") + LogCount(hostLog, "Ym9i"))
+        << "the other host received the saved user: " << LogText(hostLog);
+    ASSERT_EQ(1u, questions.size());
+    EXPECT_EQ(mac + " at " + hostIp, questions.front());
+}
+
 // Another host announces the device's MAC address while the device answers
 // where it is: nothing changes, and that is said once.
 TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacWhileTheFirstAnswersChangesNothing)
