@@ -103,6 +103,15 @@ size_t LogCount(const std::string& path, const std::string& text)
     return count;
 }
 
+// How many requests in the simulated device's log carry the saved user bob:
+// the simulator writes the user it read from a request in its outcome (a
+// challenge for bob, a session of bob); a Basic authorization carries it in
+// Base64 ("Ym9i").
+size_t RequestsWithBob(const std::string& path)
+{
+    return LogCount(path, "bob") + LogCount(path, "Ym9i");
+}
+
 // The device side's interface lent to one device for a test: it holds `ip`
 // besides its usual address and, when a MAC address is given, carries it as
 // its link-layer address, so that the application side's neighbour entry
@@ -597,10 +606,7 @@ TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacWhileTheDeviceSleepsGetsNothingO
     WaitUntil([] { return false; }, 3);
     const bool unconfirmed = Device(mac.c_str())->Unconfirmed;
     const std::string userAtHost = Device(mac.c_str())->UserName.utf8_string();
-    // The simulator writes the user it read from a request in its outcome
-    // (a challenge for bob, a session of bob); a Basic authorization carries
-    // it in Base64 ("Ym9i").
-    const size_t hostGotAccount = LogCount(hostLog, "bob") + LogCount(hostLog, "Ym9i");
+    const size_t hostGotAccount = RequestsWithBob(hostLog);
     const std::vector<std::string> asked = questions;
 
     const size_t listingsBefore = LogCount(deviceLog, "session of bob");
@@ -662,8 +668,7 @@ TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacOfAWithdrawnDeviceGetsNothingOfT
     EXPECT_EQ(hostIp, Device(mac.c_str())->Network.ip.utf8_string());
     EXPECT_TRUE(Device(mac.c_str())->Unconfirmed);
     EXPECT_NE("bob", Device(mac.c_str())->UserName);
-    // As above: the user as the simulator read it, or in Base64.
-    EXPECT_EQ(0u, LogCount(hostLog, "bob") + LogCount(hostLog, "Ym9i"))
+    EXPECT_EQ(0u, RequestsWithBob(hostLog))
         << "the other host received the saved user: " << LogText(hostLog);
     ASSERT_EQ(1u, questions.size());
     EXPECT_EQ(mac + " at " + hostIp, questions.front());
