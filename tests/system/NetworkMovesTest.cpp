@@ -22,6 +22,8 @@
 #include "core/discovery/VelAvahi.h"
 #include "core/discovery/VelLOOKBrowser.h"
 #include "core/discovery/VelVossel.h"
+#include "core/engine/AddressQuestion.h"
+#include "core/settings/SettingsStore.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -32,6 +34,8 @@
 #include <map>
 #include <memory>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -82,6 +86,87 @@ std::string DeviceInterface()
     return line.substr(start, line.find_first_of(" \t", start) - start);
 }
 
+// The simulated device's request log.
+std::string LogText(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// How many times the simulated device's request log holds `text`.
+size_t LogCount(const std::string& path, const std::string& text)
+{
+    const std::string all = LogText(path);
+    size_t count = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+// How many requests in the simulated device's log carry the saved user bob:
+// the simulator writes the user it read from a request in its outcome (a
+// challenge for bob, a session of bob); a Basic authorization carries it in
+// Base64 ("Ym9i").
+size_t RequestsWithBob(const std::string& path)
+{
+    return LogCount(path, "bob") + LogCount(path, "Ym9i");
+}
+
+// The device side's interface lent to one device for a test: it holds `ip`
+// besides its usual address and, when a MAC address is given, carries it as
+// its link-layer address, so that the application side's neighbour entry
+// names the device itself. The destructor gives both back. The application
+// side forgets its neighbours at each change: an entry left by another test
+// would name the interface's earlier address.
+class LentInterface
+{
+public:
+    LentInterface(const std::string& ip, const std::string& mac = "")
+        : m_link(DeviceInterface()), m_ip(ip), m_original(OnDeviceSide("cat /sys/class/net/" + m_link + "/address"))
+    {
+        m_original.erase(m_original.find_last_not_of(" \n") + 1);
+        int added = -1;
+        OnDeviceSide("ip addr add " + m_ip + "/32 dev " + m_link, &added);
+        int changed = 0;
+        if (!mac.empty())
+            OnDeviceSide("ip link set dev " + m_link + " address " + mac, &changed);
+        m_ready = !m_link.empty() && added == 0 && changed == 0;
+        ForgetNeighbours();
+    }
+    ~LentInterface()
+    {
+        OnDeviceSide("ip link set dev " + m_link + " address " + m_original);
+        OnDeviceSide("ip addr add " + SimulatedDevice::DeviceIp() + "/24 dev " + m_link);
+        OnDeviceSide("ip route replace default dev " + m_link);
+        OnDeviceSide("ip addr del " + m_ip + "/32 dev " + m_link);
+        ForgetNeighbours();
+    }
+    LentInterface(const LentInterface&) = delete;
+    LentInterface& operator=(const LentInterface&) = delete;
+
+    bool IsReady() const { return m_ready; }
+    // The interface's usual address goes (silence there) or comes back.
+    bool DropUsualAddress() { return Run("ip addr del " + SimulatedDevice::DeviceIp() + "/24 dev " + m_link); }
+    bool RestoreUsualAddress()
+    {
+        return Run("ip addr add " + SimulatedDevice::DeviceIp() + "/24 dev " + m_link) &&
+               Run("ip route replace default dev " + m_link);
+    }
+
+private:
+    static bool Run(const std::string& command)
+    {
+        int status = -1;
+        OnDeviceSide(command, &status);
+        return status == 0;
+    }
+    static void ForgetNeighbours() { std::system("ip neigh flush all >/dev/null 2>&1"); }
+
+    std::string m_link;
+    std::string m_ip;
+    std::string m_original;
+    bool m_ready = false;
+};
 
 // Forgets a gone device's record, as the configuration window answers.
 class ForgettingWindows : public FakeWindows
@@ -120,6 +205,9 @@ struct NetworkMoves : testing::Test
             ++looks;
             const char look[] = {'L', 'O', 'O', 'K'};
             UdpBroadcast::Send(look, sizeof look, VelVossel::RequestPort);
+        };
+        services.askAboutAddress = [this](const AddressQuestion& question) {
+            questions.push_back(question.mac.utf8_string() + " at " + question.newAddress.utf8_string());
         };
         // The toolkit's timers need a main loop, which these tests do not
         // run: the waits below post what is due.
@@ -176,7 +264,21 @@ struct NetworkMoves : testing::Test
         return std::count(windows.calls.begin(), windows.calls.end(), "ShowWakeOnLanProgress(" + text + ")");
     }
 
+    // An account saved for the device in an earlier run: the user name in
+    // the settings, the password in the credential store.
+    void SaveAccount(const std::string& mac, const std::string& user, const std::string& password)
+    {
+        SettingsStore settings;
+        wxConfigBase& config = settings.Config();
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Username), wxString::FromUTF8(user));
+        config.Write(SettingsStore::DeviceKey(mac, SettingsEntry::Remember), true);
+        config.Flush();
+        credentials.Store(mac, user, password);
+    }
+
     std::string locale;
+    // The questions asked about a device's address: "MAC at address".
+    std::vector<std::string> questions;
     // The events posted later, by kind: when, and what.
     std::map<int, std::pair<Clock::time_point, VelEvent>> later;
     TempHome home;
@@ -359,9 +461,9 @@ TEST_F(NetworkMoves, ALegacyDeviceThatMovedIsFollowedThroughItsLookAnswer)
                              "DeviceMoved(" + std::string(mac) + "," + oldIp + ")"));
 }
 
-// A host on the network answers in a known device's name, from its own
-// address, with a LOOK answer naming a third address, while nothing answers
-// at the device's web interface. The third address is never contacted: the
+// A known device, moved to another address on the same link, answers from
+// there with a LOOK answer naming a third address, while nothing serves its
+// web interface at the old one. The third address is never contacted: the
 // answer addresses the device at its sender.
 TEST_F(NetworkMoves, ALookAnswerNamingAnotherAddressIsAddressedAtItsSender)
 {
@@ -383,7 +485,8 @@ TEST_F(NetworkMoves, ALookAnswerNamingAnotherAddressIsAddressedAtItsSender)
     ASSERT_TRUE(WaitUntil([&] { return Device(mac) != nullptr; }, 30));
 
     OnDeviceSide("ip addr add " + namedIp + "/32 dev " + link);
-    OnDeviceSide("ip addr add " + senderIp + "/32 dev " + link);
+    // The device itself answers, from its new address.
+    auto moved = std::make_unique<LentInterface>(senderIp, mac);
     auto named = std::make_unique<SimulatedDevice>(std::vector<std::string>{
         "--no-dnssd", "--no-vossel", "--http", "--http-log", namedLog, "--mac", "02:10:20:77:00:08", "--ip", namedIp});
     auto sender = std::make_unique<SimulatedDevice>(std::vector<std::string>{
@@ -404,9 +507,11 @@ TEST_F(NetworkMoves, ALookAnswerNamingAnotherAddressIsAddressedAtItsSender)
     named.reset();
     sender.reset();
     OnDeviceSide("ip addr del " + namedIp + "/32 dev " + link);
-    OnDeviceSide("ip addr del " + senderIp + "/32 dev " + link);
+    const bool lent = moved->IsReady();
+    moved.reset();
     receiver.RequestStop(true);
     look.StopLooking();
+    ASSERT_TRUE(lent);
     ASSERT_TRUE(ready);
     ASSERT_EQ(0, status);
     EXPECT_EQ(0u, LineCount(namedLog)) << "nothing goes to the address the answer named";
@@ -422,28 +527,151 @@ TEST_F(NetworkMoves, ALookAnswerNamingAnotherAddressIsAddressedAtItsSender)
 }
 
 // DHCP gave the device another address and its announcement changed in
-// place, without a goodbye: the record follows it. Nothing answers at the
-// old address.
+// place, without a goodbye: the record follows it, and its account with it
+// without a question, since the device's own interface answers at the new
+// address. The old address still answers (it is the device side's own).
 TEST_F(NetworkMoves, AnAddressChangedWithoutAGoodbyeIsFollowed)
 {
     const std::string mac = "02:10:20:77:00:06";
-    const std::string items = " NAME=Unlisted MAC=" + mac + " IP=";
+    const std::string newIp = "192.0.2.6";
+    const std::string log = home.File("new.jsonl").utf8_string();
+    SaveAccount(mac, "bob", "secret");
+    const std::string items = " 'NAME=Torvik Duo' VERSION=2.0.1 TYPE=NAS MAC=" + mac + " IP=";
     ASSERT_TRUE(browser.start());
     const std::string command = DeviceSideCommand("/usr/bin/python3 " + Here() + "/publish-updatable In-place" +
-                                                  items + SimulatedDevice::DeviceIp() + " --then" + items +
-                                                  "192.0.2.6 >/dev/null");
+                                                  items + SimulatedDevice::DeviceIp() + " --then" + items + newIp +
+                                                  " >/dev/null");
     FILE* publisher = popen(command.c_str(), "w");
     ASSERT_NE(nullptr, publisher);
     const bool announced = WaitUntil([&] { return Device(mac.c_str()) != nullptr; }, 30);
+    const bool withAccount = announced && Device(mac.c_str())->UserName == "bob";
+
+    LentInterface moved(newIp, mac);
+    SimulatedDevice device({"--no-dnssd", "--no-vossel", "--http", "--http-log", log, "--mac", mac, "--ip", newIp});
+    const bool ready = moved.IsReady() && device.IsReady();
     std::fputs("update\n", publisher);
     std::fflush(publisher);
-    const bool followed =
-        announced && WaitUntil([&] { return Device(mac.c_str())->Network.ip == "192.0.2.6"; }, 20);
+    const bool followed = ready && announced &&
+                          WaitUntil([&] { return Device(mac.c_str())->Network.ip == newIp && LineCount(log) > 0; }, 20);
+    // Whatever else would come of it has time to come.
+    WaitUntil([] { return false; }, 2);
+    // First: the simulator holds the publisher's input open too.
+    device.Withdraw();
     pclose(publisher);
     ASSERT_TRUE(announced);
+    ASSERT_TRUE(ready);
+    EXPECT_TRUE(withAccount) << "the record was made at the account's first address";
     EXPECT_TRUE(followed);
     EXPECT_EQ(1u, devices.GetCount());
     EXPECT_EQ(1u, std::count(windows.calls.begin(), windows.calls.end(), "NotifyConfiguration(" + mac + ",0)"));
+    EXPECT_FALSE(Device(mac.c_str())->Unconfirmed);
+    EXPECT_LT(0u, LogCount(log, "session of bob")) << "listed at the new address with the saved account: " << LogText(log);
+    EXPECT_TRUE(questions.empty()) << questions.front();
+}
+
+// The device (its account saved, and used at its address) goes quiet. A
+// second host, with its own link-layer address, announces the device's MAC
+// address from another address: the record is shown there, unconfirmed, and
+// nothing of the account goes there; the user is asked. The device comes
+// back at its address and answers a LOOK request: its record returns, with
+// its account.
+TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacWhileTheDeviceSleepsGetsNothingOfTheAccount)
+{
+    const std::string mac = "02:10:20:77:00:10";
+    const std::string hostIp = "192.0.2.7";
+    const std::string deviceLog = home.File("device.jsonl").utf8_string();
+    const std::string hostLog = home.File("host.jsonl").utf8_string();
+    SaveAccount(mac, "bob", "secret");
+    windows.vosselEnabled = true;
+    VelVossel receiver;
+    VelLOOKBrowser look(receiver);
+    look.StartLooking();
+    ASSERT_TRUE(receiver.WaitUntilListening(std::chrono::seconds(5)));
+    SimulatedDevice device({"--http", "--http-log", deviceLog, "--name", "Vault", "--mac", mac, "--ip",
+                            SimulatedDevice::DeviceIp()});
+    ASSERT_TRUE(device.IsReady());
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(WaitUntil([&] { return LogCount(deviceLog, "session of bob") > 0; }, 30)) << "listed with its account at its address";
+
+    // Asleep: nothing answers at its address; its announcement stays.
+    LentInterface host(hostIp);
+    const bool asleep = host.IsReady() && host.DropUsualAddress();
+    WaitUntil([] { return false; }, 2);
+    SimulatedDevice forger(
+        {"--no-vossel", "--http", "--http-log", hostLog, "--name", "Vault (2)", "--mac", mac, "--ip", hostIp});
+    const bool shown = asleep && forger.IsReady() &&
+                       WaitUntil([&] { return Device(mac.c_str())->Network.ip == hostIp && LineCount(hostLog) > 0; },
+                                 30);
+    // Whatever else would come of it has time to come.
+    WaitUntil([] { return false; }, 3);
+    const bool unconfirmed = Device(mac.c_str())->Unconfirmed;
+    const std::string userAtHost = Device(mac.c_str())->UserName.utf8_string();
+    const size_t hostGotAccount = RequestsWithBob(hostLog);
+    const std::vector<std::string> asked = questions;
+
+    const size_t listingsBefore = LogCount(deviceLog, "session of bob");
+    const bool awake = host.RestoreUsualAddress();
+    if (awake)
+        look.SendLookRequest();
+    const bool back =
+        awake && WaitUntil([&] { return Device(mac.c_str())->Network.ip == SimulatedDevice::DeviceIp() &&
+                                        LogCount(deviceLog, "session of bob") > listingsBefore; },
+                           15);
+    receiver.RequestStop(true);
+    look.StopLooking();
+    ASSERT_TRUE(asleep);
+    ASSERT_TRUE(shown) << "shown at the other host's address";
+    EXPECT_TRUE(unconfirmed);
+    EXPECT_NE("bob", userAtHost);
+    EXPECT_EQ(0u, hostGotAccount) << "the other host received the saved user: " << LogText(hostLog);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(mac + " at " + hostIp, asked.front());
+    EXPECT_TRUE(back);
+    ASSERT_NE(nullptr, Device(mac.c_str()));
+    EXPECT_FALSE(Device(mac.c_str())->Unconfirmed);
+    EXPECT_EQ("bob", Device(mac.c_str())->UserName);
+    EXPECT_LT(listingsBefore, LogCount(deviceLog, "session of bob")) << "listed again with its account: "
+                                                                      << LogText(deviceLog);
+    EXPECT_EQ(1u, devices.GetCount());
+}
+
+// The device (its account saved, and used at its address) withdrew its
+// announcement, and its record went. A second host, with its own link-layer
+// address, announces the device's MAC address from another address: the new
+// record is unconfirmed, nothing of the account goes there, and the user is
+// asked.
+TEST_F(NetworkMoves, ASecondHostAnnouncingTheMacOfAWithdrawnDeviceGetsNothingOfTheAccount)
+{
+    const std::string mac = "02:10:20:77:00:11";
+    const std::string hostIp = "192.0.2.8";
+    const std::string deviceLog = home.File("device.jsonl").utf8_string();
+    const std::string hostLog = home.File("host.jsonl").utf8_string();
+    SaveAccount(mac, "bob", "secret");
+    auto device = std::make_unique<SimulatedDevice>(std::vector<std::string>{
+        "--no-vossel", "--http", "--http-log", deviceLog, "--name", "Vault", "--mac", mac, "--ip",
+        SimulatedDevice::DeviceIp()});
+    ASSERT_TRUE(device->IsReady());
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(WaitUntil([&] { return LogCount(deviceLog, "session of bob") > 0; }, 30))
+        << "listed with its account at its address";
+    device.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Device(mac.c_str()) == nullptr; }, 15)) << "its record went";
+
+    LentInterface host(hostIp);
+    SimulatedDevice forger(
+        {"--no-vossel", "--http", "--http-log", hostLog, "--name", "Vault (2)", "--mac", mac, "--ip", hostIp});
+    const bool shown = host.IsReady() && forger.IsReady() &&
+                       WaitUntil([&] { return Device(mac.c_str()) && LineCount(hostLog) > 0; }, 30);
+    // Whatever else would come of it has time to come.
+    WaitUntil([] { return false; }, 3);
+    ASSERT_TRUE(shown) << "shown at the other host's address";
+    EXPECT_EQ(hostIp, Device(mac.c_str())->Network.ip.utf8_string());
+    EXPECT_TRUE(Device(mac.c_str())->Unconfirmed);
+    EXPECT_NE("bob", Device(mac.c_str())->UserName);
+    EXPECT_EQ(0u, RequestsWithBob(hostLog))
+        << "the other host received the saved user: " << LogText(hostLog);
+    ASSERT_EQ(1u, questions.size());
+    EXPECT_EQ(mac + " at " + hostIp, questions.front());
 }
 
 // Another host announces the device's MAC address while the device answers
