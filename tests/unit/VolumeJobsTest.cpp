@@ -3,6 +3,7 @@
 #include "support/ScopedPathPrefix.h"
 #include "support/TempHome.h"
 
+#include "core/base/WorkerThread.h"
 #include "core/volumes/FreshMounts.h"
 #include "core/volumes/MountLink.h"
 #include "core/volumes/MountMethod.h"
@@ -448,7 +449,13 @@ protected:
         m_places.fileManagers = {m_tools.Folder() + "/none", m_tools.Folder() + "/none"};
         m_places.defaultHandler = m_tools.Add("opener");
     }
-    void TearDown() override { m_gio.reset(); }
+    // The jobs read the environment this puts back (XDG_RUNTIME_DIR): the
+    // ones a test started end first.
+    void TearDown() override
+    {
+        EXPECT_TRUE(WorkerThread::WaitForAll(std::chrono::seconds(10)));
+        m_gio.reset();
+    }
 
     // Office's "My Share" folder made a link of ours into gvfsd-fuse's
     // folder, to a target not there; the target, empty on failure.
