@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingsStore.h"
+
 #include "GuiTest.h"
 #include "VelBoxConfigurationTestAccess.h"
 #include "support/Announcements.h"
@@ -154,6 +156,27 @@ protected:
             Withdraw(Devices().GetFirst()->GetData()->DeviceName);
         ASSERT_EQ(0u, List()->GetRowCount());
         ASSERT_TRUE(Devices().IsEmpty());
+        ForgetAccountAddresses();
+    }
+
+    // The tests announce one MAC at several addresses: each starts, as on a
+    // first start, with no address on record for a device's account (which
+    // would have the program ask the user about the next one).
+    static void ForgetAccountAddresses()
+    {
+        SettingsStore settings;
+        wxFileConfig& config = settings.Config();
+        config.SetPath("/");
+        std::vector<wxString> groups;
+        wxString group;
+        long cookie = 0;
+        for (bool more = config.GetFirstGroup(group, cookie); more; more = config.GetNextGroup(group, cookie))
+            groups.push_back(group);
+        for (const wxString& device : groups)
+        {
+            config.DeleteEntry("/" + device + "/" + SettingsEntry::AccountAddress);
+            config.DeleteEntry("/" + device + "/" + SettingsEntry::DeclinedAddresses);
+        }
     }
 
     static VelElement* RowOf(const VelDevice* device)
